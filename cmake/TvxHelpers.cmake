@@ -1,0 +1,54 @@
+# Build helpers shared by every module.
+
+# Adds every immediate subfolder of `parent` that has a CMakeLists.txt, in name order.
+function(tvx_add_subdirectories parent)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${parent} ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/${child}/CMakeLists.txt)
+      add_subdirectory(${parent}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# A shared library of the platform layer or of the suite. Its file is lib<name>.so
+# unless PLAIN_NAME is given (plug-ins are <name>.so).
+function(tvx_shared_library name)
+  cmake_parse_arguments(ARG "PLAIN_NAME" "" "" ${ARGN})
+  add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(ARG_PLAIN_NAME)
+    set_target_properties(${name} PROPERTIES PREFIX "")
+  endif()
+endfunction()
+
+# Adds a test that compares the exported (defined, dynamic) names of a shared library
+# with the list in `listfile`, one name per line ('#' starts a comment).
+function(tvx_check_exports target listfile)
+  if(TVX_FUZZ)
+    return()
+  endif()
+  add_test(NAME ${target}.exports
+           COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${target}>
+                   -DLIST=${CMAKE_CURRENT_SOURCE_DIR}/${listfile}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+  set_tests_properties(${target}.exports PROPERTIES LABELS "exports")
+endfunction()
+
+# One GoogleTest binary per module, labelled by the module.
+function(tvx_add_gtest name label)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE tvxtesting GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR})
+  include(GoogleTest)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A libFuzzer target (fuzz preset only).
+function(tvx_add_fuzzer name)
+  add_executable(${name} ${ARGN})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR})
+endfunction()

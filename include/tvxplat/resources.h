@@ -1,0 +1,63 @@
+// Module resources as C++ tables: each module registers its tables from its resources.cpp and
+// FindResource, LoadString and the dialog functions find them by module handle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "win32/types.h"
+
+// A resource name or type: an integer id (name == nullptr) or a string.
+struct TvxResId {
+    WORD id;
+    const char *name;
+};
+
+struct TvxStringResource {
+    UINT id;
+    const char *text; // code page 1252
+};
+
+struct TvxBlobResource {
+    TvxResId type;
+    TvxResId name;
+    const void *data;
+    size_t size;
+};
+
+struct TvxDialogTemplate; // declared by user32's dialog layer
+
+struct TvxDialogResource {
+    TvxResId name;
+    const TvxDialogTemplate *dialog;
+};
+
+struct TvxModuleResources {
+    const TvxStringResource *strings;
+    size_t stringCount;
+    const TvxBlobResource *blobs;
+    size_t blobCount;
+    const TvxDialogResource *dialogs;
+    size_t dialogCount;
+};
+
+extern "C" {
+// Registers the tables of the module that contains `addressInModule`.
+TVX_EXPORT void TvxRegisterResources(const void *addressInModule, const TvxModuleResources *tables);
+TVX_EXPORT void TvxUnregisterResources(const void *addressInModule);
+// The tables of a module, or null.
+TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module);
+// The module handle of the module that contains an address.
+TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address);
+// A string of a module's table, or null.
+TVX_EXPORT const char *TvxFindString(HMODULE module, UINT id);
+}
+
+// Registers a module's tables when it is loaded. Use once per module, in its resources.cpp.
+#define TVX_MODULE_RESOURCES(tables)                                                               \
+    namespace {                                                                                    \
+    struct TvxResourceRegistrar {                                                                  \
+        TvxResourceRegistrar() { TvxRegisterResources(this, &(tables)); }                          \
+        ~TvxResourceRegistrar() { TvxUnregisterResources(this); }                                  \
+    } tvx_resource_registrar;                                                                      \
+    }

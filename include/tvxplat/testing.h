@@ -1,0 +1,37 @@
+// Test support: a GoogleTest fixture that gives each test a fresh platform root, with the
+// message-box script and fault injection reset around it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tvxplat/faults.h"
+#include "tvxplat/msgbox.h"
+#include "tvxplat/root.h"
+
+namespace tvx::testing {
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The native folder of this test's root.
+    const std::string &root() const { return root_; }
+    // Native path of a Windows or POSIX path.
+    static std::string native(const std::string &path) { return tvx::native_path(path); }
+    // Writes bytes to a (Windows or POSIX) path, making folders as needed.
+    static void write_file(const std::string &path, const std::string &bytes);
+    static std::string read_file(const std::string &path);
+    static bool file_exists(const std::string &path);
+    // The names in a native folder, sorted.
+    static std::vector<std::string> list_folder(const std::string &nativeFolder);
+
+private:
+    std::string root_;
+};
+
+} // namespace tvx::testing

@@ -1,0 +1,12 @@
+// The subset of the Windows API that the suite calls, one header per system library.
+#pragma once
+
+#include "win32/types.h"
+#include "win32/kernel32.h"
+#include "win32/user32.h"
+#if __has_include("win32/advapi32.h")
+#include "win32/advapi32.h"
+#endif
+#if __has_include("win32/mmsystem.h")
+#include "win32/mmsystem.h"
+#endif

@@ -1,0 +1,23 @@
+// The drive list of the platform root (see drives.cpp for the table format).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+
+namespace tvx {
+
+enum class DriveType { Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+
+struct DriveEntry {
+    char letter;
+    DriveType type;
+    std::string mount; // native folder
+};
+
+// C: first, then the table's or the machine's drives in their order.
+TVX_EXPORT std::vector<DriveEntry> drive_table();
+
+} // namespace tvx

@@ -1,0 +1,27 @@
+// Helpers shared by the kernel32 sources.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "win32/types.h"
+
+namespace tvx {
+
+const std::string &current_root();
+// The mount point of drive D: to Z:, or empty (the drive table of the root, else the machine's
+// mounts).
+std::string drive_mount_point(char letter);
+// The Windows error code of an errno value.
+DWORD win32_error_from_errno(int err);
+
+// Copies a path into a caller's buffer as the Windows getters do: the length without the
+// terminator on success, else the size needed including it (and nothing is written).
+inline UINT copy_out_path(const std::string &value, char *buffer, UINT size) {
+    if (!buffer || size <= value.size())
+        return UINT(value.size() + 1);
+    std::memcpy(buffer, value.c_str(), value.size() + 1);
+    return UINT(value.size());
+}
+
+} // namespace tvx

@@ -1,0 +1,95 @@
+// The message-box sink: records each box and answers it from the script; a box with no script
+// and no handler prints its caption and text on standard error and returns IDOK.
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "tvxplat/cp1252.h"
+#include "tvxplat/msgbox.h"
+#include "win32/user32.h"
+
+namespace {
+
+struct MessageBoxSink {
+    std::mutex lock;
+    std::vector<TvxMessageBoxRecord> shown;
+    std::deque<int> answers;
+    TvxMsgBoxHandler handler = nullptr;
+
+    static MessageBoxSink &the() {
+        static MessageBoxSink sink;
+        return sink;
+    }
+};
+
+std::string narrow(LPCWSTR w) {
+    std::string s;
+    for (; w && *w; ++w) {
+        int b = tvx::cp1252::from_unicode(*w);
+        s += b < 0 ? '?' : char(b);
+    }
+    return s;
+}
+
+} // namespace
+
+namespace tvx {
+std::vector<TvxMessageBoxRecord> message_boxes() {
+    auto &sink = MessageBoxSink::the();
+    std::lock_guard guard(sink.lock);
+    return sink.shown;
+}
+} // namespace tvx
+
+extern "C" {
+
+TVX_EXPORT void TvxMsgBoxPushAnswer(int answer) {
+    auto &sink = MessageBoxSink::the();
+    std::lock_guard guard(sink.lock);
+    sink.answers.push_back(answer);
+}
+
+TVX_EXPORT void TvxMsgBoxReset(void) {
+    auto &sink = MessageBoxSink::the();
+    std::lock_guard guard(sink.lock);
+    sink.shown.clear();
+    sink.answers.clear();
+}
+
+TVX_EXPORT void TvxMsgBoxSetHandler(TvxMsgBoxHandler handler) {
+    auto &sink = MessageBoxSink::the();
+    std::lock_guard guard(sink.lock);
+    sink.handler = handler;
+}
+
+TVX_EXPORT int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    TvxMessageBoxRecord box{owner, text ? text : "", caption ? caption : "Error", style};
+    TvxMsgBoxHandler handler;
+    int answer = 0;
+    {
+        auto &sink = MessageBoxSink::the();
+        std::lock_guard guard(sink.lock);
+        sink.shown.push_back(box);
+        handler = sink.handler;
+        if (!sink.answers.empty()) {
+            answer = sink.answers.front();
+            sink.answers.pop_front();
+        }
+    }
+    if (answer)
+        return answer;
+    if (handler)
+        if (int handled = handler(&box))
+            return handled;
+    std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
+    return IDOK;
+}
+
+TVX_EXPORT int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
+    std::string t = narrow(text), c = caption ? narrow(caption) : "Error";
+    return MessageBoxA(owner, t.c_str(), c.c_str(), style);
+}
+
+TVX_EXPORT BOOL WINAPI MessageBeep(UINT) { return TRUE; }
+
+} // extern "C"
