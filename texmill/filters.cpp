@@ -110,7 +110,7 @@ struct Shade {
     explicit Shade(ReliefLight l) {
         ox = wrap32(-((100 - 510 * int64_t(l.lx)) / 200));
         oy = wrap32(-((100 - 510 * int64_t(l.ly)) / 200));
-        s = std::min<int32_t>(l.s, 100);
+        s = std::min<uint32_t>(l.s, 100);
         m = (51100 - 510 * s) / 200;
     }
     uint8_t operator()(Gradient g, int64_t v) const {

@@ -11,9 +11,10 @@ namespace texmill {
 // The smoothing kernel of the filter entry, row by row.
 inline constexpr int32_t kSmoothKernel[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
 
-// Light offsets and strength of one channel, as the caller's signed words.
+// Light offsets (signed words) and strength (clamped to at most 100) of one channel.
 struct ReliefLight {
-    int32_t lx = 0, ly = 0, s = 0;
+    int32_t lx = 0, ly = 0;
+    uint32_t s = 0;
 };
 
 void ReliefFilter(const Block &b, ReliefLight light);

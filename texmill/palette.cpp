@@ -75,6 +75,11 @@ Rgb StopColour(const Words &q, uint32_t k) {
 uint32_t BuildStopPalette(uint32_t id, uint32_t idB, uint32_t idC, const Words &q, uint32_t k,
                           Palette &palette, int flag, Painter painter) {
     int stops = flag == 0 ? 4 : id == idC ? 5 : id == idB ? 3 : 2;
+    return PaintStops(stops, q, k, palette, flag, painter);
+}
+
+uint32_t PaintStops(int stops, const Words &q, uint32_t k, Palette &palette, int flag,
+                    Painter painter) {
     int segments = stops - 1;
     int32_t length = 256 / segments;
     for (int s = 0; s < segments; ++s) {

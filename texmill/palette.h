@@ -30,6 +30,11 @@ Rgb StopColour(const Words &q, uint32_t k);
 uint32_t BuildStopPalette(uint32_t id, uint32_t idB, uint32_t idC, const Words &q, uint32_t k,
                           Palette &palette, int flag, Painter painter);
 
+// Paints 256 entries from an explicit number of stops (flag 1 sharing); returns the word after
+// the stops.
+uint32_t PaintStops(int stops, const Words &q, uint32_t k, Palette &palette, int flag,
+                    Painter painter);
+
 void ApplyPalette(const Block &b, const Palette &pal);
 void MapChannel0(const Block &b, const Palette &pal);
 void MapChannels(const Block &b, const Palette &pal);

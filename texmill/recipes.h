@@ -31,5 +31,7 @@ struct RecipeContext {
 // Runs the recipe of a texture id (0..223); 1 when done, 0 for ids without a recipe or when a
 // work-size step failed.
 int RunRecipe(uint32_t id, WorkBitmap &work, const Words &q);
+// True for the ids 0..223 that have a recipe.
+bool HasRecipe(uint32_t id);
 
 } // namespace texmill

@@ -101,7 +101,7 @@ TEST_F(FilterTest, FiltersLeaveThinBlocksUnchanged) {
 TEST_F(FilterTest, ReliefOfAConstantBlockIsTheBase) {
     struct Case {
         uint8_t v;
-        int32_t s;
+        uint32_t s;
         uint8_t expected; // m + s * v / 100, m = (51100 - 510 s) / 200
     } cases[] = {{100, 50, 178}, {100, 0, 255}, {200, 100, 200}, {0, 100, 0}, {37, 500, 37}};
     for (const auto &c : cases) {
