@@ -8,6 +8,7 @@
 #include <string>
 
 #include "texmill/engine.h"
+#include "texmill/recipes.h"
 #include "tvxplat/root.h"
 #include "win32/bytes.h"
 #include "win32/kernel32.h"
@@ -33,18 +34,6 @@ private:
     const uint8_t *data_;
     size_t size_, pos_ = 0;
 };
-
-// Words that a recipe uses as a count or a length, per id.
-bool is_count_word(uint32_t id, int k) {
-    auto in = [&](uint32_t lo, uint32_t hi) { return id >= lo && id <= hi; };
-    if ((id == 38 || id == 145) && k == 2)
-        return true;
-    if ((id == 7 || id == 10 || id == 23 || id == 118 || id == 119) && (k == 3 || k == 4))
-        return true;
-    if ((in(153, 156) || in(160, 163) || in(212, 223)) && k == 2)
-        return true;
-    return in(209, 211) && k == 4;
-}
 
 void set_root() {
     static bool done = false;
@@ -73,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (shape & 16)
         words[0] %= 224;
     for (int k = 1; k < 26; ++k)
-        if (is_count_word(words[0], k))
+        if (texmill::IsCountWord(words[0], uint32_t(k)))
             words[k] %= 1001;
 
     uint64_t stride = ((24ull * w + 31) / 32) * 4;

@@ -29,8 +29,8 @@ uint8_t duo(uint32_t g, uint32_t c0, uint32_t c1) {
 
 } // namespace
 
-void LinearRamp(const Block &b, int64_t a, int64_t bEnd) {
-    paint(b, [&](uint8_t *p, int64_t x, int64_t n) { p[0] = ramp(n, x, a, bEnd); });
+void LinearRamp(const Block &b, int64_t a, int64_t bEnd, int64_t n) {
+    paint(b, [&](uint8_t *p, int64_t x, int64_t w) { p[0] = ramp(n ? n : w, x, a, bEnd); });
 }
 
 void ColourRamp(const Block &b, Rgb c0, Rgb c1) {

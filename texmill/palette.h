@@ -10,8 +10,9 @@ namespace texmill {
 
 class Words;
 
-// Channel 0 of entry x of every row = (n + 2((n - x)a + xb)) / (2n), n = b.w.
-void LinearRamp(const Block &b, int64_t a, int64_t bEnd);
+// Channel 0 of entry x of every row = (n + 2((n - x)a + xb)) / (2n), n = b.w unless given
+// (then only the first b.w entries of the n-entry ramp are written).
+void LinearRamp(const Block &b, int64_t a, int64_t bEnd, int64_t n = 0);
 
 // A segment painter: colour c0 belongs to the start of the segment (or grey 0), c1 to its end
 // (or grey 255).

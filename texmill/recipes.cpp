@@ -1040,6 +1040,17 @@ int RunRecipe(uint32_t id, WorkBitmap &work, const Words &q) {
     return kCatalogue[id].run(context, kCatalogue[id]);
 }
 
+bool IsCountWord(uint32_t id, uint32_t k) {
+    auto in = [&](uint32_t lo, uint32_t hi) { return id >= lo && id <= hi; };
+    if ((id == 38 || id == 145) && k == 2)
+        return true;
+    if ((id == 7 || id == 10 || id == 23 || id == 118 || id == 119) && (k == 3 || k == 4))
+        return true;
+    if ((in(153, 156) || in(160, 163) || in(212, 223)) && k == 2)
+        return true;
+    return in(209, 211) && k == 4;
+}
+
 bool HasRecipe(uint32_t id) {
     return id < kCatalogue.size() && kCatalogue[id].run != nullptr;
 }

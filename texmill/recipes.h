@@ -33,5 +33,8 @@ struct RecipeContext {
 int RunRecipe(uint32_t id, WorkBitmap &work, const Words &q);
 // True for the ids 0..223 that have a recipe.
 bool HasRecipe(uint32_t id);
+// True for the words that a recipe uses as a count or a length (stroke and crawl counts and
+// lengths, per-cell counts, shape counts): words the recipes leave unbounded.
+bool IsCountWord(uint32_t id, uint32_t k);
 
 } // namespace texmill

@@ -1,5 +1,7 @@
 // Scratch memory of the building blocks: a moveable global block, locked for its lifetime.
 // A block that cannot be allocated or locked is empty, and the caller then does nothing.
+// Requests above kScratchLimit count as failed: no bitmap the engine can hold needs that much
+// for shapes up to many times its size, and only absurd shape settings ask for more.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +11,12 @@
 
 namespace texmill {
 
+inline constexpr uint64_t kScratchLimit = 16ull << 20;
+
 class Scratch {
 public:
     explicit Scratch(uint64_t bytes) {
-        if (bytes > 0x7FFFFFFFu)
+        if (bytes > kScratchLimit)
             return;
         handle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(bytes));
         if (!handle_)

@@ -43,12 +43,12 @@ void random_centre(const Block &b, int64_t &cx, int64_t &cy) {
 }
 
 // A stamp's wave profile over the first rad entries: the sine with a phase in percent of the
-// period, masked by a ramp from 255 to 0.
-void ring_profile(const Block &entries, double cyc, double phase) {
-    const double period = entries.w / cyc;
-    SinWave(entries, cyc, phase * 0.01 * period * 0.5 + period * 0.25);
-    LinearRamp(entries.channel(1), 255, 0);
-    MaskChannel0(entries);
+// period, masked by a ramp from 255 to 0. Only the first head.w entries are written.
+void ring_profile(const Block &head, int64_t rad, double cyc, double phase) {
+    const double period = double(rad) / cyc;
+    SinWave(head, cyc, phase * 0.01 * period * 0.5 + period * 0.25, rad);
+    LinearRamp(head.channel(1), 255, 0, rad);
+    MaskChannel0(head);
 }
 
 double wave_cycles(int64_t n, uint32_t frequency, const Block &b) {
@@ -57,13 +57,20 @@ double wave_cycles(int64_t n, uint32_t frequency, const Block &b) {
 
 enum class Blend { Screen, Max };
 
+// A stamp reads its table at distances up to the block's diagonal from a centre inside the
+// block, so entries past that are never read and are left 0.
+int64_t readable_entries(const Block &b) {
+    return trunc64(std::hypot(double(b.w), double(b.h))) + 3;
+}
+
 template <typename Build>
 void scatter(const Block &b, uint32_t count, int64_t boxW, int64_t boxH, Blend blend, Build build) {
     const int64_t n = table_size(boxW), rad = boxW / 2;
     Scratch table(3ull * uint64_t(n));
     if (!table || b.empty())
         return;
-    build(Block{table.data(), 0, int32_t(std::min(rad, n)), 1});
+    const int64_t head = std::min({rad, n, readable_entries(b)});
+    build(Block{table.data(), 0, int32_t(head), 1}, rad);
     const Profile profile{table.data(), n};
     for (uint32_t i = 0; i < count; ++i) {
         int64_t cx, cy;
@@ -77,8 +84,8 @@ void scatter(const Block &b, uint32_t count, int64_t boxW, int64_t boxH, Blend b
 
 void disc_scatter(const Block &b, uint32_t count, int64_t boxW, int64_t boxH, int64_t strength,
                   Blend blend) {
-    scatter(b, count, boxW, boxH, blend, [&](const Block &entries) {
-        AbsCosWave(entries, 0.25, 0);
+    scatter(b, count, boxW, boxH, blend, [&](const Block &entries, int64_t rad) {
+        AbsCosWave(entries, 0.25, 0, rad);
         FillChannel(entries.channel(1),
                     uint8_t((510 * std::min<int64_t>(strength, 100) + 100) / 200));
         MaskChannel0(entries);
@@ -87,8 +94,8 @@ void disc_scatter(const Block &b, uint32_t count, int64_t boxW, int64_t boxH, in
 
 void ellipse_scatter(const Block &b, uint32_t count, int64_t boxW, int64_t boxH, int64_t strength,
                      uint32_t setting, Blend blend) {
-    scatter(b, count, boxW, boxH, blend, [&](const Block &entries) {
-        ring_profile(entries, wave_cycles(entries.w, setting, b), double(strength));
+    scatter(b, count, boxW, boxH, blend, [&](const Block &entries, int64_t rad) {
+        ring_profile(entries, rad, wave_cycles(rad, setting, b), double(strength));
     });
 }
 
@@ -188,7 +195,7 @@ void BlobScatter(const Block &b, uint32_t count, int64_t sx, int64_t sy, BlobSet
     const uint32_t v = uint32_t(NextRandom());
     SeedRandom(v);
     const int64_t rad = std::min(sx / 2, 2 * o);
-    ring_profile(Block{profile, 0, int32_t(rad), 1}, wave_cycles(rad, s.frequency, b), phase);
+    ring_profile(Block{profile, 0, int32_t(rad), 1}, rad, wave_cycles(rad, s.frequency, b), phase);
     const Block line{outline, 0, int32_t(t), 1};
     const Profile table{profile, 2 * o};
     for (uint32_t i = 0; i < count; ++i) {

@@ -14,12 +14,13 @@ namespace texmill {
 
 namespace {
 
-template <typename F> void row_wave(const Block &b, double cycles, double phase, F value) {
+template <typename F>
+void row_wave(const Block &b, double cycles, double phase, int64_t n, F value) {
     if (b.w <= 0 || b.h <= 0)
         return;
-    const double twoPi = 2.0 * engine_pi();
+    const double twoPi = 2.0 * engine_pi(), length = double(n ? n : b.w);
     for (int32_t x = 0; x < b.w; ++x) {
-        double angle = (phase + x) * twoPi * cycles / b.w;
+        double angle = (phase + x) * twoPi * cycles / length;
         *b.at(x, 0) = store_byte(value(angle));
     }
     for (int32_t y = 1; y < b.h; ++y)
@@ -66,7 +67,7 @@ double clamped_frequency(uint32_t f) {
     return double(std::min<uint32_t>(f, 100));
 }
 
-using Wave = void (*)(const Block &, double, double);
+using Wave = void (*)(const Block &, double, double, int64_t);
 
 // WaveEdges and its variants: four wave profiles of random cycles around a base.
 void wave_edges(const Block &b, double base, Wave bottom, Wave top, Wave left, Wave right) {
@@ -77,10 +78,10 @@ void wave_edges(const Block &b, double base, Wave bottom, Wave top, Wave left, W
         return;
     SeedRandom(uint32_t(NextRandom()));
     auto cycles = [&] { return base + (NextRandom() % 1001 - 500) * 0.002; };
-    bottom(e.bottom, cycles(), 0);
-    top(e.top, cycles(), 0);
-    left(e.left, cycles(), 0);
-    right(e.right, cycles(), 0);
+    bottom(e.bottom, cycles(), 0, 0);
+    top(e.top, cycles(), 0, 0);
+    left(e.left, cycles(), 0, 0);
+    right(e.right, cycles(), 0, 0);
     e.blend(b);
 }
 
@@ -116,20 +117,20 @@ uint8_t walk_step(int64_t v) {
 
 } // namespace
 
-void CosWave(const Block &b, double cycles, double phase) {
-    row_wave(b, cycles, phase, [](double a) { return std::cos(a) * 127.5 + 127; });
+void CosWave(const Block &b, double cycles, double phase, int64_t n) {
+    row_wave(b, cycles, phase, n, [](double a) { return std::cos(a) * 127.5 + 127; });
 }
-void SinWave(const Block &b, double cycles, double phase) {
-    row_wave(b, cycles, phase, [](double a) { return std::sin(a) * 127.5 + 127; });
+void SinWave(const Block &b, double cycles, double phase, int64_t n) {
+    row_wave(b, cycles, phase, n, [](double a) { return std::sin(a) * 127.5 + 127; });
 }
-void AbsCosWave(const Block &b, double cycles, double phase) {
-    row_wave(b, cycles, phase, [](double a) { return std::fabs(std::cos(a)) * 255 + 0.5; });
+void AbsCosWave(const Block &b, double cycles, double phase, int64_t n) {
+    row_wave(b, cycles, phase, n, [](double a) { return std::fabs(std::cos(a)) * 255 + 0.5; });
 }
-void AbsSinWave(const Block &b, double cycles, double phase) {
-    row_wave(b, cycles, phase, [](double a) { return std::fabs(std::sin(a)) * 255 + 0.5; });
+void AbsSinWave(const Block &b, double cycles, double phase, int64_t n) {
+    row_wave(b, cycles, phase, n, [](double a) { return std::fabs(std::sin(a)) * 255 + 0.5; });
 }
-void TanWave(const Block &b, double cycles, double phase) {
-    row_wave(b, cycles, phase, [](double a) { return std::tan(a) * 127.5 + 127; });
+void TanWave(const Block &b, double cycles, double phase, int64_t n) {
+    row_wave(b, cycles, phase, n, [](double a) { return std::tan(a) * 127.5 + 127; });
 }
 
 void PhaseAbsCosWave(const Block &dest, const Block &src, double cycles) {

@@ -8,13 +8,13 @@
 
 namespace texmill {
 
-// Row waves: row 0 gets the wave over n = b.w entries, then its channel 0 is copied to the
-// other rows.
-void CosWave(const Block &b, double cycles, double phase);
-void SinWave(const Block &b, double cycles, double phase);
-void AbsCosWave(const Block &b, double cycles, double phase);
-void AbsSinWave(const Block &b, double cycles, double phase);
-void TanWave(const Block &b, double cycles, double phase);
+// Row waves: row 0 gets the wave over n entries (n = 0: b.w), then its channel 0 is copied to
+// the other rows. With n > b.w only the first b.w entries of the n-entry wave are written.
+void CosWave(const Block &b, double cycles, double phase, int64_t n = 0);
+void SinWave(const Block &b, double cycles, double phase, int64_t n = 0);
+void AbsCosWave(const Block &b, double cycles, double phase, int64_t n = 0);
+void AbsSinWave(const Block &b, double cycles, double phase, int64_t n = 0);
+void TanWave(const Block &b, double cycles, double phase, int64_t n = 0);
 
 // Waves whose phase comes from a source channel; a pixel counter runs over the whole block.
 void PhaseAbsCosWave(const Block &dest, const Block &src, double cycles);

@@ -34,6 +34,8 @@ inline HGLOBAL make_dib(int32_t w, int32_t h, uint8_t fill = 0, uint16_t bits = 
     uint64_t bytes = size ? size : 40 + uint64_t(row_stride(uint32_t(w))) * uint32_t(h);
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(bytes));
     auto *p = static_cast<uint8_t *>(GlobalLock(mem));
+    if (!p)
+        return mem;
     std::fill(p, p + bytes, fill);
     std::copy(head.begin(), head.end(), p);
     GlobalUnlock(mem);
