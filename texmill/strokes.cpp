@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "texmill/arith.h"
 #include "texmill/random.h"
 
 namespace texmill {
@@ -29,7 +30,7 @@ struct Paint {
     Paint weaker(double factor) const {
         Paint w = *this;
         for (int i = 0; i < channels; ++i)
-            w.c[i] = int64_t(double(c[i]) * factor);
+            w.c[i] = BranchValue(c[i], factor);
         return w;
     }
 };
@@ -172,6 +173,10 @@ Paint colour(int64_t b, int64_t g, int64_t r) {
 }
 
 } // namespace
+
+int64_t BranchValue(int64_t value, double factor) {
+    return trunc64(double(value) * factor);
+}
 
 void StrokeScatter(const Block &b, StrokeSettings s, uint8_t greyLo, uint8_t greyHi) {
     order(greyLo, greyHi);

@@ -26,6 +26,9 @@ void CrawlScatterRandomColour(const Block &b, uint32_t count, uint32_t lenMin, u
 void CrawlGrid(const Block &b, uint32_t count, uint32_t cellX, uint32_t cellY, uint8_t value);
 void CrawlGridColour(const Block &b, uint32_t count, uint32_t cellX, uint32_t cellY, Rgb colour);
 
+// The grey or colour channel of a branch: the integer part of value * factor.
+int64_t BranchValue(int64_t value, double factor);
+
 // The nesting limit of stroke branches.
 inline constexpr int32_t kMaxWalkDepth = 100;
 

@@ -234,7 +234,8 @@ void FractalPhaseEdges(const Block &b, uint32_t frequency) {
 }
 
 void DiamondComposite(const Block &b, uint32_t roughness) {
-    if (b.empty())
+    // The grid covers the square of side max(W, H): only a square block holds it.
+    if (b.empty() || b.w != b.h)
         return;
     // The composite reserves its edge scratch and does nothing when that fails.
     Scratch unused(6ull * b.w + 6ull * b.h);

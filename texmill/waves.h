@@ -32,6 +32,7 @@ void WaveEdgesTan(const Block &b, uint32_t frequency);
 void WaveEdgesMixed(const Block &b, uint32_t frequency);
 void FractalWaveEdges(const Block &b, uint32_t frequency);
 void FractalPhaseEdges(const Block &b, uint32_t frequency);
+// Over a square block (the square work bitmap); other blocks are left alone.
 void DiamondComposite(const Block &b, uint32_t roughness);
 
 void DriftColumns(const Block &b);

@@ -68,7 +68,7 @@ class Catalogue : public tvx::testing::PlatformTest {};
 
 TEST_F(Catalogue, EveryIdGivesItsResultAndRendersDeterministically) {
     const int w = 37, h = 23;
-    const auto blank = block_bytes(make_dib(w, h, 0x40));
+    const auto blank = testing::fresh_dib_bytes(w, h, 0x40);
     std::map<uint32_t, std::vector<uint8_t>> first;
     for (uint32_t id = 0; id < 224; ++id) {
         SeedRandom(7);
@@ -99,7 +99,7 @@ TEST_F(Catalogue, IdsOutsideTheCatalogueReturnZero) {
     for (uint32_t id : {224u, 1000u, 0x3FFFu, 0x4002u, 0x10000u}) {
         Rendered r = render({id, 1, 50, 50, 50}, 8, 8);
         EXPECT_EQ(r.result, 0) << id;
-        EXPECT_EQ(r.bytes, block_bytes(make_dib(8, 8, 0x40))) << id;
+        EXPECT_EQ(r.bytes, testing::fresh_dib_bytes(8, 8, 0x40)) << id;
     }
 }
 

@@ -50,4 +50,12 @@ inline std::vector<uint8_t> block_bytes(HGLOBAL mem) {
     return out;
 }
 
+// The bytes of a fresh bitmap as make_dib lays it out.
+inline std::vector<uint8_t> fresh_dib_bytes(int32_t w, int32_t h, uint8_t fill) {
+    HGLOBAL mem = make_dib(w, h, fill);
+    auto bytes = block_bytes(mem);
+    GlobalFree(mem);
+    return bytes;
+}
+
 } // namespace texmill::testing
