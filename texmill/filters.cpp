@@ -144,9 +144,18 @@ struct ThresholdSum {
 ThresholdSum threshold_sum(const Block &b, int c, int32_t x, int32_t y, const int32_t (&kernel)[9],
                            int32_t threshold) {
     ThresholdSum t;
+    auto add = [&](int64_t v, int k) { t.sum += v <= threshold ? v * kernel[k] : -v * kernel[k]; };
+    if (x > 0 && y > 0 && x < b.w - 1 && y < b.h - 1) {
+        // Inside the block all nine neighbours count.
+        const uint8_t *p = b.at(x - 1, y - 1) + c;
+        for (int dy = 0; dy < 3; ++dy, p += b.stride)
+            for (int dx = 0; dx < 3; ++dx)
+                add(p[3 * dx], 3 * dy + dx);
+        t.count = 9;
+        return t;
+    }
     for_neighbours(b, x, y, [&](int32_t nx, int32_t ny, int k) {
-        int64_t v = b.at(nx, ny)[c];
-        t.sum += v <= threshold ? v * kernel[k] : -v * kernel[k];
+        add(b.at(nx, ny)[c], k);
         ++t.count;
     });
     return t;

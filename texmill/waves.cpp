@@ -292,9 +292,10 @@ void EscapeTimeField(const Block &b, uint32_t iterations, int32_t a, int32_t bb,
     auto *cy = reinterpret_cast<double *>(rows.data());
     for (int32_t y = 0; y < b.h; ++y)
         cy[y] = C + y * (D - C) / m;
-    for (int32_t x = 0; x < b.w; ++x) {
-        const double cx = A + x * (B - A) / m;
-        for (int32_t y = 0; y < b.h; ++y) {
+    // Every pixel is computed alone, so rows are walked in memory order.
+    for (int32_t y = 0; y < b.h; ++y)
+        for (int32_t x = 0; x < b.w; ++x) {
+            const double cx = A + x * (B - A) / m;
             double X = 0, Y = 0, x2 = 0, y2 = 0;
             uint8_t k = N;
             while (k > 0 && x2 + y2 < 2) {
@@ -306,7 +307,6 @@ void EscapeTimeField(const Block &b, uint32_t iterations, int32_t a, int32_t bb,
             }
             *b.at(x, y) = k;
         }
-    }
 }
 
 } // namespace texmill

@@ -81,8 +81,9 @@ std::vector<DWORD> demo_words(uint32_t id) {
     return q;
 }
 
-// Renders one id into a fresh 128 x 128 bitmap; the pixels (bottom-up rows) or empty.
-std::vector<uint8_t> render(uint32_t id, int &result) {
+// Renders one id with the given words into a fresh 128 x 128 bitmap; the pixels (bottom-up
+// rows) or empty.
+std::vector<uint8_t> render_words(std::vector<DWORD> q, int &result) {
     const uint32_t stride = kTile * 3;
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 40 + stride * kTile);
     auto *p = static_cast<uint8_t *>(GlobalLock(mem));
@@ -92,7 +93,6 @@ std::vector<uint8_t> render(uint32_t id, int &result) {
     tvx::bytes::put_u16(p + 12, 1);
     tvx::bytes::put_u16(p + 14, 24);
     GlobalUnlock(mem);
-    auto q = demo_words(id);
     result = TXR_EngineProc(&mem, q.data());
     std::vector<uint8_t> pixels;
     if (mem) {
@@ -102,6 +102,39 @@ std::vector<uint8_t> render(uint32_t id, int &result) {
         GlobalFree(mem);
     }
     return pixels;
+}
+
+// The spread of the pixel values: a washed-out or flat tile has little.
+double spread(const std::vector<uint8_t> &pixels) {
+    double sum = 0, squares = 0;
+    for (uint8_t v : pixels)
+        sum += v, squares += double(v) * v;
+    const double n = double(pixels.size()), mean = sum / n;
+    return squares / n - mean * mean;
+}
+
+// Renders an id with its demo words at full, half and quarter strength of the percent words
+// and keeps the liveliest tile, so that brightness words do not wash a texture out.
+std::vector<uint8_t> render(uint32_t id, int &result) {
+    std::vector<uint8_t> best;
+    double bestSpread = -1;
+    for (int divisor : {1, 2, 4}) {
+        auto q = demo_words(id);
+        for (size_t k = 2; k < q.size(); ++k)
+            if (q[k] >= 5) // counts and lengths below 5 stay as they are
+                q[k] /= divisor;
+        int r = 0;
+        auto pixels = render_words(q, r);
+        if (pixels.empty())
+            continue;
+        double s = spread(pixels);
+        if (s > bestSpread) {
+            best = std::move(pixels);
+            bestSpread = s;
+            result = r;
+        }
+    }
+    return best;
 }
 
 bool texmill_contact_sheet(const demo::Context &ctx) {
