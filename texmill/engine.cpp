@@ -24,6 +24,23 @@ std::optional<DibGeometry> usable_dib(HGLOBAL handle, const uint8_t *header) {
     return g;
 }
 
+// Locks a packed bitmap and checks it; unlocked again when it is not usable.
+struct LockedDib {
+    uint8_t *header = nullptr;
+    DibGeometry geometry;
+};
+std::optional<LockedDib> lock_usable(HGLOBAL handle) {
+    auto *header = static_cast<uint8_t *>(GlobalLock(handle));
+    if (!header)
+        return std::nullopt;
+    auto g = usable_dib(handle, header);
+    if (!g) {
+        GlobalUnlock(handle);
+        return std::nullopt;
+    }
+    return LockedDib{header, *g};
+}
+
 // Command 0x4001: the caller's block is replaced by the fixed file, lit and brightened.
 int run_fruit_file(HGLOBAL *handle, const Words &q) {
     GlobalFree(*handle);
@@ -32,17 +49,12 @@ int run_fruit_file(HGLOBAL *handle, const Words &q) {
     if (!loaded.handle)
         return 0;
     *handle = loaded.handle;
-    auto *header = static_cast<uint8_t *>(GlobalLock(*handle));
-    if (!header)
+    // A file that is not a 24-bit bitmap is handed back untouched.
+    auto dib = lock_usable(*handle);
+    if (!dib)
         return 0;
-    auto g = usable_dib(*handle, header);
-    if (!g) {
-        // Not a 24-bit bitmap: the loaded block is handed back untouched.
-        GlobalUnlock(*handle);
-        return 0;
-    }
     // The picture is lit at its own size: a square work bitmap would not re-lay its rows.
-    WorkBitmap work(handle, header, *g);
+    WorkBitmap work(handle, dib->header, dib->geometry);
     const ReliefLight light{50, 50, 50};
     LightingFilter(work.caller(), {light, light, light});
     int32_t v = q.sgn(2);
@@ -55,21 +67,16 @@ int run_fruit_file(HGLOBAL *handle, const Words &q) {
 int EngineProc(HGLOBAL *handle, const uint32_t *words, size_t count) {
     if (!handle || !*handle)
         return 0;
-    auto *header = static_cast<uint8_t *>(GlobalLock(*handle));
-    if (!header)
+    auto dib = lock_usable(*handle);
+    if (!dib)
         return 0;
-    auto g = usable_dib(*handle, header);
-    if (!g) {
-        GlobalUnlock(*handle);
-        return 0;
-    }
     const Words q(words, count);
     const uint32_t id = q[0];
     if (id == kCommandFruitFile) {
         GlobalUnlock(*handle);
         return run_fruit_file(handle, q);
     }
-    WorkBitmap work(handle, header, *g);
+    WorkBitmap work(handle, dib->header, dib->geometry);
     if (id == kCommandBrightness) {
         int32_t v = q.sgn(1);
         AdjustBrightness(work.caller(), v, v, v);

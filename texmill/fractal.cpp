@@ -206,7 +206,10 @@ void edge_passes(const Lattice &lat, Channels &ch, int64_t s, Row rowPair, Col c
                 centrePair);
 }
 
-void edge_fractal(uint8_t *bits, ptrdiff_t stride, uint32_t n, uint32_t levels, Channels ch) {
+// Seeds the lattice of a square and runs `levels_from(lat, s0)` for the displacement.
+template <typename Displace>
+void seeded_square(uint8_t *bits, ptrdiff_t stride, uint32_t n, uint32_t levels, Channels &ch,
+                   Displace displace_levels) {
     if (n < 3)
         return;
     Lattice lat(bits, stride, n);
@@ -214,6 +217,17 @@ void edge_fractal(uint8_t *bits, ptrdiff_t stride, uint32_t n, uint32_t levels, 
         return;
     uint32_t s0 = FractalSteps(uint32_t(lat.size()), levels);
     seed_lattice(lat, ch, s0, false);
+    displace_levels(lat, int64_t(s0));
+}
+
+void edge_levels(const Lattice &lat, Channels &ch, int64_t s0);
+
+void edge_fractal(uint8_t *bits, ptrdiff_t stride, uint32_t n, uint32_t levels, Channels ch) {
+    seeded_square(bits, stride, n, levels, ch,
+                  [&](const Lattice &lat, int64_t s0) { edge_levels(lat, ch, s0); });
+}
+
+void edge_levels(const Lattice &lat, Channels &ch, int64_t s0) {
     for (int64_t s = s0; s > 1; s /= 2) {
         edge_passes(
             lat, ch, s, [](Channel &c) { return c.p1; }, [](Channel &c) { return c.p2; },
@@ -222,14 +236,14 @@ void edge_fractal(uint8_t *bits, ptrdiff_t stride, uint32_t n, uint32_t levels, 
     }
 }
 
+void grid_levels(const Lattice &lat, Channels &ch, int64_t s0);
+
 void fractal_grid(uint8_t *bits, ptrdiff_t stride, uint32_t n, uint32_t levels, Channels ch) {
-    if (n < 3)
-        return;
-    Lattice lat(bits, stride, n);
-    if (!lat.usable())
-        return;
-    uint32_t s0 = FractalSteps(uint32_t(lat.size()), levels);
-    seed_lattice(lat, ch, s0, false);
+    seeded_square(bits, stride, n, levels, ch,
+                  [&](const Lattice &lat, int64_t s0) { grid_levels(lat, ch, s0); });
+}
+
+void grid_levels(const Lattice &lat, Channels &ch, int64_t s0) {
     const int64_t M = lat.last();
     auto v = [&](int64_t y, int64_t x, int off) -> int64_t { return lat.at(y, x)[off]; };
     auto D = [](Channel &c) { return c.p1; };

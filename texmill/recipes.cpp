@@ -110,6 +110,18 @@ void PalC(RecipeContext &c, uint32_t k) {
     MapChannels(c.bitmap(), c.pal);
 }
 
+// The duotone tail of the grey recipes: Duo(k) over the palette's grey, then Pal(k + 6).
+void DuoPal(RecipeContext &c, uint32_t k) {
+    Duo(c, k);
+    Pal(c, k + 6);
+}
+
+// Ramp; Duo(k); Pal(k + 6).
+void RampDuoPal(RecipeContext &c, uint32_t k) {
+    Ramp(c.pal);
+    DuoPal(c, k);
+}
+
 uint32_t Stops(RecipeContext &c, const Recipe &r, uint32_t k, Painter painter) {
     return BuildStopPalette(c.id, r.idB, r.idC, c.q, k, c.pal, 1, painter);
 }
@@ -252,36 +264,29 @@ StrokeSettings Strokes(RecipeContext &c, int32_t wander) {
     return {kStrokeFactor, wander, StrokeCount(c), c.q[3], c.q[4]};
 }
 
-int CrawlColours(RecipeContext &c, const Recipe &) { // 7
+// 7, 10, 23, 38 (a = 0, 1, 2, 3): walks of colour over a colour fill from word 5.
+int ColourWalks(RecipeContext &c, const Recipe &r) {
+    const Block bm = c.bitmap();
     SeedRandom(c.q[1]);
-    FillColour(c.bitmap(), Col(c, 5));
-    CrawlScatterColour(c.bitmap(), StrokeCount(c), c.q[3], c.q[4], Col(c, 8), Col(c, 11));
+    FillColour(bm, Col(c, 5));
+    switch (r.a) {
+    case 0:
+        CrawlScatterColour(bm, StrokeCount(c), c.q[3], c.q[4], Col(c, 8), Col(c, 11));
+        break;
+    case 1: {
+        int32_t wander = NextRandom() % 7 + 1;
+        StrokeScatterColour(bm, Strokes(c, wander), Col(c, 8), Col(c, 11));
+        break;
+    }
+    case 2:
+        CrawlScatterRandomColour(bm, StrokeCount(c), c.q[3], c.q[4], Col(c, 8), Col(c, 11));
+        break;
+    default:
+        CrawlGridColour(bm, c.q[2], c.q[3], c.q[4], Col(c, 8));
+        Br(c, 11);
+        return 1;
+    }
     Br(c, 14);
-    return 1;
-}
-
-int StrokeColours(RecipeContext &c, const Recipe &) { // 10
-    SeedRandom(c.q[1]);
-    FillColour(c.bitmap(), Col(c, 5));
-    int32_t wander = NextRandom() % 7 + 1;
-    StrokeScatterColour(c.bitmap(), Strokes(c, wander), Col(c, 8), Col(c, 11));
-    Br(c, 14);
-    return 1;
-}
-
-int CrawlRandomColours(RecipeContext &c, const Recipe &) { // 23
-    SeedRandom(c.q[1]);
-    FillColour(c.bitmap(), Col(c, 5));
-    CrawlScatterRandomColour(c.bitmap(), StrokeCount(c), c.q[3], c.q[4], Col(c, 8), Col(c, 11));
-    Br(c, 14);
-    return 1;
-}
-
-int CrawlGridColours(RecipeContext &c, const Recipe &) { // 38
-    SeedRandom(c.q[1]);
-    FillColour(c.bitmap(), Col(c, 5));
-    CrawlGridColour(c.bitmap(), c.q[2], c.q[3], c.q[4], Col(c, 8));
-    Br(c, 11);
     return 1;
 }
 
@@ -297,9 +302,7 @@ int GreyWalks(RecipeContext &c, const Recipe &r) {
     }
     Rel(c, 5, 6, 7);
     N0(c);
-    Ramp(c.pal);
-    Duo(c, 9);
-    Pal(c, 15);
+    RampDuoPal(c, 9);
     return 1;
 }
 
@@ -308,24 +311,31 @@ int GreyCrawlGrid(RecipeContext &c, const Recipe &) { // 145
     SeedRandom(c.q[1]);
     CrawlGrid(c.bitmap(), c.q[2], c.q[3], c.q[4], 128);
     Rel(c, 6, 7, 8);
-    Ramp(c.pal);
-    Duo(c, 9);
-    Pal(c, 15);
+    RampDuoPal(c, 9);
     return 1;
 }
 
 // ---- fractal recipes on the square
 
+using ColourGenerator = void (*)(uint8_t *, ptrdiff_t, uint32_t, uint32_t,
+                                 const FractalChannel (&)[3]);
+
+// Sq[Seed(q1); a colour generator with levels 1000 - 10 q2 and the decays 10 q3, 10 q4, 10 q5
+// of red, green and blue].
+bool ChannelDecayField(RecipeContext &c, ColourGenerator generate) {
+    const Words &q = c.q;
+    return c.square([&](const Block &sq) {
+        SeedRandom(q[1]);
+        FractalChannel rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = {tenfold(q[3 + i]), tenfold(q[3 + i]), 500, 500};
+        generate(sq.bits, sq.stride, uint32_t(sq.w), levels_from(q[2]), rgb);
+    });
+}
+
 int ColourFractal(RecipeContext &c, const Recipe &) { // 8
     const Words &q = c.q;
-    if (!c.square([&](const Block &sq) {
-            SeedRandom(q[1]);
-            const FractalChannel red{tenfold(q[3]), tenfold(q[3]), 500, 500};
-            const FractalChannel green{tenfold(q[4]), tenfold(q[4]), 500, 500};
-            const FractalChannel blue{tenfold(q[5]), tenfold(q[5]), 500, 500};
-            FractalGridColour(sq.bits, sq.stride, uint32_t(sq.w), levels_from(q[2]),
-                              {red, green, blue});
-        }))
+    if (!ChannelDecayField(c, FractalGridColour))
         return 0;
     Br(c, 6);
     return 1;
@@ -345,14 +355,33 @@ int SmoothedCorners(RecipeContext &c, const Recipe &) { // 11
     return 1;
 }
 
-int FractalStops(RecipeContext &c, const Recipe &r) { // 13, 27, 28
+// The square field of most families: Sq[Seed(q1); generator(1000 - 10 q2, 10 q3)].
+enum FieldKind { kGrid, kGridColour, kEdge };
+
+bool PlainField(RecipeContext &c, FieldKind kind) {
     const Words &q = c.q;
-    if (!c.square([&](const Block &sq) {
-            SeedRandom(q[1]);
-            DS(sq, levels_from(q[2]), tenfold(q[3]));
-        }))
-        return 0;
+    return c.square([&](const Block &sq) {
+        SeedRandom(q[1]);
+        uint32_t levels = levels_from(q[2]), decay = tenfold(q[3]);
+        if (kind == kGrid)
+            DS(sq, levels, decay);
+        else if (kind == kGridColour)
+            DSC(sq, levels, decay);
+        else
+            EF(sq, levels, decay);
+    });
+}
+
+bool NormalisedField(RecipeContext &c, FieldKind kind) {
+    if (!PlainField(c, kind))
+        return false;
     N0(c);
+    return true;
+}
+
+int FractalStops(RecipeContext &c, const Recipe &r) { // 13, 27, 28
+    if (!NormalisedField(c, kGrid))
+        return 0;
     Pal(c, Stops(c, r, 4, ColourRamp));
     return 1;
 }
@@ -453,9 +482,7 @@ int Refraction(RecipeContext &c, const Recipe &) { // 21
     // Channel 0 starts black where the refraction does not write it.
     FillChannel(bm, 0);
     RefractChannel(bm, bm.channel(1));
-    Ramp(c.pal);
-    Duo(c, 2);
-    Pal(c, 8);
+    RampDuoPal(c, 2);
     return 1;
 }
 
@@ -467,8 +494,7 @@ int TanPalette(RecipeContext &c, const Recipe &) { // 25
         return 0;
     N0(c);
     TanWave(c.pal.block(), 0.32, 0);
-    Duo(c, 3);
-    Pal(c, 9);
+    DuoPal(c, 3);
     return 1;
 }
 
@@ -553,11 +579,7 @@ int ChannelLines(RecipeContext &c, const Recipe &) { // 49
 }
 
 int EdgeRelief(RecipeContext &c, const Recipe &r) { // 59, 186, 187
-    const Words &q = c.q;
-    if (!c.square([&](const Block &sq) {
-            SeedRandom(q[1]);
-            EF(sq, levels_from(q[2]), tenfold(q[3]));
-        }))
+    if (!PlainField(c, kEdge))
         return 0;
     Rel(c, 4, 5, 6);
     N0(c);
@@ -568,14 +590,7 @@ int EdgeRelief(RecipeContext &c, const Recipe &r) { // 59, 186, 187
 // 150 (a = 0, palette) and 151 (a = 1, brightness): a lit colour edge fractal.
 int LitColourEdges(RecipeContext &c, const Recipe &r) {
     const Words &q = c.q;
-    if (!c.square([&](const Block &sq) {
-            SeedRandom(q[1]);
-            const FractalChannel red{tenfold(q[3]), tenfold(q[3]), 500, 500};
-            const FractalChannel green{tenfold(q[4]), tenfold(q[4]), 500, 500};
-            const FractalChannel blue{tenfold(q[5]), tenfold(q[5]), 500, 500};
-            EdgeFractalColour(sq.bits, sq.stride, uint32_t(sq.w), levels_from(q[2]),
-                              {red, green, blue});
-        }))
+    if (!ChannelDecayField(c, EdgeFractalColour))
         return 0;
     const ReliefLight light{q.sgn(6), q.sgn(7), q[8]};
     LightingFilter(c.bitmap(), {light, light, light});
@@ -589,23 +604,9 @@ int LitColourEdges(RecipeContext &c, const Recipe &r) {
     return 1;
 }
 
-bool PlainField(RecipeContext &c, bool colour) {
-    const Words &q = c.q;
-    if (!c.square([&](const Block &sq) {
-            SeedRandom(q[1]);
-            if (colour)
-                DSC(sq, levels_from(q[2]), tenfold(q[3]));
-            else
-                DS(sq, levels_from(q[2]), tenfold(q[3]));
-        }))
-        return false;
-    N0(c);
-    return true;
-}
-
 int StepPalette(RecipeContext &c, const Recipe &r) { // 180 to 185; a = stops, b = relief kind
     const Words &q = c.q;
-    if (!PlainField(c, false))
+    if (!NormalisedField(c, kGrid))
         return 0;
     int64_t u = q[4] > 100 ? 100 : 100 - int64_t(q[4]);
     int32_t V = int32_t((512 * u + 100) / 200);
@@ -632,7 +633,7 @@ int WaveMapped(RecipeContext &c, const Recipe &r) { // 188, 189, 190
     const int64_t u = fixed ? 12 : at_most_100(q[4]);
     const int64_t g = fixed ? 0 : clamp_percent(q.sgn(5));
     const uint32_t k = fixed ? 4 : 6;
-    if (!PlainField(c, false))
+    if (!NormalisedField(c, kGrid))
         return 0;
     const double z = 4 * u * 0.01;
     AbsCosWave(c.pal.block(), z, 256 * z * g * 0.01);
@@ -672,7 +673,7 @@ int LayeredColour(RecipeContext &c, const Recipe &r) { // 191, 192, 193
 
 // 194-199: a = 0 morphological gradient, a = 1 threshold convolution.
 int FilteredField(RecipeContext &c, const Recipe &r) {
-    if (!PlainField(c, false))
+    if (!NormalisedField(c, kGrid))
         return 0;
     if (r.a == 0)
         GradientChannel(c.bitmap());
@@ -685,7 +686,7 @@ int FilteredField(RecipeContext &c, const Recipe &r) {
 
 // 200-208: a = 0 none, 1 rank above, 2 rank below.
 int SineColourField(RecipeContext &c, const Recipe &r) {
-    if (!PlainField(c, true))
+    if (!NormalisedField(c, kGridColour))
         return 0;
     AbsSinWave(c.pal.block(), 2, 0);
     MapAllChannels(c);
@@ -744,8 +745,7 @@ template <EdgeFn edges> int EdgeWaves(RecipeContext &c, const Recipe &r) {
         Ramp(c.pal);
     else
         FL(c);
-    Duo(c, 3);
-    Pal(c, 9);
+    DuoPal(c, 3);
     return 1;
 }
 
@@ -756,8 +756,7 @@ int Diamond(RecipeContext &c, const Recipe &) { // 32
         }))
         return 0;
     FL(c);
-    Duo(c, 3);
-    Pal(c, 9);
+    DuoPal(c, 3);
     return 1;
 }
 
@@ -777,9 +776,7 @@ int Drift(RecipeContext &c, const Recipe &r) { // 60 (a = 0 columns), 61 (a = 1 
     else
         DriftRows(c.bitmap());
     N0(c);
-    Ramp(c.pal);
-    Duo(c, 2);
-    Pal(c, 8);
+    RampDuoPal(c, 2);
     return 1;
 }
 
@@ -819,9 +816,7 @@ int Radial(RecipeContext &c, const Recipe &r) {
         N0(c);
         k += 3;
     }
-    Ramp(c.pal);
-    Duo(c, k);
-    Pal(c, k + 6);
+    RampDuoPal(c, k);
     return 1;
 }
 
@@ -920,9 +915,9 @@ constexpr Entry kEntries[] = {
     {4, 4, R(NoiseColour, 4)},
     {5, 5, R(Gradient, 0)},
     {6, 6, R(Gradient, 1)},
-    {7, 7, R(CrawlColours)},
+    {7, 7, R(ColourWalks, 0)},
     {8, 8, R(ColourFractal)},
-    {10, 10, R(StrokeColours)},
+    {10, 10, R(ColourWalks, 1)},
     {11, 11, R(SmoothedCorners)},
     {12, 12, R(SeedOnly)},
     {13, 13, F(FractalStops, 13, 27, 28)},
@@ -934,7 +929,7 @@ constexpr Entry kEntries[] = {
     {19, 19, R(EdgeWaves<FractalPhaseEdges>)},
     {20, 20, R(Untouched)},
     {21, 21, R(Refraction)},
-    {23, 23, R(CrawlRandomColours)},
+    {23, 23, R(ColourWalks, 2)},
     {25, 25, R(TanPalette)},
     {26, 26, R(SteppedLight)},
     {27, 28, F(FractalStops, 13, 27, 28)},
@@ -944,7 +939,7 @@ constexpr Entry kEntries[] = {
     {35, 35, R(EdgeWaves<WaveEdges>)},
     {36, 36, R(EdgeWaves<WaveEdgesTan>)},
     {37, 37, R(EdgeWaves<FractalWaveEdges>)},
-    {38, 38, R(CrawlGridColours)},
+    {38, 38, R(ColourWalks, 3)},
     {39, 39, R(EdgeWaves<WaveEdges>, 0, 1)},
     {40, 42, R(StretchedLine)},
     {43, 45, R(GreyFamily, 0, kRampNoise)},

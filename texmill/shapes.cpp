@@ -136,6 +136,18 @@ int64_t farthest_corner(const Block &b, int64_t cx, int64_t cy) {
     return m;
 }
 
+// A centre map: a table of M + 1 entries (M the farthest corner) built by `build`, then
+// mapped over the block by distance.
+template <typename Build>
+void with_radial_table(const Block &b, int64_t cx, int64_t cy, Build build) {
+    const int64_t n = farthest_corner(b, cx, cy) + 1;
+    Scratch table(3ull * uint64_t(n));
+    if (!table || b.empty())
+        return;
+    build(Block{table.data(), 0, int32_t(n), 1});
+    RadialMap(b, {table.data(), n}, cx, cy);
+}
+
 } // namespace
 
 uint8_t Profile::at(double x) const {
@@ -217,41 +229,29 @@ void RadialMap(const Block &b, const Profile &table, int64_t cx, int64_t cy) {
 }
 
 void ConcentricWaves(const Block &b, int64_t cx, int64_t cy, int32_t phase, uint32_t frequency) {
-    const int64_t n = farthest_corner(b, cx, cy) + 1;
-    Scratch table(3ull * uint64_t(n));
-    if (!table || b.empty())
-        return;
-    const Block entries{table.data(), 0, int32_t(n), 1};
-    const double cyc = wave_cycles(n, frequency, b), period = double(n) / cyc;
-    SinWave(entries, cyc, clamp_percent(phase) * 0.01 * period * 0.5 + period * 0.25);
-    RadialMap(b, {table.data(), n}, cx, cy);
+    with_radial_table(b, cx, cy, [&](const Block &entries) {
+        const double cyc = wave_cycles(entries.w, frequency, b), period = entries.w / cyc;
+        SinWave(entries, cyc, clamp_percent(phase) * 0.01 * period * 0.5 + period * 0.25);
+    });
 }
 
 void RadialFractal(const Block &b, int64_t cx, int64_t cy, uint32_t levels, uint32_t decay) {
-    const int64_t n = farthest_corner(b, cx, cy) + 1;
-    Scratch table(3ull * uint64_t(n));
-    if (!table || b.empty())
-        return;
-    const Block entries{table.data(), 0, int32_t(n), 1};
-    FractalLine(table.data(), uint32_t(n), levels, decay, 500);
-    NormaliseChannel(entries);
-    RadialMap(b, {table.data(), n}, cx, cy);
+    with_radial_table(b, cx, cy, [&](const Block &entries) {
+        FractalLine(entries.bits, uint32_t(entries.w), levels, decay, 500);
+        NormaliseChannel(entries);
+    });
 }
 
 void RadialFractalWaves(const Block &b, int64_t cx, int64_t cy, int32_t phase, uint32_t frequency,
                         uint32_t strength) {
-    const int64_t n = farthest_corner(b, cx, cy) + 1;
-    Scratch table(3ull * uint64_t(n));
-    if (!table || b.empty())
-        return;
-    const Block entries{table.data(), 0, int32_t(n), 1};
-    FractalLine(table.data() + 1, uint32_t(n), 1000, 500, 500);
-    NormaliseChannel(entries.channel(1));
-    const double cyc = wave_cycles(n, frequency, b), period = double(n) / cyc;
-    ModulatedSinWave(entries, entries.channel(1), cyc,
-                     clamp_percent(phase) * 0.01 * period * 0.5 + period * 0.25,
-                     std::min<uint32_t>(strength, 100));
-    RadialMap(b, {table.data(), n}, cx, cy);
+    with_radial_table(b, cx, cy, [&](const Block &entries) {
+        FractalLine(entries.bits + 1, uint32_t(entries.w), 1000, 500, 500);
+        NormaliseChannel(entries.channel(1));
+        const double cyc = wave_cycles(entries.w, frequency, b), period = entries.w / cyc;
+        ModulatedSinWave(entries, entries.channel(1), cyc,
+                         clamp_percent(phase) * 0.01 * period * 0.5 + period * 0.25,
+                         std::min<uint32_t>(strength, 100));
+    });
 }
 
 } // namespace texmill

@@ -115,6 +115,26 @@ uint8_t walk_step(int64_t v) {
     return clamp_byte(v + NextRandom() % 3 - 1);
 }
 
+// The drift fields in line coordinates: line u (a column, or a row when transposed) is
+// computed from line u + 1, t running along the line. The last line is a random walk.
+void drift(const Block &b, bool transposed) {
+    if (b.empty())
+        return;
+    const Clamped clamped{b};
+    const int64_t U = transposed ? b.h : b.w, V = transposed ? b.w : b.h;
+    auto v = [&](int64_t u, int64_t t) { return transposed ? clamped(t, u) : clamped(u, t); };
+    auto at = [&](int64_t u, int64_t t) { return transposed ? b.at(t, u) : b.at(u, t); };
+    *at(U - 1, V - 1) = RandomByte();
+    for (int64_t t = V - 2; t >= 0; --t)
+        *at(U - 1, t) = walk_step(v(U - 1, t + 1));
+    for (int64_t u = U - 2; u >= 0; --u) {
+        *at(u, V - 1) = drift2(v(u + 1, V - 2), v(u + 1, V - 1));
+        for (int64_t t = V - 2; t >= 1; --t)
+            *at(u, t) = drift3(v(u + 1, t - 1), v(u + 1, t), v(u + 1, t + 1));
+        *at(u, 0) = drift2(v(u + 1, 1), v(u + 1, 0));
+    }
+}
+
 } // namespace
 
 void CosWave(const Block &b, double cycles, double phase, int64_t n) {
@@ -191,46 +211,50 @@ void WaveEdgesMixed(const Block &b, uint32_t frequency) {
     wave_edges(b, base, SinWave, CosWave, TanWave, SinWave);
 }
 
-void FractalWaveEdges(const Block &b, uint32_t frequency) {
+// The fractal edge composites: profiles from fractal lines, each stage reseeded from one
+// value taken first; `stages(e, seed)` fills the four profiles, then they are blended.
+template <typename Stages> bool fractal_edges(const Block &b, Stages stages) {
     if (b.empty())
-        return;
+        return false;
     EdgeProfiles e(b, true);
     if (!e)
-        return;
+        return false;
     uint32_t seed = uint32_t(NextRandom());
     SeedRandom(seed);
-    fractal_profile(e.line, 500);
-    double base = 4 * engine_pi() * clamped_frequency(frequency) / 100;
-    PhaseSinWave(e.top, e.line, base / 2);
-    SeedRandom(seed + 1);
-    fractal_profile(e.line, 500);
-    PhaseSinWave(e.bottom, e.line, base);
-    SeedRandom(seed + 2);
-    FillChannel(e.left, RandomByte());
-    FillChannel(e.right, RandomByte());
+    stages(e, seed);
     e.blend(b);
-    NormaliseChannel(b);
+    return true;
+}
+
+void FractalWaveEdges(const Block &b, uint32_t frequency) {
+    bool blended = fractal_edges(b, [&](const EdgeProfiles &e, uint32_t seed) {
+        fractal_profile(e.line, 500);
+        double base = 4 * engine_pi() * clamped_frequency(frequency) / 100;
+        PhaseSinWave(e.top, e.line, base / 2);
+        SeedRandom(seed + 1);
+        fractal_profile(e.line, 500);
+        PhaseSinWave(e.bottom, e.line, base);
+        SeedRandom(seed + 2);
+        FillChannel(e.left, RandomByte());
+        FillChannel(e.right, RandomByte());
+    });
+    if (blended)
+        NormaliseChannel(b);
 }
 
 void FractalPhaseEdges(const Block &b, uint32_t frequency) {
-    if (b.empty())
-        return;
-    EdgeProfiles e(b, true);
-    if (!e)
-        return;
-    uint32_t seed = uint32_t(NextRandom());
-    SeedRandom(seed);
-    fractal_profile(e.line, 750);
-    double base = engine_pi() * clamped_frequency(frequency) / 100;
-    PhaseAbsCosWave(e.bottom, e.line, base);
-    SinWave(e.top, 1.5 * base, 0);
-    SeedRandom(seed + 1);
-    fractal_profile(e.line, 500);
-    BlendChannel0(850, e.top, e.line, e.top);
-    SeedRandom(seed + 2);
-    SinWave(e.left, (NextRandom() % 3 + 5) * 0.1, 0);
-    SinWave(e.right, (NextRandom() % 3 + 5) * 0.1, 0);
-    e.blend(b);
+    fractal_edges(b, [&](const EdgeProfiles &e, uint32_t seed) {
+        fractal_profile(e.line, 750);
+        double base = engine_pi() * clamped_frequency(frequency) / 100;
+        PhaseAbsCosWave(e.bottom, e.line, base);
+        SinWave(e.top, 1.5 * base, 0);
+        SeedRandom(seed + 1);
+        fractal_profile(e.line, 500);
+        BlendChannel0(850, e.top, e.line, e.top);
+        SeedRandom(seed + 2);
+        SinWave(e.left, (NextRandom() % 3 + 5) * 0.1, 0);
+        SinWave(e.right, (NextRandom() % 3 + 5) * 0.1, 0);
+    });
 }
 
 void DiamondComposite(const Block &b, uint32_t roughness) {
@@ -247,35 +271,11 @@ void DiamondComposite(const Block &b, uint32_t roughness) {
 }
 
 void DriftColumns(const Block &b) {
-    if (b.empty())
-        return;
-    const Clamped v{b};
-    const int64_t W = b.w, H = b.h;
-    *b.at(W - 1, H - 1) = RandomByte();
-    for (int64_t y = H - 2; y >= 0; --y)
-        *b.at(W - 1, y) = walk_step(v(W - 1, y + 1));
-    for (int64_t x = W - 2; x >= 0; --x) {
-        *b.at(x, H - 1) = drift2(v(x + 1, H - 2), v(x + 1, H - 1));
-        for (int64_t y = H - 2; y >= 1; --y)
-            *b.at(x, y) = drift3(v(x + 1, y - 1), v(x + 1, y), v(x + 1, y + 1));
-        *b.at(x, 0) = drift2(v(x + 1, 1), v(x + 1, 0));
-    }
+    drift(b, false);
 }
 
 void DriftRows(const Block &b) {
-    if (b.empty())
-        return;
-    const Clamped v{b};
-    const int64_t W = b.w, H = b.h;
-    *b.at(W - 1, H - 1) = RandomByte();
-    for (int64_t x = W - 2; x >= 0; --x)
-        *b.at(x, H - 1) = walk_step(v(x + 1, H - 1));
-    for (int64_t y = H - 2; y >= 0; --y) {
-        *b.at(W - 1, y) = drift2(v(W - 2, y + 1), v(W - 1, y + 1));
-        for (int64_t x = W - 2; x >= 1; --x)
-            *b.at(x, y) = drift3(v(x - 1, y + 1), v(x, y + 1), v(x + 1, y + 1));
-        *b.at(0, y) = drift2(v(1, y + 1), v(0, y + 1));
-    }
+    drift(b, true);
 }
 
 void EscapeTimeField(const Block &b, uint32_t iterations, int32_t a, int32_t bb, int32_t c,
