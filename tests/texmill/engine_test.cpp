@@ -185,6 +185,35 @@ TEST_F(EngineTest, FailedSquareOrRestoreFreesTheBlockAndStoresNull) {
         }
 }
 
+TEST_F(EngineTest, FailedLocksNeverLeaveAStaleOrLeakedHandle) {
+    // Locks on 100 x 40: 1 the entry, 2 after growing to the square, 3 the lattice map, 4 after
+    // the shrink back.
+    struct Case {
+        int nth;
+        int result;
+        bool freed;
+    } cases[] = {{1, 0, false}, {2, 0, true}, {3, 1, false}, {4, 0, true}};
+    for (const auto &c : cases) {
+        HGLOBAL h = make_dib(100, 40, 0x22);
+        auto before = block_bytes(h);
+        long blocks = new_blocks();
+        TvxFaultFailNth(TVX_FAULT_GLOBAL_LOCK, c.nth, FALSE);
+        EXPECT_EQ(render(&h, {13, 5, 0, 50}), c.result) << "#" << c.nth;
+        TvxFaultFailNth(TVX_FAULT_GLOBAL_LOCK, 0, FALSE);
+        if (c.freed) {
+            EXPECT_EQ(h, nullptr) << "#" << c.nth;
+            EXPECT_EQ(new_blocks(), blocks - 1) << "#" << c.nth;
+            continue;
+        }
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(TvxGlobalLockCount(h), 0u) << "#" << c.nth;
+        EXPECT_EQ(new_blocks(), blocks) << "#" << c.nth;
+        if (c.nth == 1)
+            EXPECT_EQ(block_bytes(h), before) << "a failed first lock touches nothing";
+        GlobalFree(h);
+    }
+}
+
 TEST_F(EngineTest, SquareWorkBitmapKeepsTheFirstRowsOrTheLeftColumns) {
     // A wide bitmap keeps the square's first rows; a tall one the left columns of every row.
     for (auto [w, h] : {std::pair{4, 2}, std::pair{2, 4}}) {
@@ -351,6 +380,25 @@ TEST_F(EngineTest, FruitCommandTakesTheFileLengthWhenTheSizeFieldIsZero) {
     ASSERT_NE(mem, nullptr);
     EXPECT_EQ(GlobalSize(mem), 40u + 3 * row_stride(3));
     GlobalFree(mem);
+}
+
+TEST_F(EngineTest, FruitCommandKeepsTheLoadedBlockWhenItCannotBeLocked) {
+    write_file("c:\\fruit.bmp", bmp_file(3, 2, fixture_rows(3, 2)));
+    // Locks: 1 the entry, 2 the reader's, 3 the loaded block's.
+    HGLOBAL mem = make_dib(4, 4);
+    TvxFaultFailNth(TVX_FAULT_GLOBAL_LOCK, 3, FALSE);
+    EXPECT_EQ(render(&mem, {0x4001, 0, 0}), 0);
+    TvxFaultFailNth(TVX_FAULT_GLOBAL_LOCK, 0, FALSE);
+    ASSERT_NE(mem, nullptr);
+    EXPECT_EQ(GlobalSize(mem), 40u + 2 * row_stride(3));
+    EXPECT_EQ(TvxGlobalLockCount(mem), 0u);
+    GlobalFree(mem);
+    mem = make_dib(4, 4);
+    TvxFaultFailNth(TVX_FAULT_GLOBAL_LOCK, 2, FALSE);
+    EXPECT_EQ(render(&mem, {0x4001, 0, 0}), 0);
+    TvxFaultFailNth(TVX_FAULT_GLOBAL_LOCK, 0, FALSE);
+    EXPECT_EQ(mem, nullptr);
+    EXPECT_EQ(new_blocks(), 0);
 }
 
 TEST_F(EngineTest, NullHandleIsRefused) {
