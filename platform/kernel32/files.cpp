@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -132,7 +133,7 @@ extern "C" {
 
 TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
                                      LPSECURITY_ATTRIBUTES, DWORD creation, DWORD,
-                                     HANDLE) {
+                                     HANDLE templateFile) {
     if (!name || !*name) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -182,11 +183,18 @@ TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    int fd = ::open(path.c_str(), flags, 0644);
+    // A file made with a template takes the template's permissions, as it takes its attributes.
+    std::optional<mode_t> templateMode;
+    if (auto model = templateFile ? HandleTable::the().get_as<FileObject>(templateFile) : nullptr)
+        if (struct stat ts; ::fstat(model->fd, &ts) == 0)
+            templateMode = ts.st_mode & 0777;
+    int fd = ::open(path.c_str(), flags, templateMode.value_or(0644));
     if (fd < 0) {
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : win32_error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
+    if (templateMode && !existed)
+        ::fchmod(fd, *templateMode);
     auto file = std::make_shared<FileObject>();
     file->fd = fd;
     file->path = path;
