@@ -17,11 +17,14 @@ void PlatformTest::SetUp() {
     TvxSetRoot(root_.c_str());
     TvxFaultReset();
     TvxMsgBoxReset();
+    TvxProcessReset();
+    TvxProcessRecordOnly(TRUE); // a test starts no program unless it turns this off
 }
 
 void PlatformTest::TearDown() {
     TvxFaultReset();
     TvxMsgBoxReset();
+    TvxProcessReset();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
 }
