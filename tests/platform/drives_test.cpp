@@ -61,7 +61,9 @@ TEST_F(Drives, TooSmallABufferGetsTheSizeNeededAndStaysUntouched) {
     EXPECT_EQ(GetLogicalDriveStringsA(sizeof buffer, buffer), 9u);
     EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(8, 'x'));
     EXPECT_EQ(GetLogicalDriveStringsA(0, nullptr), 9u);
-    EXPECT_EQ(GetLogicalDriveStringsA(9, buffer), 8u);
+    char exact[9];
+    EXPECT_EQ(GetLogicalDriveStringsA(sizeof exact, exact), 8u);
+    EXPECT_EQ(std::string(exact, sizeof exact), std::string("C:\\\0D:\\\0\0", 9));
 }
 
 TEST_F(Drives, TellsTheKindOfDriveARootPathNames) {
