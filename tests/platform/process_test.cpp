@@ -57,6 +57,16 @@ protected:
         return ok;
     }
 
+    // Waits for a started process to end, closes its handles and gives its exit code.
+    static DWORD finish(const PROCESS_INFORMATION &process) {
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, INFINITE), WAIT_OBJECT_0);
+        DWORD code = DWORD(-1);
+        EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &code));
+        EXPECT_TRUE(CloseHandle(process.hThread));
+        EXPECT_TRUE(CloseHandle(process.hProcess));
+        return code;
+    }
+
     static Argv last_argv() {
         auto starts = tvx::started_processes();
         return starts.empty() ? Argv{} : starts.back().argv;
@@ -151,12 +161,7 @@ TEST_F(Processes, RealStartPassesArgumentsFolderAndEnvironmentUnchanged) {
     ASSERT_TRUE(start(nullptr, "\"C:\\bin\\rec ord.sh\" \"semi;colon $HOME\" 'single' `id` \"\"",
                       environment.c_str(), "C:\\WINDOWS", &process));
     EXPECT_NE(process.dwProcessId, 0u);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, INFINITE), WAIT_OBJECT_0);
-    DWORD code = 0;
-    EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &code));
-    EXPECT_EQ(code, 7u);
-    EXPECT_TRUE(CloseHandle(process.hThread));
-    EXPECT_TRUE(CloseHandle(process.hProcess));
+    EXPECT_EQ(finish(process), 7u);
     EXPECT_EQ(read_file(out), "semi;colon $HOME\n'single'\n`id`\n\n" + root() + "/c/WINDOWS\n");
     ASSERT_EQ(tvx::started_processes().size(), 1u);
     EXPECT_EQ(tvx::started_processes()[0].folder, root() + "/c/WINDOWS");
@@ -172,9 +177,7 @@ TEST_F(Processes, RealExplorerStartHandsTheMountPointToTheFileManager) {
     ScopedVariable path("PATH", root() + "/bin:/usr/bin:/bin");
     PROCESS_INFORMATION process = {};
     ASSERT_TRUE(start(nullptr, "explorer D:\\", nullptr, nullptr, &process));
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, INFINITE), WAIT_OBJECT_0);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EXPECT_EQ(finish(process), 0u);
     std::string cwd = std::filesystem::current_path();
     EXPECT_EQ(read_file(out), disc + "\n" + cwd + "\n");
     EXPECT_FALSE(file_exists(disc + "/x"));
@@ -189,11 +192,7 @@ TEST_F(Processes, HandlesFollowTheProcessToItsEnd) {
     EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &code));
     EXPECT_EQ(code, DWORD(STILL_ACTIVE));
     ASSERT_EQ(::kill(pid_t(process.dwProcessId), SIGTERM), 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, INFINITE), WAIT_OBJECT_0);
-    EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &code));
-    EXPECT_EQ(code, 128u + SIGTERM);
-    EXPECT_TRUE(CloseHandle(process.hThread));
-    EXPECT_TRUE(CloseHandle(process.hProcess));
+    EXPECT_EQ(finish(process), 128u + SIGTERM);
     EXPECT_FALSE(GetExitCodeProcess(process.hProcess, &code));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
 }
@@ -201,12 +200,8 @@ TEST_F(Processes, HandlesFollowTheProcessToItsEnd) {
 TEST_F(Processes, ARecordedStartHasEndedWithCodeZero) {
     PROCESS_INFORMATION process = {};
     ASSERT_TRUE(start(nullptr, "sleep 30", nullptr, nullptr, &process));
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, INFINITE), WAIT_OBJECT_0);
-    DWORD code = 1;
-    EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &code));
-    EXPECT_EQ(code, 0u);
-    EXPECT_TRUE(CloseHandle(process.hThread));
-    EXPECT_TRUE(CloseHandle(process.hProcess));
+    EXPECT_EQ(process.dwProcessId, 0u) << "nothing was started";
+    EXPECT_EQ(finish(process), 0u);
 }
 
 TEST_F(Processes, LogVariableRecordsStartsWithoutMakingThem) {
