@@ -29,6 +29,10 @@ protected:
     static void write_file(const std::string &path, const std::string &bytes);
     static std::string read_file(const std::string &path);
     static bool file_exists(const std::string &path);
+    // Sets the free space of a drive ('C' is the root's c folder); writes beyond it fail.
+    static void set_free_space(char drive, uint64_t bytes) {
+        TvxFaultSetFreeSpace(tvx::drive_folder(drive).c_str(), bytes);
+    }
     // The names in a native folder, sorted.
     static std::vector<std::string> list_folder(const std::string &nativeFolder);
 
