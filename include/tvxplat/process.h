@@ -2,9 +2,10 @@
 // CreateProcessA record the start without starting anything. Internal to the platform layer,
 // its tests and the demo host.
 //
-// The environment variable TVX_PROCESS_LOG=<file> turns the switch on for a whole process (and
-// the programs it starts) and appends each start to the file: one line per start, the argument
-// vector separated by tabs, with backslash, tab and line feed written as \\, \t and \n.
+// The environment variable TVX_PROCESS_LOG=<file> turns the switch on for the whole process that
+// has it (a program run by a test or the demo) and appends each start to the file: one line per
+// start, the argument vector separated by tabs, with backslash, tab and line feed written as
+// \\, \t and \n.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ TVX_EXPORT void TvxProcessReset(void);
 }
 
 namespace tvx {
-// The starts since the last reset, in order, whether recorded only or really made.
+// The starts since the last reset, in order: those only recorded and those tried for real
+// (whether or not the program could be started).
 TVX_EXPORT std::vector<TvxProcessRecord> started_processes();
 } // namespace tvx
