@@ -30,9 +30,6 @@ extern "C" {
 #define MB_SETFOREGROUND 0x00010000u
 #define MB_TOPMOST 0x00040000u
 
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_SHOWDEFAULT 10
 
 #define IDOK 1
 #define IDCANCEL 2

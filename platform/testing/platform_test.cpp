@@ -1,6 +1,8 @@
 // The per-test platform root fixture.
 #include "tvxplat/testing.h"
 
+#include "tvxplat/ui.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -19,9 +21,11 @@ void PlatformTest::SetUp() {
     TvxMsgBoxReset();
     TvxProcessReset();
     TvxProcessRecordOnly(TRUE); // a test starts no program unless it turns this off
+    tvx::ui::reset();
 }
 
 void PlatformTest::TearDown() {
+    tvx::ui::reset();
     TvxFaultReset();
     TvxMsgBoxReset();
     TvxProcessReset();
