@@ -18,7 +18,8 @@ struct Chunk {
     std::vector<Chunk> children;
     std::optional<uint32_t> size; // written in place of the real size
     bool pad = true;              // write the pad byte after odd contents
-    bool container() const { return id == "RIFF" || id == "LIST"; }
+    // A "RIFF" or "LIST" with data is written as a leaf, to make malformed containers.
+    bool container() const { return (id == "RIFF" || id == "LIST") && data.empty(); }
 };
 
 Chunk leaf(const std::string &id, const std::string &data);
@@ -28,7 +29,7 @@ std::string bytes(const Chunk &chunk);
 
 // The link strings of a "url " chunk, one vector per list in chunk order.
 struct Links {
-    std::vector<std::string> anrs, urls, tars, elbs, tbgs;
+    std::vector<std::string> anrs = {}, urls = {}, tars = {}, elbs = {}, tbgs = {};
     bool operator==(const Links &) const = default;
 };
 // A "url " chunk as the library writes it: one LIST per non-empty list.
