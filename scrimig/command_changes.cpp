@@ -9,9 +9,8 @@ namespace {
 // The argument text: a pair of backslashes continues the line on the next one; the pair and
 // the blanks after it (the joining newline among them) become one space, or nothing when the
 // rest of the line is blank.
-std::string FoldContinuations(std::string_view rest) {
-    std::string text;
-    text.reserve(rest.size());
+void FoldContinuations(std::string_view rest, std::string &text) {
+    text.clear();
     size_t i = 0;
     while (i < rest.size()) {
         if (rest[i] != '\\' || i + 1 >= rest.size() || rest[i + 1] != '\\') {
@@ -25,12 +24,11 @@ std::string FoldContinuations(std::string_view rest) {
             break;
         text += ' ';
     }
-    return text;
 }
 
 // A comma lets the next argument start; its first non-blank character is its start.
-std::vector<size_t> FindArgumentStarts(std::string_view text) {
-    std::vector<size_t> starts;
+void FindArgumentStarts(std::string_view text, std::vector<size_t> &starts) {
+    starts.clear();
     bool mayStart = true;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == ',') {
@@ -40,7 +38,6 @@ std::vector<size_t> FindArgumentStarts(std::string_view text) {
             mayStart = false;
         }
     }
-    return starts;
 }
 
 } // namespace
@@ -57,8 +54,8 @@ void CommandChanges::SplitLine(std::string_view text, std::string_view name) {
     }
     prefix.assign(text.substr(0, position));
     command.assign(name);
-    argumentText = FoldContinuations(text.substr(position + name.size()));
-    argumentOffsets = FindArgumentStarts(argumentText);
+    FoldContinuations(text.substr(position + name.size()), argumentText);
+    FindArgumentStarts(argumentText, argumentOffsets);
 }
 
 std::string_view CommandChanges::GetArgRange(int first, int last) {

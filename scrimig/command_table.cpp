@@ -101,16 +101,28 @@ const CommandRule Orvane89Changes::CommandTable[] = {
     {nullptr, 0, {0, 0}, nullptr},
 };
 
+namespace {
+
+// Whether every character of `name` equals the character at the same place of `text`.
+bool NameStarts(std::string_view text, const char *name) {
+    size_t k = 0;
+    for (; name[k]; ++k)
+        if (k >= text.size() || text[k] != name[k])
+            return false;
+    return true;
+}
+
+} // namespace
+
 const CommandRule *CommandChanges::LookupCommand(std::string_view text) {
     size_t start = 0;
     while (start < text.size() && IsBlank(text[start]))
         ++start;
     std::string_view statement = text.substr(start);
     for (const CommandRule *row = Orvane89Changes::CommandTable; row->name; ++row) {
-        std::string_view name = row->name;
-        if (!statement.starts_with(name))
+        if (!NameStarts(statement, row->name))
             continue;
-        SplitLine(text, name);
+        SplitLine(text, row->name);
         if (row->count == -1 || row->count == ArgumentCount())
             return row;
     }

@@ -43,6 +43,17 @@ size_t FindIgnoringCase(std::string_view text, std::string_view upper) {
     return std::string_view::npos;
 }
 
+// Every old text names one of the two hosts; most lines name neither and skip the searches.
+bool NamesAHost(std::string_view text) {
+    constexpr std::string_view hosts[] = {"ORVANE", "BRISEL"};
+    for (size_t i = 0; i < text.size(); ++i)
+        for (std::string_view host : hosts)
+            if (FoldCase(text[i]) == host[0] &&
+                FindIgnoringCase(text.substr(i, host.size()), host) == 0)
+                return true;
+    return false;
+}
+
 size_t FirstNonBlank(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))
@@ -140,6 +151,8 @@ std::string Orvane89Changes::ReplaceProgIds(std::string_view text) {
 
 std::string Orvane89Changes::ReplaceProgIds(std::string_view text, std::vector<Replacement> &made) {
     std::string replaced(text);
+    if (!NamesAHost(replaced))
+        return replaced;
     for (const ProgIdReplacement &pair : ProgIdReplacements) {
         size_t at = FindIgnoringCase(replaced, pair.old);
         if (at == std::string::npos)
