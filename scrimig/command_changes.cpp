@@ -17,9 +17,7 @@ void FoldContinuations(std::string_view rest, std::string &text) {
             text += rest[i++];
             continue;
         }
-        i += 2;
-        while (i < rest.size() && IsBlank(rest[i]))
-            ++i;
+        i = FirstNonBlank(rest, i + 2);
         if (i == rest.size())
             break;
         text += ' ';

@@ -17,6 +17,13 @@ constexpr bool IsBlank(char c) {
     return static_cast<signed char>(c) <= 32;
 }
 
+// The position of the first non-blank character from `from` on; the size when there is none.
+constexpr size_t FirstNonBlank(std::string_view text, size_t from = 0) {
+    while (from < text.size() && IsBlank(text[from]))
+        ++from;
+    return from;
+}
+
 class Orvane89Changes;
 using RuleOperation = void (Orvane89Changes::*)();
 

@@ -56,8 +56,8 @@ const CommandRule Orvane89Changes::CommandTable[] = {
     {".GradientTool", 3, {0, 0}, &O::GradientToolRule},
     {".Gradient", 8, {0, 0}, &O::GradientRule},
     {".ObjectDropShadow", -1, {0, 0}, &O::DropShadowRule},
-    {".ObjectNew", 0, {0, 0}, &O::ObjectNewRule},
-    {".ObjectTransparencyTool", -1, {0, 0}, &O::TransparencyToolRule},
+    {".ObjectNew", 0, {0, 0}, &O::Release7DefaultsRule<" \"Object\", 100, 0">},
+    {".ObjectTransparencyTool", -1, {0, 0}, &O::Release7DefaultsRule<", 2, FALSE">},
     {".TransparencyBrushTool", 9, {0, 0}, &O::AppendDefaultsRule<", FALSE">},
     {".EditLayerObject", 1, {0, 0}, &O::EditLayerObjectRule},
     {".MaskScissors", 3, {0, 0}, &O::AppendDefaultsRule<", TRUE">},
@@ -115,10 +115,7 @@ bool NameStarts(std::string_view text, const char *name) {
 } // namespace
 
 const CommandRule *CommandChanges::LookupCommand(std::string_view text) {
-    size_t start = 0;
-    while (start < text.size() && IsBlank(text[start]))
-        ++start;
-    std::string_view statement = text.substr(start);
+    std::string_view statement = text.substr(FirstNonBlank(text));
     for (const CommandRule *row = Orvane89Changes::CommandTable; row->name; ++row) {
         if (!NameStarts(statement, row->name))
             continue;

@@ -102,24 +102,6 @@ void Orvane89Changes::DropShadowRule() {
     ReportFixedDefault();
 }
 
-void Orvane89Changes::ObjectNewRule() {
-    if (bitmapRelease7)
-        WriteLine({line, " \"Object\", 100, 0"});
-    else
-        WriteLine({line});
-    WriteEndObject(false);
-    ReportFixedDefault();
-}
-
-void Orvane89Changes::TransparencyToolRule() {
-    if (bitmapRelease7)
-        WriteLine({line, ", 2, FALSE"});
-    else
-        WriteLine({line});
-    WriteEndObject(false);
-    ReportFixedDefault();
-}
-
 void Orvane89Changes::ObjectRotateRule() {
     std::string angle = RotationText();
     if (bitmapRelease7)

@@ -54,13 +54,6 @@ bool NamesAHost(std::string_view text) {
     return false;
 }
 
-size_t FirstNonBlank(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    return i;
-}
-
 bool StartsWithRem(std::string_view line) {
     std::string_view rest = line.substr(FirstNonBlank(line));
     return rest.size() >= 3 && FoldCase(rest[0]) == 'R' && FoldCase(rest[1]) == 'E' &&

@@ -118,8 +118,12 @@ private:
     void ObjectAlignRule();
     void ObjectVisibleRule();
     void DropShadowRule();
-    void ObjectNewRule();
-    void TransparencyToolRule();
+    // The object's release-10 defaults when the script is release 7's, then ".EndObject".
+    template <FixedText Defaults> void Release7DefaultsRule() {
+        WriteLine({line, bitmapRelease7 ? Defaults.view() : std::string_view{}});
+        WriteEndObject(false);
+        ReportFixedDefault();
+    }
     void ObjectRotateRule();
     void ObjectSkewRule();
 

@@ -15,12 +15,6 @@ namespace {
 constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
 
-size_t SkipBlanks(std::string_view text, size_t i) {
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    return i;
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -78,7 +72,7 @@ std::string PadLeft(std::string text, int width) {
 } // namespace
 
 int32_t ReadInteger(std::string_view text) {
-    size_t i = SkipBlanks(text, 0);
+    size_t i = FirstNonBlank(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
@@ -93,7 +87,7 @@ int32_t ReadInteger(std::string_view text) {
 }
 
 double ReadDecimal(std::string_view text) {
-    size_t i = SkipBlanks(text, 0);
+    size_t i = FirstNonBlank(text);
     size_t numberStart = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
