@@ -17,7 +17,11 @@ function(tvx_shared_library name)
   cmake_parse_arguments(ARG "PLAIN_NAME" "" "" ${ARGN})
   add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # clang links its sanitizer runtimes into executables only, so shared libraries may not
+  # resolve them at link time there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   if(ARG_PLAIN_NAME)
     set_target_properties(${name} PROPERTIES PREFIX "")
   endif()
