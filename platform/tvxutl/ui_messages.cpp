@@ -1,4 +1,5 @@
-// The fatal-error report and the wait cursor's nesting.
+// The fatal-error report and the wait cursor: the first set shows the wait cursor, the last
+// reset brings back the cursor that was shown before.
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -7,6 +8,7 @@
 #include "tvxplat/utl_testing.h"
 #include "tvxutl/uimisc.h"
 #include "win32/user32.h"
+#include "win32/winuser.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ struct UiState {
     std::mutex lock;
     std::vector<TvxFatalErrorRecord> fatalErrors;
     int waitDepth = 0;
+    HCURSOR cursorBeforeWait = nullptr;
 
     static UiState &the() {
         static UiState state;
@@ -52,14 +55,15 @@ TVX_EXPORT void WINAPI UIMSG_FatalError(int code, LPCSTR unit, int line, LPCSTR 
 TVX_EXPORT void WINAPI UICUR_SetWaitCursor(void) {
     auto &state = UiState::the();
     std::lock_guard guard(state.lock);
-    ++state.waitDepth;
+    if (state.waitDepth++ == 0)
+        state.cursorBeforeWait = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
 }
 
 TVX_EXPORT void WINAPI UICUR_ResetWaitCursor(void) {
     auto &state = UiState::the();
     std::lock_guard guard(state.lock);
-    if (state.waitDepth > 0)
-        --state.waitDepth;
+    if (state.waitDepth > 0 && --state.waitDepth == 0)
+        SetCursor(state.cursorBeforeWait);
 }
 
 TVX_EXPORT int TvxUtlWaitCursorDepth(void) {

@@ -188,6 +188,23 @@ TEST(Matrix, DecomposesRotationTimesUniformScaleOnly) {
     }
 }
 
+TEST(Matrix, AYFlippedDeviceMappingFallsBackToTheMaximumStretch) {
+    // A text-mode device (y down) turns the caller's rotation and scale into a reflection: no
+    // rotation can be taken out, and the size follows the largest stretch. A y-up mapping keeps
+    // both.
+    MATRIX yDown = rotated_scaled(30000000, 2.0);
+    UTLStretchMatrix(&yDown, 1.0, -1.0, 0, 0);
+    LONG rotation = 0;
+    double scale = 0;
+    EXPECT_FALSE(UTLDecomposeRotateScaleMatrix(&yDown, &rotation, &scale));
+    EXPECT_NEAR(UTLGetMatrixMaximumStretch(&yDown), 2.0, 1e-12);
+    MATRIX yUp = rotated_scaled(30000000, 2.0);
+    UTLStretchMatrix(&yUp, 0.96, 0.96, 0, 0);
+    ASSERT_TRUE(UTLDecomposeRotateScaleMatrix(&yUp, &rotation, &scale));
+    EXPECT_EQ(rotation, 30000000);
+    EXPECT_NEAR(scale, 1.92, 1e-12);
+}
+
 TEST(Matrix, MaximumStretchIsTheLargestSingularValue) {
     EXPECT_DOUBLE_EQ(UTLGetMatrixMaximumStretch(nullptr), 1.0);
     MATRIX d31 = linear(3, 0, 0, 1);

@@ -10,6 +10,7 @@
 #include "tvxutl/uimisc.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
+#include "win32/winuser.h"
 
 namespace {
 
@@ -65,15 +66,22 @@ TEST_F(UiServices, FatalErrorToleratesMissingTexts) {
     EXPECT_EQ(tvx::message_boxes().size(), 1u);
 }
 
-TEST_F(UiServices, WaitCursorNestsAndNeverGoesNegative) {
+TEST_F(UiServices, WaitCursorNestsAndRestoresTheCursorShownBefore) {
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    SetCursor(arrow);
     UICUR_SetWaitCursor();
     UICUR_SetWaitCursor();
+    EXPECT_EQ(GetCursor(), wait);
     EXPECT_EQ(TvxUtlWaitCursorDepth(), 2);
     UICUR_ResetWaitCursor();
+    EXPECT_EQ(GetCursor(), wait);
     EXPECT_EQ(TvxUtlWaitCursorDepth(), 1);
     UICUR_ResetWaitCursor();
-    UICUR_ResetWaitCursor();
+    EXPECT_EQ(GetCursor(), arrow);
+    UICUR_ResetWaitCursor(); // one reset too many changes nothing
     EXPECT_EQ(TvxUtlWaitCursorDepth(), 0);
+    EXPECT_EQ(GetCursor(), arrow);
 }
 
 TEST_F(UiServices, BitmapCacheNeedsBothListBitmaps) {
