@@ -2,11 +2,11 @@
 // collections: it counts for heap fault injection, and a list that cannot grow refuses the push.
 #include "tvxutl/list.h"
 
+#include "live_set.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <unordered_set>
 
 #include "tvxplat/faults.h"
 #include "tvxplat/utl_testing.h"
@@ -41,22 +41,15 @@ struct ItemList {
     unsigned char *at(int index) { return items + size_t(index) * itemSize; }
 };
 
-struct ListRegistry {
-    std::mutex lock;
-    std::unordered_set<ItemList *> live;
-
-    static ListRegistry &the() {
-        static ListRegistry registry;
-        return registry;
-    }
-};
+tvx::utl::LiveSet<ItemList *> &live_lists() {
+    static tvx::utl::LiveSet<ItemList *> lists;
+    return lists;
+}
 
 // The list a handle names, or null for a handle that is no live list.
 ItemList *list_of(HLIST handle) {
-    auto &registry = ListRegistry::the();
-    std::lock_guard guard(registry.lock);
     auto *list = reinterpret_cast<ItemList *>(handle);
-    return list && registry.live.count(list) ? list : nullptr;
+    return live_lists().contains(list) ? list : nullptr;
 }
 
 } // namespace
@@ -70,21 +63,14 @@ TVX_EXPORT HLIST WINAPI LIST_Ctor(int itemSize) {
     if (!list)
         return nullptr;
     list->itemSize = size_t(itemSize);
-    auto &registry = ListRegistry::the();
-    std::lock_guard guard(registry.lock);
-    registry.live.insert(list);
+    live_lists().add(list);
     return reinterpret_cast<HLIST>(list);
 }
 
 TVX_EXPORT void WINAPI LIST_Dtor(HLIST handle) {
-    auto &registry = ListRegistry::the();
     auto *list = reinterpret_cast<ItemList *>(handle);
-    {
-        std::lock_guard guard(registry.lock);
-        if (!list || registry.live.erase(list) == 0)
-            return;
-    }
-    delete list;
+    if (live_lists().remove(list))
+        delete list;
 }
 
 TVX_EXPORT int WINAPI LIST_Push(HLIST handle, LPCVOID item) {
@@ -121,9 +107,7 @@ TVX_EXPORT BOOL WINAPI LISTGetIth(HLIST handle, int index, LPVOID item) {
 }
 
 TVX_EXPORT size_t TvxUtlLiveLists(void) {
-    auto &registry = ListRegistry::the();
-    std::lock_guard guard(registry.lock);
-    return registry.live.size();
+    return live_lists().size();
 }
 
 } // extern "C"

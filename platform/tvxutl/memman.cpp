@@ -2,8 +2,7 @@
 // live blocks so that a stray handle is refused and tests can count leaks.
 #include "tvxutl/memman.h"
 
-#include <mutex>
-#include <unordered_set>
+#include "live_set.h"
 
 #include "tvxplat/memory.h"
 #include "tvxplat/utl_testing.h"
@@ -11,20 +10,10 @@
 
 namespace {
 
-struct BlockRegistry {
-    std::mutex lock;
-    std::unordered_set<MEMHANDLE> live;
-
-    static BlockRegistry &the() {
-        static BlockRegistry registry;
-        return registry;
-    }
-
-    bool contains(MEMHANDLE h) {
-        std::lock_guard guard(lock);
-        return h && live.count(h) != 0;
-    }
-};
+tvx::utl::LiveSet<MEMHANDLE> &live_blocks() {
+    static tvx::utl::LiveSet<MEMHANDLE> blocks;
+    return blocks;
+}
 
 } // namespace
 
@@ -34,9 +23,7 @@ TVX_EXPORT MEMHANDLE WINAPI MEMMANAlloc(MEMCONTEXT, DWORD size) {
     HGLOBAL block = GlobalAlloc(GHND, size);
     if (!block)
         return nullptr;
-    auto &registry = BlockRegistry::the();
-    std::lock_guard guard(registry.lock);
-    registry.live.insert(block);
+    live_blocks().add(block);
     return block;
 }
 
@@ -55,40 +42,34 @@ TVX_EXPORT LPVOID WINAPI MEMMANAllocLock(MEMCONTEXT context, MEMHANDLE *handle, 
 }
 
 TVX_EXPORT LPVOID WINAPI MEMMANLock(MEMCONTEXT, MEMHANDLE handle) {
-    if (!BlockRegistry::the().contains(handle))
+    if (!live_blocks().contains(handle))
         return nullptr;
     return GlobalLock(handle);
 }
 
 TVX_EXPORT BOOL WINAPI MEMMANUnlock(MEMCONTEXT, MEMHANDLE handle) {
-    if (!BlockRegistry::the().contains(handle) || TvxGlobalLockCount(handle) == 0)
+    if (!live_blocks().contains(handle) || TvxGlobalLockCount(handle) == 0)
         return FALSE;
     GlobalUnlock(handle);
     return TRUE;
 }
 
 TVX_EXPORT BOOL WINAPI MEMMANFree(MEMCONTEXT, MEMHANDLE handle) {
-    auto &registry = BlockRegistry::the();
-    {
-        std::lock_guard guard(registry.lock);
-        if (!handle || registry.live.erase(handle) == 0)
-            return FALSE;
-    }
+    if (!live_blocks().remove(handle))
+        return FALSE;
     GlobalFree(handle);
     return TRUE;
 }
 
 TVX_EXPORT BOOL WINAPI MEMMANUnlockFree(MEMCONTEXT context, MEMHANDLE handle) {
-    if (!BlockRegistry::the().contains(handle))
+    if (!live_blocks().contains(handle))
         return FALSE;
     MEMMANUnlock(context, handle);
     return MEMMANFree(context, handle);
 }
 
 TVX_EXPORT size_t TvxMemmanLiveBlocks(void) {
-    auto &registry = BlockRegistry::the();
-    std::lock_guard guard(registry.lock);
-    return registry.live.size();
+    return live_blocks().size();
 }
 
 } // extern "C"
