@@ -135,6 +135,7 @@ public:
     CString(LPCSTR lpsz);
     CString(LPCSTR lpch, int nLength);
     CString(LPCWSTR lpsz);
+    CString(std::nullptr_t) : CString() {} // a null pointer is an empty string
     ~CString();
 
     int GetLength() const { return data()->nDataLength; }
@@ -150,6 +151,10 @@ public:
     const CString &operator=(char ch);
     const CString &operator=(LPCSTR lpsz);
     const CString &operator=(LPCWSTR lpsz);
+    const CString &operator=(std::nullptr_t) {
+        Empty();
+        return *this;
+    }
     const CString &operator+=(const CString &string);
     const CString &operator+=(char ch);
     const CString &operator+=(LPCSTR lpsz);

@@ -16,6 +16,11 @@ TEST(String, ConstructsAndConverts) {
     EXPECT_STREQ(CString('x', 0), "");
     EXPECT_STREQ(CString("abcdef", 3), "abc");
     EXPECT_STREQ(CString(static_cast<LPCSTR>(nullptr)), "");
+    CString none = nullptr;
+    EXPECT_TRUE(none.IsEmpty());
+    none = "x";
+    none = nullptr;
+    EXPECT_TRUE(none.IsEmpty());
     EXPECT_STREQ(CString(u"Caf\u00e9 \u20ac\u4e00"), "Caf\xe9 \x80?");
     CString a("hello");
     CString b(a);
