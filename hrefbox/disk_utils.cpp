@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "mfc/afxwin.h"
+#include "mfc/afxwnd.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
 

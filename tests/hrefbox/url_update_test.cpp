@@ -8,7 +8,7 @@
 
 #include "hrefbox/hrefbox.h"
 #include "hrefbox_test.h"
-#include "mfc/afxwin.h"
+#include "mfc/afxwnd.h"
 #include "tvxplat/utl_testing.h"
 #include "win32/windows.h"
 
