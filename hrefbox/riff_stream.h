@@ -68,3 +68,25 @@ inline uint64_t PaddedEnd(const ChunkRecord &chunk, uint64_t parentEnd) {
 inline uint64_t DataEnd(const ChunkRecord &chunk) {
     return uint64_t(chunk.dwDataOffset) + chunk.cksize;
 }
+
+// What a visitor of sub-chunks says after each one, and what a walk comes to.
+enum class Visit { Next, Stop, Fail };
+// Walks the sub-chunks in [at, end): the visitor sees each header, with the stream after it.
+// Fail for a malformed sub-chunk or a failed visit, Stop when the visitor stopped, else Next.
+template <class Visitor>
+Visit WalkSubChunks(RiffStream *record, uint64_t at, uint64_t end, Visitor &&visit) {
+    for (;;) {
+        ChunkRecord chunk;
+        switch (ReadSubChunkHeader(record, at, end, &chunk)) {
+        case SubChunk::End:
+            return Visit::Next;
+        case SubChunk::Malformed:
+            return Visit::Fail;
+        case SubChunk::Found:
+            break;
+        }
+        if (Visit next = visit(chunk); next != Visit::Next)
+            return next;
+        at = PaddedEnd(chunk, end);
+    }
+}

@@ -38,59 +38,35 @@ bool read_text(RiffStream *record, DWORD size, std::string &text) {
     return true;
 }
 
-enum class Walk { Done, Stopped, Malformed };
-
 // The string chunks of one LIST, in [at, end); a chunk that is not a string stops the read.
-Walk read_strings(RiffStream *record, uint64_t at, uint64_t end, const Lists &lists) {
+Visit read_strings(RiffStream *record, uint64_t at, uint64_t end, const Lists &lists) {
     std::string text;
-    for (;;) {
-        ChunkRecord chunk;
-        switch (ReadSubChunkHeader(record, at, end, &chunk)) {
-        case SubChunk::End:
-            return Walk::Done;
-        case SubChunk::Malformed:
-            return Walk::Malformed;
-        case SubChunk::Found:
-            break;
-        }
+    return WalkSubChunks(record, at, end, [&](const ChunkRecord &chunk) {
         CStringList *list = list_for_string(chunk.ckid, lists);
         if (!list)
-            return Walk::Stopped;
+            return Visit::Stop;
         if (!read_text(record, chunk.cksize, text))
-            return Walk::Malformed;
+            return Visit::Fail;
         list->AddTail(text.c_str()); // the text ends at its first NUL
-        at = PaddedEnd(chunk, end);
-    }
+        return Visit::Next;
+    });
 }
 
 // The LIST chunks of a "url " chunk's data, [at, end); anything but a LIST of the five types
-// stops the read.
-Walk read_link_lists(RiffStream *record, uint64_t at, uint64_t end, const Lists &lists) {
-    for (;;) {
-        ChunkRecord list;
-        switch (ReadSubChunkHeader(record, at, end, &list)) {
-        case SubChunk::End:
-            return Walk::Done;
-        case SubChunk::Malformed:
-            return Walk::Malformed;
-        case SubChunk::Found:
-            break;
-        }
+// stops the read. An empty LIST holds nothing.
+Visit read_link_lists(RiffStream *record, uint64_t at, uint64_t end, const Lists &lists) {
+    return WalkSubChunks(record, at, end, [&](const ChunkRecord &list) {
         if (list.ckid != kListId)
-            return Walk::Stopped;
-        if (list.cksize > 0) {
-            uint8_t type[4];
-            if (list.cksize < 4 || !ReadExact(record, type, 4))
-                return Walk::Malformed;
-            if (!is_list_type(tvx::bytes::get_u32(type)))
-                return Walk::Stopped;
-            Walk strings =
-                read_strings(record, uint64_t(list.dwDataOffset) + 4, DataEnd(list), lists);
-            if (strings != Walk::Done)
-                return strings;
-        }
-        at = PaddedEnd(list, end);
-    }
+            return Visit::Stop;
+        if (list.cksize == 0)
+            return Visit::Next;
+        uint8_t type[4];
+        if (list.cksize < 4 || !ReadExact(record, type, 4))
+            return Visit::Fail;
+        if (!is_list_type(tvx::bytes::get_u32(type)))
+            return Visit::Stop;
+        return read_strings(record, uint64_t(list.dwDataOffset) + 4, DataEnd(list), lists);
+    });
 }
 
 bool read_url_chunk(RiffStream *record, const Lists &lists) {
@@ -99,7 +75,7 @@ bool read_url_chunk(RiffStream *record, const Lists &lists) {
         return false;
     if (url.ckid != kUrlId)
         return true;
-    if (read_link_lists(record, url.dwDataOffset, DataEnd(url), lists) == Walk::Malformed)
+    if (read_link_lists(record, url.dwDataOffset, DataEnd(url), lists) == Visit::Fail)
         return false;
     return SeekTo(record, DataEnd(url) + (url.cksize & 1));
 }

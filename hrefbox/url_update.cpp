@@ -122,17 +122,13 @@ bool copy_chunk(RiffStream *source, RiffStream *destination, const ChunkRecord &
 
 // The "url " chunk right after the "vrsn" chunk, if there is one.
 bool read_first_url_chunk(RiffStream *source, const RiffForm &form, LinkLists &lists) {
-    ChunkRecord chunk;
-    switch (ReadSubChunkHeader(source, form.firstChunk, form.end, &chunk)) {
-    case SubChunk::End:
-        return true;
-    case SubChunk::Malformed:
-        return false;
-    case SubChunk::Found:
-        break;
-    }
-    return SeekTo(source, form.firstChunk) &&
-           ReadURLChunk(source, &lists.anrs, &lists.urls, &lists.tars, &lists.elbs, &lists.tbgs);
+    Visit read = WalkSubChunks(source, form.firstChunk, form.end, [&](const ChunkRecord &) {
+        bool ok =
+            SeekTo(source, form.firstChunk) &&
+            ReadURLChunk(source, &lists.anrs, &lists.urls, &lists.tars, &lists.elbs, &lists.tbgs);
+        return ok ? Visit::Stop : Visit::Fail;
+    });
+    return read != Visit::Fail;
 }
 
 bool update_url_chunk(const char *path, const CStringList &oldNames, const CStringList &newNames) {
@@ -199,24 +195,14 @@ BOOL CopyChunksReplacingURL(RiffStream *source, RiffStream *destination,
     RiffForm form;
     if (!CheckRiffForm(source, destination, &form))
         return FALSE;
-    for (uint64_t at = form.firstChunk;;) {
-        ChunkRecord chunk;
-        switch (ReadSubChunkHeader(source, at, form.end, &chunk)) {
-        case SubChunk::End:
-            return TRUE;
-        case SubChunk::Malformed:
-            return FALSE;
-        case SubChunk::Found:
-            break;
-        }
-        if (chunk.ckid == kUrlId) {
-            if (!SeekTo(source, at) || !RewriteURLChunk(source, destination, oldNames, newNames))
-                return FALSE;
-        } else if (!copy_chunk(source, destination, chunk)) {
-            return FALSE;
-        }
-        at = PaddedEnd(chunk, form.end);
-    }
+    Visit copied = WalkSubChunks(source, form.firstChunk, form.end, [&](const ChunkRecord &chunk) {
+        bool ok = chunk.ckid == kUrlId
+                      ? SeekTo(source, chunk.dwDataOffset - 8) &&
+                            RewriteURLChunk(source, destination, oldNames, newNames)
+                      : copy_chunk(source, destination, chunk);
+        return ok ? Visit::Next : Visit::Fail;
+    });
+    return copied != Visit::Fail;
 }
 
 BOOL RewriteURLChunk(RiffStream *source, RiffStream *destination, const CStringList &oldNames,

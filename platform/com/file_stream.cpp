@@ -19,29 +19,19 @@ class FileStream final : public StreamObject {
 public:
     explicit FileStream(HANDLE file) : file_(file) {}
 
-    HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *read) override {
-        if (read)
-            *read = 0;
-        if (!buffer && count)
-            return STG_E_INVALIDPOINTER;
+    HRESULT read_into(void *buffer, ULONG count, ULONG &done) override {
         DWORD got = 0;
         if (!ReadFile(file_, buffer, count, &got, nullptr))
             return last_error_result();
-        if (read)
-            *read = got;
+        done = got;
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE Write(const void *buffer, ULONG count, ULONG *written) override {
-        if (written)
-            *written = 0;
-        if (!buffer && count)
-            return STG_E_INVALIDPOINTER;
+    HRESULT write_from(const void *buffer, ULONG count, ULONG &done) override {
         DWORD put = 0;
         if (!WriteFile(file_, buffer, count, &put, nullptr))
             return last_error_result();
-        if (written)
-            *written = put;
+        done = put;
         return put == count ? S_OK : STG_E_MEDIUMFULL;
     }
 

@@ -15,11 +15,7 @@ public:
     MemoryStream(HGLOBAL memory, bool deleteOnRelease)
         : memory_(memory), deleteOnRelease_(deleteOnRelease), size_(GlobalSize(memory)) {}
 
-    HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *read) override {
-        if (read)
-            *read = 0;
-        if (!buffer && count)
-            return STG_E_INVALIDPOINTER;
+    HRESULT read_into(void *buffer, ULONG count, ULONG &done) override {
         uint64_t available = position_ < size_ ? size_ - position_ : 0;
         ULONG n = ULONG(std::min<uint64_t>(count, available));
         if (n) {
@@ -30,16 +26,11 @@ public:
             GlobalUnlock(memory_);
         }
         position_ += n;
-        if (read)
-            *read = n;
+        done = n;
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE Write(const void *buffer, ULONG count, ULONG *written) override {
-        if (written)
-            *written = 0;
-        if (!buffer && count)
-            return STG_E_INVALIDPOINTER;
+    HRESULT write_from(const void *buffer, ULONG count, ULONG &done) override {
         if (count == 0)
             return S_OK;
         uint64_t end = position_ + count;
@@ -51,8 +42,7 @@ public:
         std::memcpy(data + position_, buffer, count);
         GlobalUnlock(memory_);
         position_ = end;
-        if (written)
-            *written = count;
+        done = count;
         return S_OK;
     }
 

@@ -19,6 +19,20 @@ public:
         AddRef();
         return S_OK;
     }
+    HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *read) final {
+        ULONG done = 0;
+        HRESULT result = !buffer && count ? STG_E_INVALIDPOINTER : read_into(buffer, count, done);
+        if (read)
+            *read = done;
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void *buffer, ULONG count, ULONG *written) final {
+        ULONG done = 0;
+        HRESULT result = !buffer && count ? STG_E_INVALIDPOINTER : write_from(buffer, count, done);
+        if (written)
+            *written = done;
+        return result;
+    }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override {
         ULONG left = --references_;
@@ -29,6 +43,10 @@ public:
 
 protected:
     virtual ~StreamObject() = default;
+
+    // The transfers behind Read and Write, with a valid buffer; `done` counts the bytes moved.
+    virtual HRESULT read_into(void *buffer, ULONG count, ULONG &done) = 0;
+    virtual HRESULT write_from(const void *buffer, ULONG count, ULONG &done) = 0;
 
     // The position a Seek asks for, or a negative value when it lies before the start.
     static int64_t seek_target(LARGE_INTEGER move, DWORD origin, int64_t current, int64_t size) {
