@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win32/types.h"
@@ -14,6 +15,16 @@ struct TvxFatalErrorRecord {
     int line;
     std::string moduleText;
     int flags;
+};
+
+// A help request of a dialog: the help file and the context the help map gave.
+#define TVX_HELP_WM_HELP 1     // from WM_HELP
+#define TVX_HELP_CONTEXTMENU 2 // from the context menu's "What's This?"
+struct TvxHelpRecord {
+    HWND dialog;
+    std::string helpFile;
+    DWORD context;
+    UINT command;
 };
 
 extern "C" {
@@ -35,4 +46,8 @@ namespace tvx::utl {
 inline constexpr const char *kSettingsFile = "C:\\WINDOWS\\TAVIX10.INI";
 // The fatal errors reported since the last reset, in order.
 TVX_EXPORT std::vector<TvxFatalErrorRecord> fatal_errors();
+// Help requests and control looks asked for since the last reset, in order.
+TVX_EXPORT std::vector<TvxHelpRecord> help_requests();
+TVX_EXPORT std::vector<std::pair<HWND, BOOL>> control_looks();
+TVX_EXPORT void reset_help_records();
 } // namespace tvx::utl

@@ -77,6 +77,7 @@ TVX_EXPORT void TvxUtlResetRecords(void) {
     std::lock_guard guard(state.lock);
     state.fatalErrors.clear();
     state.waitDepth = 0;
+    tvx::utl::reset_help_records();
 }
 
 } // extern "C"
