@@ -351,6 +351,33 @@ TEST_F(UpdateLinks, AnyFailedWriteLeavesTheOriginalIntact) {
     }
 }
 
+TEST_F(UpdateLinks, OutOfMemoryAnywhereFailsCleanly) {
+    std::string file =
+        riff::drawing({riff::url({{"top"}, {"http://old/", "b"}, {"_self"}, {"e"}, {"g"}}),
+                       riff::leaf("body", "xyz")});
+    start_with(file);
+    CStringList oldList, newList;
+    oldList.AddTail("http://old/");
+    newList.AddTail("http://new/");
+    int before = TvxFaultCount(TVX_FAULT_HEAP_ALLOC);
+    ASSERT_TRUE(UpdateURLChunk(kPath, &oldList, &newList));
+    const int allocations = TvxFaultCount(TVX_FAULT_HEAP_ALLOC) - before;
+    ASSERT_GT(allocations, 5);
+    for (int n = 1; n <= allocations; ++n) {
+        start_with(file);
+        TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, n, FALSE);
+        EXPECT_FALSE(UpdateURLChunk(kPath, &oldList, &newList)) << "allocation " << n;
+        TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 0, FALSE);
+        expect_untouched("allocation " + std::to_string(n));
+    }
+    for (int n = 1; n <= allocations; ++n) {
+        CStringList anrs, links;
+        TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, n, FALSE);
+        ViewURLChunk(kPath, &anrs, &links); // fails or succeeds, but returns
+        TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 0, FALSE);
+    }
+}
+
 TEST_F(UpdateLinks, AFailedReplaceOrAFullDiskLeavesTheOriginalIntact) {
     std::string file = riff::drawing({riff::url({{}, {"a"}}), riff::leaf("body", "xyz")});
     start_with(file);
