@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "hrefbox/disk_utils.h"
 #include "hrefbox/low_level_io.h"
@@ -144,7 +145,7 @@ bool update_url_chunk(const char *path, const CStringList &oldNames, const CStri
         ReportFileError(kFileErrorOpen, path);
         return false;
     }
-    TemporaryFile temporary(*made);
+    TemporaryFile temporary(std::move(*made));
     OpenedStream destination;
     if (!destination.open(temporary.name(), WLowLevelIO::kReadWrite)) {
         ReportFileError(kFileErrorOpen, temporary.name());
