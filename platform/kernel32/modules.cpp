@@ -4,7 +4,7 @@
 // Name rule: a name with a folder or drive is that file; a bare name is case-folded, loses a
 // ".dll" suffix, and is looked up as <name>.so and lib<name>.so in the module folder (where the
 // platform libraries live), then in the root's system folder (also under its own name there).
-// A module handle is the module's load address.
+// A module handle is the module's load address. Exports named with '@' are found under '$'.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -114,6 +114,16 @@ std::string resolve_module(const std::string &name) {
     return find_in_folder_ignoring_case(system, name);
 }
 
+// ELF reads '@' in an exported name as a symbol version, so an export whose Windows name holds
+// '@' (a decorated C++ member) is exported with each '@' spelt '$'.
+std::string elf_export_name(const char *name) {
+    std::string spelt = name;
+    for (auto &c : spelt)
+        if (c == '@')
+            c = '$';
+    return spelt;
+}
+
 } // namespace
 } // namespace tvx
 
@@ -163,7 +173,9 @@ TVX_EXPORT HMODULE WINAPI LoadLibraryExA(LPCSTR name, HANDLE, DWORD flags) {
     return module;
 }
 
-TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) { return LoadLibraryExA(name, nullptr, 0); }
+TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) {
+    return LoadLibraryExA(name, nullptr, 0);
+}
 
 TVX_EXPORT BOOL WINAPI FreeLibrary(HMODULE module) {
     auto &state = ModuleState::the();
@@ -208,7 +220,7 @@ TVX_EXPORT FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
         dl = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
         borrowed = true;
     }
-    void *symbol = dl ? ::dlsym(dl, name) : nullptr;
+    void *symbol = dl ? ::dlsym(dl, elf_export_name(name).c_str()) : nullptr;
     if (borrowed && dl)
         ::dlclose(dl);
     if (!symbol)
@@ -266,7 +278,9 @@ TVX_EXPORT DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD s
 
 // ---- resources
 
-TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) { return base_of(address); }
+TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) {
+    return base_of(address);
+}
 
 TVX_EXPORT void TvxRegisterResources(const void *addressInModule,
                                      const TvxModuleResources *tables) {
@@ -348,6 +362,8 @@ TVX_EXPORT DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
     return DWORD(reinterpret_cast<const TvxBlobResource *>(resource)->size);
 }
 
-TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
+TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) {
+    return FALSE;
+}
 
 } // extern "C"
