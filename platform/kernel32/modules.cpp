@@ -173,9 +173,7 @@ TVX_EXPORT HMODULE WINAPI LoadLibraryExA(LPCSTR name, HANDLE, DWORD flags) {
     return module;
 }
 
-TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) {
-    return LoadLibraryExA(name, nullptr, 0);
-}
+TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) { return LoadLibraryExA(name, nullptr, 0); }
 
 TVX_EXPORT BOOL WINAPI FreeLibrary(HMODULE module) {
     auto &state = ModuleState::the();
@@ -278,9 +276,7 @@ TVX_EXPORT DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD s
 
 // ---- resources
 
-TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) {
-    return base_of(address);
-}
+TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) { return base_of(address); }
 
 TVX_EXPORT void TvxRegisterResources(const void *addressInModule,
                                      const TvxModuleResources *tables) {
@@ -362,8 +358,6 @@ TVX_EXPORT DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
     return DWORD(reinterpret_cast<const TvxBlobResource *>(resource)->size);
 }
 
-TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) {
-    return FALSE;
-}
+TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
 
 } // extern "C"
