@@ -92,9 +92,11 @@ class RipBinding : public tvx::testing::PlatformTest {};
 TEST_F(RipBinding, LoaderFindsTheContextMembersByTheirDecoratedNames) {
     HMODULE rip = LoadLibraryA("ovxrip.dll");
     ASSERT_NE(rip, nullptr);
-    auto mapping =
-        reinterpret_cast<RIPGetMappingModeEntry>(GetProcAddress(rip, RIP_GETMAPPINGMODE_NAME));
-    auto fill = reinterpret_cast<RIPPolyFillEntry>(GetProcAddress(rip, RIP_POLYFILL_NAME));
+    // FARPROC is the loader's generic entry; casting through void (*)() names the real type.
+    auto mapping = reinterpret_cast<RIPGetMappingModeEntry>(
+        reinterpret_cast<void (*)()>(GetProcAddress(rip, RIP_GETMAPPINGMODE_NAME)));
+    auto fill = reinterpret_cast<RIPPolyFillEntry>(
+        reinterpret_cast<void (*)()>(GetProcAddress(rip, RIP_POLYFILL_NAME)));
     ASSERT_NE(mapping, nullptr);
     ASSERT_NE(fill, nullptr);
     CRasterizerContext view = zoomed_view();
