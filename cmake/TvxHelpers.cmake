@@ -17,7 +17,11 @@ function(tvx_shared_library name)
   cmake_parse_arguments(ARG "PLAIN_NAME" "" "" ${ARGN})
   add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Under the fuzz preset the sanitizer and coverage runtimes live in the fuzzer executable,
+  # so a library resolves them only when it is loaded.
+  if(NOT TVX_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   if(ARG_PLAIN_NAME)
     set_target_properties(${name} PROPERTIES PREFIX "")
   endif()
