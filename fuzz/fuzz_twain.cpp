@@ -71,7 +71,8 @@ public:
 void read_items(const twn::GlobalBlock &block) {
     twn::LockedBlock view(block.get());
     auto *e = view.as<TW_ENUMERATION>();
-    TW_UINT32 n = std::min<TW_UINT32>(e->NumItems, 64);
+    TW_UINT32 count = e->NumItems; // a packed field: read by value
+    TW_UINT32 n = std::min<TW_UINT32>(count, 64);
     for (TW_UINT32 i = 0; i < n; ++i)
         (void)twn::NumericItem(e->ItemType, twn::Items(e), i);
 }

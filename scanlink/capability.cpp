@@ -220,7 +220,9 @@ int WTwnCapability::Set() {
 
 int WTwnCapability::Adopt(TW_CAPABILITY &capability) {
     capability_.Cap = capability.Cap;
-    GlobalBlock theirs(std::exchange(capability.hContainer, nullptr));
+    HGLOBAL handed = capability.hContainer; // a packed field: copied, never referenced
+    capability.hContainer = nullptr;
+    GlobalBlock theirs(handed);
     if (!theirs) {
         FreeContainer();
         capability_.ConType = TWON_DONTCARE16;

@@ -20,8 +20,10 @@ public:
 
     // The container kind; TWON_DONTCARE16 while there is none.
     TW_UINT16 ConType() const { return capability_.ConType; }
-    // The record sent to the source; its container belongs to the wrapper.
-    const TW_CAPABILITY &Capability() const { return capability_; }
+    // The capability id and the container (which belongs to the wrapper). The record is
+    // packed, so its fields are handed out by value.
+    TW_UINT16 CapabilityId() const { return capability_.Cap; }
+    HGLOBAL Container() const { return capability_.hContainer; }
 
     // A new zero-filled shareable 6-byte copy of a one value (item type and item).
     int GetOneValue(twn::GlobalBlock &out) const;

@@ -85,7 +85,7 @@ TEST_P(ContainerRoundTrip, SetsAContainerOfThePartSizeAndSendsItAsItIs) {
     WTwnCapability cap(source, kCap);
     ASSERT_EQ(set_container(cap, kind(), s.record), twn::kSuccess);
     EXPECT_EQ(cap.ConType(), kind());
-    EXPECT_EQ(GlobalSize(cap.Capability().hContainer), s.blockBytes);
+    EXPECT_EQ(GlobalSize(cap.Container()), s.blockBytes);
     ASSERT_EQ(cap.Set(), twn::kSuccess);
     EXPECT_EQ(source.setCap, kCap);
     EXPECT_EQ(source.setConType, kind());
@@ -131,7 +131,7 @@ TEST_P(ContainerRoundTrip, AdoptsWhatTheSourceReallyUsesAfterCheckStatus) {
         ASSERT_EQ(cap.Set(), twn::kSuccess);
         EXPECT_EQ(source.gets, 1);
         EXPECT_EQ(cap.ConType(), kind());
-        std::vector<uint8_t> held = block_bytes(cap.Capability().hContainer);
+        std::vector<uint8_t> held = block_bytes(cap.Container());
         EXPECT_GE(held.size(), s.blockBytes);
         EXPECT_EQ(prefix(held, s.record.size()), s.record);
     }
@@ -158,7 +158,7 @@ TEST_F(Capability, FreshWrapperHasNoKindAndNoContainer) {
     FakeSource source;
     WTwnCapability cap(source, kCap);
     EXPECT_EQ(cap.ConType(), TW_UINT16(TWON_DONTCARE16));
-    EXPECT_EQ(cap.Capability().Cap, kCap);
+    EXPECT_EQ(cap.CapabilityId(), kCap);
     GlobalBlock out;
     EXPECT_EQ(cap.GetOneValue(out), twn::kWrongContainer);
     EXPECT_EQ(cap.GetEnumeration(out), twn::kWrongContainer);
@@ -174,7 +174,7 @@ TEST_F(Capability, EnumerationOfThreeStr32ItemsOccupies118Bytes) {
     WTwnCapability cap(source, kCap);
     ASSERT_EQ(cap.SetEnumeration(reinterpret_cast<const TW_ENUMERATION *>(c.bytes.data())),
               twn::kSuccess);
-    EXPECT_EQ(GlobalSize(cap.Capability().hContainer), 3u * 34 + 16);
+    EXPECT_EQ(GlobalSize(cap.Container()), 3u * 34 + 16);
 }
 
 TEST_F(Capability, OneValueCopyIsASixByteBlockTheCallerOwns) {
@@ -188,8 +188,8 @@ TEST_F(Capability, OneValueCopyIsASixByteBlockTheCallerOwns) {
         EXPECT_EQ(out.size(), 6u);
         EXPECT_EQ(GlobalFlags(out.get()) & GMEM_MOVEABLE, 0u) << "a shareable fixed block";
         twn::LockedBlock view(out.get());
-        EXPECT_EQ(view.as<TW_ONEVALUE>()->ItemType, TWTY_INT16);
-        EXPECT_EQ(view.as<TW_ONEVALUE>()->Item, 0xFFFFu);
+        EXPECT_EQ(TW_UINT16(view.as<TW_ONEVALUE>()->ItemType), TWTY_INT16);
+        EXPECT_EQ(TW_UINT32(view.as<TW_ONEVALUE>()->Item), 0xFFFFu);
         EXPECT_EQ(TvxGlobalLiveBlocks(), before + 1);
     }
     EXPECT_EQ(TvxGlobalLiveBlocks(), before);
@@ -201,9 +201,9 @@ TEST_F(Capability, ARangeAfterAOneValueGetsAContainerLargeEnough) {
     cap.SetOneValue(TW_ONEVALUE{TWTY_UINT16, 1});
     TW_RANGE range{TWTY_UINT32, 1, 2, 3, 4, 5};
     ASSERT_EQ(cap.SetRange(range), twn::kSuccess);
-    EXPECT_EQ(GlobalSize(cap.Capability().hContainer), 22u);
+    EXPECT_EQ(GlobalSize(cap.Container()), 22u);
     cap.SetOneValue(TW_ONEVALUE{TWTY_UINT16, 9});
-    EXPECT_EQ(GlobalSize(cap.Capability().hContainer), 22u) << "a large enough one is reused";
+    EXPECT_EQ(GlobalSize(cap.Container()), 22u) << "a large enough one is reused";
     EXPECT_EQ(cap.ConType(), TWON_ONEVALUE);
 }
 
@@ -225,12 +225,12 @@ TEST_F(Capability, OutOfMemoryKeepsTheContainerItHad) {
     FakeSource source;
     WTwnCapability cap(source, kCap);
     ASSERT_EQ(cap.SetOneValue(TW_ONEVALUE{TWTY_UINT16, 7}), twn::kSuccess);
-    HGLOBAL held = cap.Capability().hContainer;
+    HGLOBAL held = cap.Container();
     Sample s = sample(TWON_ARRAY, TWTY_UINT32);
     TvxFaultFailNth(TVX_FAULT_GLOBAL_ALLOC, 1, FALSE);
     EXPECT_EQ(set_container(cap, TWON_ARRAY, s.record), twn::kOutOfMemory);
     EXPECT_EQ(cap.ConType(), TWON_ONEVALUE);
-    EXPECT_EQ(cap.Capability().hContainer, held);
+    EXPECT_EQ(cap.Container(), held);
     GlobalBlock out;
     TvxFaultFailNth(TVX_FAULT_GLOBAL_ALLOC, 1, FALSE);
     EXPECT_EQ(cap.GetOneValue(out), twn::kOutOfMemory);
@@ -242,8 +242,8 @@ TEST_F(Capability, AdoptTakesTheIdAndLeavesNoContainerWhenTheOtherHasNone) {
     cap.SetOneValue(TW_ONEVALUE{TWTY_UINT16, 1});
     TW_CAPABILITY other{ICAP_UNITS, TWON_DONTCARE16, nullptr};
     EXPECT_EQ(cap.Adopt(other), twn::kSuccess);
-    EXPECT_EQ(cap.Capability().Cap, ICAP_UNITS);
-    EXPECT_EQ(cap.Capability().hContainer, nullptr);
+    EXPECT_EQ(cap.CapabilityId(), ICAP_UNITS);
+    EXPECT_EQ(cap.Container(), nullptr);
     EXPECT_EQ(cap.ConType(), TW_UINT16(TWON_DONTCARE16));
 }
 
@@ -344,7 +344,7 @@ TEST_F(Capability, CheckStatusLeavesTheSourcesOwnValue) {
     ASSERT_EQ(cap.Set(), twn::kSuccess);
     GlobalBlock out;
     ASSERT_EQ(cap.GetOneValue(out), twn::kSuccess);
-    EXPECT_EQ(twn::LockedBlock(out.get()).as<TW_ONEVALUE>()->Item, TW_UINT32(TWPT_GRAY));
+    EXPECT_EQ(TW_UINT32(twn::LockedBlock(out.get()).as<TW_ONEVALUE>()->Item), TW_UINT32(TWPT_GRAY));
 }
 
 // ---- containers that fail the checks
@@ -406,7 +406,8 @@ TEST_P(RefusedContainer, IsNotAdoptedAndTheWrapperKeepsItsValue) {
         EXPECT_EQ(cap.ConType(), TWON_ONEVALUE);
         GlobalBlock out;
         ASSERT_EQ(cap.GetOneValue(out), twn::kSuccess);
-        EXPECT_EQ(twn::LockedBlock(out.get()).as<TW_ONEVALUE>()->Item, TW_UINT32(TWPT_RGB));
+        EXPECT_EQ(TW_UINT32(twn::LockedBlock(out.get()).as<TW_ONEVALUE>()->Item),
+                  TW_UINT32(TWPT_RGB));
     }
     EXPECT_EQ(TvxGlobalLiveBlocks(), before) << "the refused container is freed";
 }
