@@ -1,0 +1,1 @@
+target_link_libraries(tvxdemo PRIVATE scanlink_core)
