@@ -259,6 +259,7 @@ template <typename Row> std::string described(const ::testing::TestParamInfo<Row
 
 struct Answer {
     const char *what;
+    TW_UINT16 message; // MSG_GET or MSG_SET
     TW_UINT16 rc;
     TW_UINT16 condition;
     TW_UINT16 statusRc;
@@ -268,71 +269,56 @@ void PrintTo(const Answer &a, std::ostream *os) {
     *os << a.what;
 }
 
-class GetResult : public PlatformTest, public ::testing::WithParamInterface<Answer> {};
+class SourceAnswer : public PlatformTest, public ::testing::WithParamInterface<Answer> {};
 
-TEST_P(GetResult, TurnsTheSourcesAnswerIntoACode) {
+TEST_P(SourceAnswer, TurnsIntoAResultCode) {
     const Answer &a = GetParam();
     FakeSource source;
-    source.getRc = a.rc;
     source.condition = a.condition;
     source.statusRc = a.statusRc;
     WTwnCapability cap(source, kCap);
-    EXPECT_EQ(cap.Get(), a.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, GetResult,
-    ::testing::Values(
-        Answer{"low memory", TWRC_FAILURE, TWCC_LOWMEMORY, TWRC_SUCCESS, twn::kOutOfMemory},
-        Answer{"bad capability", TWRC_FAILURE, TWCC_BADCAP, TWRC_SUCCESS, twn::kNegotiationFailed},
-        Answer{"unsupported", TWRC_FAILURE, TWCC_CAPUNSUPPORTED, TWRC_SUCCESS,
-               twn::kNegotiationFailed},
-        Answer{"bad operation", TWRC_FAILURE, TWCC_CAPBADOPERATION, TWRC_SUCCESS,
-               twn::kNegotiationFailed},
-        Answer{"capability sequence", TWRC_FAILURE, TWCC_CAPSEQERROR, TWRC_SUCCESS,
-               twn::kNegotiationFailed},
-        Answer{"sequence", TWRC_FAILURE, TWCC_SEQERROR, TWRC_SUCCESS, twn::kWrongState},
-        Answer{"bad destination", TWRC_FAILURE, TWCC_BADDEST, TWRC_SUCCESS, twn::kBadDestination},
-        Answer{"operation error", TWRC_FAILURE, TWCC_OPERATIONERROR, TWRC_SUCCESS,
-               twn::kOperationError},
-        Answer{"bummer", TWRC_FAILURE, TWCC_BUMMER, TWRC_SUCCESS, twn::kUnexpected},
-        Answer{"status query fails", TWRC_FAILURE, 0, TWRC_FAILURE, twn::kStatusFailed},
-        Answer{"status query odd", TWRC_FAILURE, 0, TWRC_CANCEL, twn::kUnexpected},
-        Answer{"cancel", TWRC_CANCEL, 0, TWRC_SUCCESS, twn::kUnexpected},
-        Answer{"check status", TWRC_CHECKSTATUS, 0, TWRC_SUCCESS, twn::kUnexpected}),
-    described<Answer>);
-
-class SetResult : public PlatformTest, public ::testing::WithParamInterface<Answer> {};
-
-TEST_P(SetResult, TurnsTheSourcesAnswerIntoACode) {
-    const Answer &a = GetParam();
-    FakeSource source;
+    if (a.message == MSG_GET) {
+        source.getRc = a.rc;
+        EXPECT_EQ(cap.Get(), a.expected);
+        return;
+    }
     source.setRc = a.rc;
-    source.condition = a.condition;
-    source.statusRc = a.statusRc;
     source.getRc = TWRC_FAILURE; // a read-back fails
-    WTwnCapability cap(source, kCap);
     cap.SetOneValue(TW_ONEVALUE{TWTY_UINT16, TWPT_RGB});
     EXPECT_EQ(cap.Set(), a.expected);
 }
 
+constexpr TW_UINT16 kGet = MSG_GET, kSet = MSG_SET, kFail = TWRC_FAILURE, kOk = TWRC_SUCCESS;
+
 INSTANTIATE_TEST_SUITE_P(
-    Answers, SetResult,
+    GetAndSet, SourceAnswer,
     ::testing::Values(
-        Answer{"success", TWRC_SUCCESS, 0, TWRC_SUCCESS, twn::kSuccess},
-        Answer{"bad value reads back", TWRC_FAILURE, TWCC_BADVALUE, TWRC_SUCCESS,
-               twn::kReadBackFailed},
-        Answer{"check status reads back", TWRC_CHECKSTATUS, 0, TWRC_SUCCESS, twn::kReadBackFailed},
-        Answer{"low memory", TWRC_FAILURE, TWCC_LOWMEMORY, TWRC_SUCCESS, twn::kUnexpected},
-        Answer{"bad capability", TWRC_FAILURE, TWCC_BADCAP, TWRC_SUCCESS, twn::kNegotiationFailed},
-        Answer{"unsupported", TWRC_FAILURE, TWCC_CAPUNSUPPORTED, TWRC_SUCCESS,
+        Answer{"get low memory", kGet, kFail, TWCC_LOWMEMORY, kOk, twn::kOutOfMemory},
+        Answer{"get bad capability", kGet, kFail, TWCC_BADCAP, kOk, twn::kNegotiationFailed},
+        Answer{"get unsupported", kGet, kFail, TWCC_CAPUNSUPPORTED, kOk, twn::kNegotiationFailed},
+        Answer{"get bad operation", kGet, kFail, TWCC_CAPBADOPERATION, kOk,
                twn::kNegotiationFailed},
-        Answer{"sequence", TWRC_FAILURE, TWCC_SEQERROR, TWRC_SUCCESS, twn::kWrongState},
-        Answer{"bad destination", TWRC_FAILURE, TWCC_BADDEST, TWRC_SUCCESS, twn::kBadDestination},
-        Answer{"operation error", TWRC_FAILURE, TWCC_OPERATIONERROR, TWRC_SUCCESS,
-               twn::kOperationError},
-        Answer{"status query fails", TWRC_FAILURE, 0, TWRC_FAILURE, twn::kStatusFailed},
-        Answer{"cancel", TWRC_CANCEL, 0, TWRC_SUCCESS, twn::kUnexpected}),
+        Answer{"get capability sequence", kGet, kFail, TWCC_CAPSEQERROR, kOk,
+               twn::kNegotiationFailed},
+        Answer{"get sequence", kGet, kFail, TWCC_SEQERROR, kOk, twn::kWrongState},
+        Answer{"get bad destination", kGet, kFail, TWCC_BADDEST, kOk, twn::kBadDestination},
+        Answer{"get operation error", kGet, kFail, TWCC_OPERATIONERROR, kOk, twn::kOperationError},
+        Answer{"get bummer", kGet, kFail, TWCC_BUMMER, kOk, twn::kUnexpected},
+        Answer{"get status query fails", kGet, kFail, 0, kFail, twn::kStatusFailed},
+        Answer{"get status query odd", kGet, kFail, 0, TWRC_CANCEL, twn::kUnexpected},
+        Answer{"get cancel", kGet, TWRC_CANCEL, 0, kOk, twn::kUnexpected},
+        Answer{"get check status", kGet, TWRC_CHECKSTATUS, 0, kOk, twn::kUnexpected},
+        Answer{"set success", kSet, kOk, 0, kOk, twn::kSuccess},
+        Answer{"set bad value reads back", kSet, kFail, TWCC_BADVALUE, kOk, twn::kReadBackFailed},
+        Answer{"set check status reads back", kSet, TWRC_CHECKSTATUS, 0, kOk, twn::kReadBackFailed},
+        Answer{"set low memory", kSet, kFail, TWCC_LOWMEMORY, kOk, twn::kUnexpected},
+        Answer{"set bad capability", kSet, kFail, TWCC_BADCAP, kOk, twn::kNegotiationFailed},
+        Answer{"set unsupported", kSet, kFail, TWCC_CAPUNSUPPORTED, kOk, twn::kNegotiationFailed},
+        Answer{"set sequence", kSet, kFail, TWCC_SEQERROR, kOk, twn::kWrongState},
+        Answer{"set bad destination", kSet, kFail, TWCC_BADDEST, kOk, twn::kBadDestination},
+        Answer{"set operation error", kSet, kFail, TWCC_OPERATIONERROR, kOk, twn::kOperationError},
+        Answer{"set status query fails", kSet, kFail, 0, kFail, twn::kStatusFailed},
+        Answer{"set cancel", kSet, TWRC_CANCEL, 0, kOk, twn::kUnexpected}),
     described<Answer>);
 
 TEST_F(Capability, CheckStatusLeavesTheSourcesOwnValue) {
