@@ -171,7 +171,7 @@ TEST_F(Files, InjectedWriteFaultsAndFullDisk) {
     EXPECT_TRUE(WriteFile(h, "ab", 2, &n, nullptr));
     EXPECT_FALSE(WriteFile(h, "cd", 2, &n, nullptr));
     EXPECT_TRUE(WriteFile(h, "ef", 2, &n, nullptr));
-    TvxFaultSetFreeSpace((root() + "/c").c_str(), 3);
+    set_free_space('C', 3);
     EXPECT_TRUE(WriteFile(h, "gh", 2, &n, nullptr));
     EXPECT_FALSE(WriteFile(h, "ij", 2, &n, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));

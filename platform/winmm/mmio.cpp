@@ -1,0 +1,258 @@
+// mmio over kernel32 files, with RIFF's chunk rules: descending searches within the parent,
+// ascending patches the size of a chunk that was written and pads odd sizes to even.
+#include <cstring>
+#include <memory>
+
+#include "win32/kernel32.h"
+#include "win32/mmsystem.h"
+
+namespace {
+
+struct MmioFile {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    bool writable = false;
+};
+
+MmioFile *file_of(HMMIO h) { return reinterpret_cast<MmioFile *>(h); }
+
+UINT open_error(DWORD err) {
+    switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+        return MMIOERR_FILENOTFOUND;
+    case ERROR_PATH_NOT_FOUND:
+        return MMIOERR_PATHNOTFOUND;
+    case ERROR_ACCESS_DENIED:
+        return MMIOERR_ACCESSDENIED;
+    case ERROR_SHARING_VIOLATION:
+        return MMIOERR_SHARINGVIOLATION;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return MMIOERR_TOOMANYOPENFILES;
+    default:
+        return MMIOERR_CANNOTOPEN;
+    }
+}
+
+int64_t tell(MmioFile *f) {
+    LARGE_INTEGER zero{}, pos{};
+    if (!SetFilePointerEx(f->file, zero, &pos, FILE_CURRENT))
+        return -1;
+    return pos.QuadPart;
+}
+
+bool seek_to(MmioFile *f, int64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = offset;
+    return offset >= 0 && SetFilePointerEx(f->file, to, nullptr, FILE_BEGIN);
+}
+
+bool read_exact(MmioFile *f, void *out, DWORD n) {
+    DWORD got = 0;
+    return ReadFile(f->file, out, n, &got, nullptr) && got == n;
+}
+
+bool write_exact(MmioFile *f, const void *in, DWORD n) {
+    DWORD put = 0;
+    return WriteFile(f->file, in, n, &put, nullptr) && put == n;
+}
+
+bool read_u32(MmioFile *f, DWORD *v) {
+    uint8_t b[4];
+    if (!read_exact(f, b, 4))
+        return false;
+    *v = DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
+    return true;
+}
+
+bool write_u32(MmioFile *f, DWORD v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    return write_exact(f, b, 4);
+}
+
+int64_t file_size(MmioFile *f) {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(f->file, &size) ? size.QuadPart : -1;
+}
+
+} // namespace
+
+extern "C" {
+
+TVX_EXPORT HMMIO WINAPI mmioOpenA(LPSTR name, LPMMIOINFO info, DWORD flags) {
+    auto fail = [&](UINT code) -> HMMIO {
+        if (info)
+            info->wErrorRet = code;
+        return nullptr;
+    };
+    if (!name)
+        return fail(MMIOERR_CANNOTOPEN);
+    if (flags & MMIO_DELETE)
+        return DeleteFileA(name) ? reinterpret_cast<HMMIO>(1) : fail(open_error(GetLastError()));
+    if (flags & MMIO_EXIST)
+        return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES ? reinterpret_cast<HMMIO>(1)
+                                                                  : fail(MMIOERR_FILENOTFOUND);
+    DWORD mode = flags & 0x3;
+    DWORD access = mode == MMIO_WRITE       ? GENERIC_WRITE
+                   : mode == MMIO_READWRITE ? GENERIC_READ | GENERIC_WRITE
+                                            : GENERIC_READ;
+    DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    switch (flags & 0x70) {
+    case MMIO_EXCLUSIVE:
+        share = 0;
+        break;
+    case MMIO_DENYWRITE:
+        share = FILE_SHARE_READ;
+        break;
+    case MMIO_DENYREAD:
+        share = FILE_SHARE_WRITE;
+        break;
+    }
+    DWORD creation = (flags & MMIO_CREATE) ? CREATE_ALWAYS : OPEN_EXISTING;
+    if ((flags & MMIO_CREATE) && mode == MMIO_READ)
+        access |= GENERIC_WRITE;
+    HANDLE file = CreateFileA(name, access, share, nullptr, creation, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return fail(open_error(GetLastError()));
+    auto *f = new MmioFile{file, (access & GENERIC_WRITE) != 0};
+    if (info) {
+        info->wErrorRet = 0;
+        info->hmmio = reinterpret_cast<HMMIO>(f);
+    }
+    return reinterpret_cast<HMMIO>(f);
+}
+
+TVX_EXPORT MMRESULT WINAPI mmioClose(HMMIO h, UINT) {
+    std::unique_ptr<MmioFile> f(file_of(h));
+    if (!f)
+        return MMIOERR_CANNOTCLOSE;
+    return CloseHandle(f->file) ? 0u : UINT(MMIOERR_CANNOTCLOSE);
+}
+
+TVX_EXPORT LONG WINAPI mmioRead(HMMIO h, HPSTR buffer, LONG count) {
+    auto *f = file_of(h);
+    if (!f || count < 0 || (!buffer && count))
+        return -1;
+    DWORD got = 0;
+    if (!ReadFile(f->file, buffer, DWORD(count), &got, nullptr))
+        return -1;
+    return LONG(got);
+}
+
+TVX_EXPORT LONG WINAPI mmioWrite(HMMIO h, const char *buffer, LONG count) {
+    auto *f = file_of(h);
+    if (!f || !f->writable || count < 0 || (!buffer && count))
+        return -1;
+    DWORD put = 0;
+    if (!WriteFile(f->file, buffer, DWORD(count), &put, nullptr) || put != DWORD(count))
+        return -1;
+    return LONG(put);
+}
+
+TVX_EXPORT LONG WINAPI mmioSeek(HMMIO h, LONG offset, int origin) {
+    auto *f = file_of(h);
+    if (!f || origin < 0 || origin > 2)
+        return -1;
+    int64_t base = origin == 0 ? 0 : origin == 1 ? tell(f) : file_size(f);
+    int64_t to = base + offset;
+    if (base < 0 || to < 0 || to > 0x7FFFFFFF || !seek_to(f, to))
+        return -1;
+    return LONG(to);
+}
+
+TVX_EXPORT MMRESULT WINAPI mmioFlush(HMMIO h, UINT) {
+    auto *f = file_of(h);
+    if (!f)
+        return MMIOERR_CANNOTWRITE;
+    return 0;
+}
+
+TVX_EXPORT MMRESULT WINAPI mmioDescend(HMMIO h, LPMMCKINFO chunk, const MMCKINFO *parent,
+                                       UINT flags) {
+    auto *f = file_of(h);
+    if (!f || !chunk)
+        return MMIOERR_CANNOTREAD;
+    const FOURCC wantId = chunk->ckid, wantType = chunk->fccType;
+    int64_t end = parent ? int64_t(parent->dwDataOffset) + parent->cksize : INT64_MAX;
+    for (;;) {
+        int64_t at = tell(f);
+        if (at < 0)
+            return MMIOERR_CANNOTSEEK;
+        if (at + 8 > end)
+            return MMIOERR_CHUNKNOTFOUND;
+        MMCKINFO found{};
+        if (!read_u32(f, &found.ckid) || !read_u32(f, &found.cksize))
+            return MMIOERR_CHUNKNOTFOUND;
+        found.dwDataOffset = DWORD(at + 8);
+        bool container = found.ckid == FOURCC_RIFF || found.ckid == FOURCC_LIST;
+        if (container && !read_u32(f, &found.fccType))
+            return MMIOERR_CHUNKNOTFOUND;
+        bool match = true;
+        if (flags & MMIO_FINDCHUNK)
+            match = found.ckid == wantId;
+        else if (flags & MMIO_FINDRIFF)
+            match = found.ckid == FOURCC_RIFF && found.fccType == wantType;
+        else if (flags & MMIO_FINDLIST)
+            match = found.ckid == FOURCC_LIST && found.fccType == wantType;
+        if (match) {
+            *chunk = found;
+            return 0;
+        }
+        int64_t next = int64_t(found.dwDataOffset) + found.cksize + (found.cksize & 1);
+        if (next > end || next > file_size(f) || !seek_to(f, next))
+            return MMIOERR_CHUNKNOTFOUND;
+    }
+}
+
+TVX_EXPORT MMRESULT WINAPI mmioAscend(HMMIO h, LPMMCKINFO chunk, UINT) {
+    auto *f = file_of(h);
+    if (!f || !chunk)
+        return MMIOERR_CANNOTSEEK;
+    if (chunk->dwFlags & MMIO_DIRTY) {
+        int64_t at = tell(f);
+        if (at < int64_t(chunk->dwDataOffset))
+            return MMIOERR_CANNOTSEEK;
+        DWORD size = DWORD(at - chunk->dwDataOffset);
+        if (size != chunk->cksize) {
+            if (!seek_to(f, int64_t(chunk->dwDataOffset) - 4) || !write_u32(f, size))
+                return MMIOERR_CANNOTWRITE;
+            chunk->cksize = size;
+        }
+        if (!seek_to(f, int64_t(chunk->dwDataOffset) + size))
+            return MMIOERR_CANNOTSEEK;
+        if ((size & 1) && !write_exact(f, "", 1))
+            return MMIOERR_CANNOTWRITE;
+        chunk->dwFlags &= ~DWORD(MMIO_DIRTY);
+        return 0;
+    }
+    if (!seek_to(f, int64_t(chunk->dwDataOffset) + chunk->cksize + (chunk->cksize & 1)))
+        return MMIOERR_CANNOTSEEK;
+    return 0;
+}
+
+TVX_EXPORT MMRESULT WINAPI mmioCreateChunk(HMMIO h, LPMMCKINFO chunk, UINT flags) {
+    auto *f = file_of(h);
+    if (!f || !chunk)
+        return MMIOERR_CANNOTWRITE;
+    int64_t at = tell(f);
+    if (at < 0)
+        return MMIOERR_CANNOTSEEK;
+    if (flags & MMIO_CREATERIFF)
+        chunk->ckid = FOURCC_RIFF;
+    else if (flags & MMIO_CREATELIST)
+        chunk->ckid = FOURCC_LIST;
+    bool container = flags & (MMIO_CREATERIFF | MMIO_CREATELIST);
+    if (!write_u32(f, chunk->ckid) || !write_u32(f, chunk->cksize) ||
+        (container && !write_u32(f, chunk->fccType)))
+        return MMIOERR_CANNOTWRITE;
+    chunk->dwDataOffset = DWORD(at + 8);
+    chunk->dwFlags = MMIO_DIRTY;
+    return 0;
+}
+
+TVX_EXPORT FOURCC WINAPI mmioStringToFOURCCA(LPCSTR s, UINT flags) {
+    char c[4] = {' ', ' ', ' ', ' '};
+    for (int i = 0; i < 4 && s && s[i]; ++i)
+        c[i] = (flags & MMIO_TOUPPER) ? char(std::toupper(static_cast<unsigned char>(s[i]))) : s[i];
+    return mmioFOURCC(c[0], c[1], c[2], c[3]);
+}
+
+} // extern "C"
