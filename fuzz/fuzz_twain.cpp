@@ -1,6 +1,10 @@
 // Feeds fuzzed TWAIN data to scanlink as a data source would hand it over: capability
 // containers (read, copied out and adopted by the capability wrapper) and memory-transfer
 // strips with their image information and palette (assembled into a raster image).
+// Input: byte 0 even = a container (a kind pick, then the container's bytes), odd = an image
+// (two FIX32 resolutions, width and height as int16, samples and bits as int8, pixel type,
+// flags, then strips of six uint32 fields, a uint16 length and the strip's bytes). The seeds in
+// fuzz/corpus/fuzz_twain were written by hand in that layout.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
