@@ -253,12 +253,15 @@ TVX_EXPORT BOOL WINAPI WriteFile(HANDLE h, LPCVOID buffer, DWORD toWrite, LPDWOR
         return fail(ERROR_WRITE_FAULT);
     if (TvxFaultWriteRefused(file->path.c_str()))
         return fail(ERROR_ACCESS_DENIED);
-    off_t pos = ::lseek(file->fd, 0, SEEK_CUR);
-    struct stat st;
-    ::fstat(file->fd, &st);
-    uint64_t growth = uint64_t(std::max<int64_t>(0, int64_t(pos) + toWrite - st.st_size));
-    if (growth && !TvxFaultConsumeSpace(file->path.c_str(), growth))
-        return fail(ERROR_DISK_FULL);
+    // Only a test's free-space limit needs to know how much the file grows.
+    if (TvxFaultFreeSpace(file->path.c_str()) != UINT64_MAX) {
+        off_t pos = ::lseek(file->fd, 0, SEEK_CUR);
+        struct stat st;
+        ::fstat(file->fd, &st);
+        uint64_t growth = uint64_t(std::max<int64_t>(0, int64_t(pos) + toWrite - st.st_size));
+        if (growth && !TvxFaultConsumeSpace(file->path.c_str(), growth))
+            return fail(ERROR_DISK_FULL);
+    }
     DWORD done = 0;
     while (done < toWrite) {
         ssize_t n = ::write(file->fd, static_cast<const char *>(buffer) + done, toWrite - done);
