@@ -1,2 +1,5 @@
+add_dependencies(tvxdemo cdlaunch) # the cdlaunch step runs the program
+target_link_libraries(tvxdemo PRIVATE hrefbox mfc tvxutl com)
+target_link_libraries(tvxdemo PRIVATE scanlink_core)
 find_package(PNG REQUIRED)
 target_link_libraries(tvxdemo PRIVATE texmill PNG::PNG)
