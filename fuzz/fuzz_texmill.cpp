@@ -1,6 +1,6 @@
 // Fuzzes the texture engine: a packed bitmap header of fuzzed fields (at most 64 x 64
-// pixels), fuzzed parameter words, and for command 0x4001 a fuzzed bitmap file. Count and
-// length words are bounded to 1000, since the engine leaves them unbounded by design.
+// pixels), fuzzed parameter words, and for command 0x4001 a fuzzed bitmap file. Count,
+// length and shape-size words are bounded to 1000, since the engine leaves them unbounded.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +35,15 @@ private:
     size_t size_, pos_ = 0;
 };
 
+// Shape sizes in percent of the bitmap: bounded too (shapes up to ten times the bitmap), so
+// that one input cannot ask for thousands of shapes each far larger than the block.
+bool is_shape_size_word(uint32_t id, int k) {
+    auto in = [&](uint32_t lo, uint32_t hi) { return id >= lo && id <= hi; };
+    if (in(153, 156) || in(160, 163) || in(212, 223))
+        return k == 3 || k == 4;
+    return in(209, 211) && (k == 5 || k == 6);
+}
+
 void set_root() {
     static bool done = false;
     if (done)
@@ -62,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (shape & 16)
         words[0] %= 224;
     for (int k = 1; k < 26; ++k)
-        if (texmill::IsCountWord(words[0], uint32_t(k)))
+        if (texmill::IsCountWord(words[0], uint32_t(k)) || is_shape_size_word(words[0], k))
             words[k] %= 1001;
 
     uint64_t stride = ((24ull * w + 31) / 32) * 4;
