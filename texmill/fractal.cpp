@@ -82,9 +82,13 @@ Amp mean_pair(const Amp &a, const Amp &b) {
 }
 
 uint8_t displace(int64_t avg, const Amp &a) {
-    int64_t r = NextRandom();
+    int32_t r = NextRandom();
     int64_t modulus = int64_t(a.pos) + a.neg + 1;
-    int64_t offset = modulus == 0 ? 0 : r % modulus;
+    int64_t offset;
+    if (modulus > 0 && modulus <= INT32_MAX)
+        offset = r % int32_t(modulus); // the common case, in 32 bits
+    else
+        offset = modulus == 0 ? 0 : r % modulus;
     return clamp_byte(avg + offset - a.neg);
 }
 
@@ -103,11 +107,18 @@ struct Channel {
     int offset = 0;
     Amp p1, p2;
     double f1 = 0, f2 = 0;
+    Amp centre; // the pair of cell centres, the mean of p2 and p1 at the current level
 };
 
 Channel make_channel(int offset, const FractalChannel &s) {
-    return {offset, Amp::from_bias(s.bias1), Amp::from_bias(s.bias2), decay_factor(s.decay1),
-            decay_factor(s.decay2)};
+    Channel c{offset,
+              Amp::from_bias(s.bias1),
+              Amp::from_bias(s.bias2),
+              decay_factor(s.decay1),
+              decay_factor(s.decay2),
+              {}};
+    c.centre = mean_pair(c.p2, c.p1);
+    return c;
 }
 
 // The channels of a mono (offset 0) or colour (red, green, blue) generator.
@@ -131,6 +142,7 @@ struct Channels {
         for (int i = 0; i < count; ++i) {
             c[i].p1.decay(c[i].f1);
             c[i].p2.decay(c[i].f2);
+            c[i].centre = mean_pair(c[i].p2, c[i].p1);
         }
     }
 };
@@ -230,8 +242,9 @@ void edge_fractal(uint8_t *bits, ptrdiff_t stride, uint32_t n, uint32_t levels, 
 void edge_levels(const Lattice &lat, Channels &ch, int64_t s0) {
     for (int64_t s = s0; s > 1; s /= 2) {
         edge_passes(
-            lat, ch, s, [](Channel &c) { return c.p1; }, [](Channel &c) { return c.p2; },
-            [](Channel &c) { return mean_pair(c.p2, c.p1); });
+            lat, ch, s, [](Channel &c) -> const Amp & { return c.p1; },
+            [](Channel &c) -> const Amp & { return c.p2; },
+            [](Channel &c) -> const Amp & { return c.centre; });
         ch.decay();
     }
 }
@@ -246,7 +259,7 @@ void fractal_grid(uint8_t *bits, ptrdiff_t stride, uint32_t n, uint32_t levels, 
 void grid_levels(const Lattice &lat, Channels &ch, int64_t s0) {
     const int64_t M = lat.last();
     auto v = [&](int64_t y, int64_t x, int off) -> int64_t { return lat.at(y, x)[off]; };
-    auto D = [](Channel &c) { return c.p1; };
+    auto D = [](Channel &c) -> const Amp & { return c.p1; };
     for (int64_t s = s0; s >= 2; s /= 2) {
         const int64_t h = s / 2, count = M / s;
         // Square step: cell centres from the four corners.
@@ -258,7 +271,7 @@ void grid_levels(const Lattice &lat, Channels &ch, int64_t s0) {
                         return avg4(v((i + 1) * s, j * s, o), v(i * s, j * s, o),
                                     v((i + 1) * s, (j + 1) * s, o), v(i * s, (j + 1) * s, o));
                     },
-                    [](Channel &c) { return mean_pair(c.p2, c.p1); });
+                    [](Channel &c) -> const Amp & { return c.centre; });
         // Border diamonds: left, right, last row, first row.
         for (int64_t j = 0; j < count; ++j) {
             const int64_t a = j * s, b = (j + 1) * s, m = j * s + h;
@@ -388,7 +401,7 @@ void CornerFractal(uint8_t *bits, ptrdiff_t stride, uint32_t n, const int32_t (&
         ch.c[i].offset = 2 - i;
         ch.c[i].p1 = {255.0, 255.0, 255, 255};
     }
-    auto one = [](Channel &c) { return c.p1; };
+    auto one = [](Channel &c) -> const Amp & { return c.p1; };
     for (int64_t s = M; s >= 2; s /= 2) {
         edge_passes(lat, ch, s, one, one, one);
         for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "texmill/arith.h"
 #include "win32/bytes.h"
 
 namespace texmill {
@@ -93,10 +94,10 @@ void StretchRows(const Block &rows, int64_t srcStride, int64_t b) {
         uint8_t *dst = rows.bits + y * rows.stride;
         for (int64_t x = count - 1; x >= 0; --x) {
             double e = double(b) * double(x) / double(count);
-            int64_t i = int64_t(e);
+            int64_t i = std::clamp<int64_t>(trunc64(e), 0, count - 1);
             double f = e - double(i);
             int64_t next = std::min(i + 1, count - 1);
-            dst[3 * x] = uint8_t(int64_t(src[3 * i] * (1 - f) + src[3 * next] * f));
+            dst[3 * x] = store_byte(src[3 * i] * (1 - f) + src[3 * next] * f);
         }
     }
 }
