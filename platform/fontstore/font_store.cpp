@@ -161,10 +161,15 @@ struct FontStore::Private {
     }
 
     LockedFace::Slot *open(const FaceInfo &info) {
-        for (auto it = open_faces.begin(); it != open_faces.end(); ++it) {
-            if (it->info.get() != &info && key_of(*it->info) != key_of(info))
-                continue;
-            open_faces.splice(open_faces.begin(), open_faces, it);
+        auto found = std::find_if(open_faces.begin(), open_faces.end(),
+                                  [&](const LockedFace::Slot &s) { return s.info.get() == &info; });
+        if (found == open_faces.end()) {
+            std::string key = key_of(info);
+            found = std::find_if(open_faces.begin(), open_faces.end(),
+                                 [&](const LockedFace::Slot &s) { return key_of(*s.info) == key; });
+        }
+        if (found != open_faces.end()) {
+            open_faces.splice(open_faces.begin(), open_faces, found);
             return &open_faces.front();
         }
         FT_Face face = nullptr;

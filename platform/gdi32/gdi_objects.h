@@ -25,6 +25,7 @@ struct GdiObject {
 };
 
 struct FontObject : GdiObject {
+    static bool is(DWORD t) { return t == OBJ_FONT; }
     explicit FontObject(const LOGFONTW &l) : GdiObject(OBJ_FONT), logfont(l) {}
     const LOGFONTW logfont;
     // Realisations of this font under the transforms it met, newest first.
@@ -32,6 +33,7 @@ struct FontObject : GdiObject {
 };
 
 struct BitmapObject : GdiObject {
+    static bool is(DWORD t) { return t == OBJ_BITMAP; }
     explicit BitmapObject(const BITMAP &b) : GdiObject(OBJ_BITMAP), bitmap(b) {}
     BITMAP bitmap;
 };
@@ -52,6 +54,7 @@ struct DcState {
 };
 
 struct DcObject : GdiObject {
+    static bool is(DWORD t) { return t == OBJ_DC || t == OBJ_MEMDC; }
     explicit DcObject(DcKind k) : GdiObject(k == DcKind::Memory ? OBJ_MEMDC : OBJ_DC), kind(k) {}
     const DcKind kind;
     DcState state;
@@ -64,7 +67,8 @@ HGDIOBJ add_object(std::shared_ptr<GdiObject> object);
 // The object of a handle, or null (under gdi_lock()).
 std::shared_ptr<GdiObject> find_object(HGDIOBJ handle);
 template <class T> std::shared_ptr<T> find_as(HGDIOBJ handle) {
-    return std::dynamic_pointer_cast<T>(find_object(handle));
+    auto object = find_object(handle);
+    return object && T::is(object->type) ? std::static_pointer_cast<T>(std::move(object)) : nullptr;
 }
 inline std::shared_ptr<DcObject> find_dc(HDC dc) {
     return find_as<DcObject>(dc);

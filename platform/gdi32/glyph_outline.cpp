@@ -2,6 +2,7 @@
 // with quadratic splines, 16.16 values, y up), its cubic Bezier form, and the monochrome and
 // grey bitmaps, all in device units under the font's transform and the caller's MAT2.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -13,177 +14,180 @@
 namespace tvx::gdi {
 namespace {
 
-struct Record {
-    WORD type; // TT_PRIM_LINE, TT_PRIM_QSPLINE, TT_PRIM_CSPLINE
-    std::vector<FT_Vector> points;
-};
+// Writes TTPOLYGONHEADER and TTPOLYCURVE records into the caller's buffer as the outline is
+// walked, counting the size as it goes; nothing is written past the buffer's end.
+class RecordWriter {
+public:
+    RecordWriter(uint8_t *out, size_t capacity) : out_(out), capacity_(out ? capacity : 0) {}
 
-struct Contour {
-    FT_Vector start;
-    std::vector<Record> records;
-};
+    size_t size() const { return size_; }
+    bool fits() const { return size_ <= capacity_; }
 
-void add_points(std::vector<Record> &records, WORD type, std::initializer_list<FT_Vector> pts,
-                bool mergeable) {
-    if (mergeable && !records.empty() && records.back().type == type) {
-        records.back().points.insert(records.back().points.end(), pts);
-        return;
+    void begin_contour(const FT_Vector &start) {
+        header_at_ = size_;
+        reserve(sizeof(TTPOLYGONHEADER));
+        start_ = start;
     }
-    records.push_back(Record{type, pts});
+    // Appends a point to the open record of its type, or opens one; quadratic runs are closed
+    // by their on-curve point, so that the next run gets a record of its own.
+    void point(WORD type, const FT_Vector &p) {
+        if (!open_ || type != type_) {
+            close_record();
+            record_at_ = size_;
+            reserve(4);
+            open_ = true;
+            type_ = type;
+            count_ = 0;
+        }
+        put(size_, p);
+        reserve(sizeof(POINTFX));
+        ++count_;
+    }
+    void close_record() {
+        if (!open_)
+            return;
+        open_ = false;
+        if (record_at_ + 4 > capacity_)
+            return;
+        std::memcpy(out_ + record_at_, &type_, 2);
+        std::memcpy(out_ + record_at_ + 2, &count_, 2);
+    }
+    void end_contour() {
+        close_record();
+        if (header_at_ + sizeof(TTPOLYGONHEADER) > capacity_)
+            return;
+        DWORD cb = DWORD(size_ - header_at_), type = TT_POLYGON_TYPE;
+        std::memcpy(out_ + header_at_, &cb, 4);
+        std::memcpy(out_ + header_at_ + 4, &type, 4);
+        put(header_at_ + 8, start_);
+    }
+
+private:
+    void reserve(size_t n) { size_ += n; }
+    void put(size_t at, const FT_Vector &p) {
+        if (at + sizeof(POINTFX) > capacity_)
+            return;
+        // 26.6 to 16.16.
+        POINTFX fx;
+        auto fixed = [](FT_Pos v) {
+            uint32_t bits = uint32_t(int32_t(v) * 1024);
+            return FIXED{WORD(bits & 0xFFFF), SHORT(int32_t(bits) >> 16)};
+        };
+        fx.x = fixed(p.x);
+        fx.y = fixed(p.y);
+        std::memcpy(out_ + at, &fx, sizeof fx);
+    }
+
+    uint8_t *out_;
+    size_t capacity_;
+    size_t size_ = 0, header_at_ = 0, record_at_ = 0;
+    FT_Vector start_{};
+    bool open_ = false;
+    WORD type_ = 0, count_ = 0;
+};
+
+FT_Vector midpoint(const FT_Vector &a, const FT_Vector &b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
-// Splits an outline into contours of GDI records: runs of on-curve points are lines, runs of
-// conic controls end in the on-curve point after them, cubic pairs likewise; the closing line
-// back to the start is implicit, a closing curve ends at the start.
-std::vector<Contour> contours_of(const FT_Outline &o) {
-    std::vector<Contour> contours;
+FT_Vector two_thirds_toward(const FT_Vector &from, const FT_Vector &to) {
+    return {from.x + (to.x - from.x) * 2 / 3, from.y + (to.y - from.y) * 2 / 3};
+}
+
+// Walks an outline into records: runs of on-curve points are lines, a run of conic controls
+// with the on-curve point after it is one quadratic spline (or, for GGO_BEZIER, one cubic per
+// implied segment), cubic pairs with their end are cubic splines. A contour starts where
+// FreeType starts it; the closing line back to the start is implicit, a closing curve ends at
+// the start.
+// The control box of the outline's points comes back as the walk visits each point once.
+FT_BBox write_records(const FT_Outline &o, bool bezier, RecordWriter &w) {
+    FT_BBox box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    auto grow = [&box](const FT_Vector &p) {
+        box.xMin = std::min(box.xMin, p.x);
+        box.yMin = std::min(box.yMin, p.y);
+        box.xMax = std::max(box.xMax, p.x);
+        box.yMax = std::max(box.yMax, p.y);
+    };
     int first = 0;
     for (int c = 0; c < o.n_contours; ++c) {
         int last = o.contours[c];
-        int n = last - first + 1;
-        if (n <= 0) {
+        if (last < first) {
             first = last + 1;
             continue;
         }
         auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[i]); };
-        // The start as FreeType takes it: the first point when it is on the curve, else the
-        // last when that one is, else the midpoint of the two.
-        Contour contour;
-        int from = first + 1, steps = n - 1;
+        FT_Vector start;
+        int from = first + 1, to = last;
         if (tag(first) == FT_CURVE_TAG_ON) {
-            contour.start = o.points[first];
+            start = o.points[first];
         } else if (tag(last) == FT_CURVE_TAG_ON) {
-            contour.start = o.points[last];
+            start = o.points[last];
             from = first;
+            to = last - 1;
         } else {
-            contour.start = {(o.points[last].x + o.points[first].x) / 2,
-                             (o.points[last].y + o.points[first].y) / 2};
+            start = midpoint(o.points[last], o.points[first]);
             from = first;
-            steps = n;
         }
-        std::vector<FT_Vector> conics, cubics;
-        auto finish = [&](FT_Vector end) {
-            if (!conics.empty()) {
-                conics.push_back(end);
-                contour.records.push_back(Record{TT_PRIM_QSPLINE, conics});
-            } else if (cubics.size() >= 2) {
-                add_points(contour.records, TT_PRIM_CSPLINE, {cubics[0], cubics[1], end}, true);
+        w.begin_contour(start);
+        grow(start);
+        FT_Vector current = start, conic{}, cubic[2];
+        bool has_conic = false;
+        int cubics = 0;
+        auto on_curve = [&](const FT_Vector &p) {
+            if (has_conic) {
+                if (bezier) {
+                    w.point(TT_PRIM_CSPLINE, two_thirds_toward(current, conic));
+                    w.point(TT_PRIM_CSPLINE, two_thirds_toward(p, conic));
+                    w.point(TT_PRIM_CSPLINE, p);
+                } else {
+                    w.point(TT_PRIM_QSPLINE, p);
+                    w.close_record();
+                }
+                has_conic = false;
+            } else if (cubics == 2) {
+                w.point(TT_PRIM_CSPLINE, cubic[0]);
+                w.point(TT_PRIM_CSPLINE, cubic[1]);
+                w.point(TT_PRIM_CSPLINE, p);
             } else {
-                add_points(contour.records, TT_PRIM_LINE, {end}, true);
+                w.point(TT_PRIM_LINE, p);
             }
-            conics.clear();
-            cubics.clear();
+            cubics = 0;
+            current = p;
         };
-        for (int i = from; i < from + steps; ++i) {
+        for (int i = from; i <= to; ++i) {
+            const FT_Vector &p = o.points[i];
+            grow(p);
             switch (tag(i)) {
             case FT_CURVE_TAG_ON:
-                finish(o.points[i]);
+                on_curve(p);
                 break;
             case FT_CURVE_TAG_CONIC:
-                conics.push_back(o.points[i]);
+                if (bezier && has_conic) {
+                    FT_Vector end = midpoint(conic, p);
+                    w.point(TT_PRIM_CSPLINE, two_thirds_toward(current, conic));
+                    w.point(TT_PRIM_CSPLINE, two_thirds_toward(end, conic));
+                    w.point(TT_PRIM_CSPLINE, end);
+                    current = end;
+                } else if (!bezier && !has_conic) {
+                    w.close_record();
+                }
+                if (!bezier)
+                    w.point(TT_PRIM_QSPLINE, p);
+                conic = p;
+                has_conic = true;
                 break;
             default:
-                cubics.push_back(o.points[i]);
+                if (cubics < 2)
+                    cubic[cubics++] = p;
                 break;
             }
         }
-        if (!conics.empty() || !cubics.empty())
-            finish(contour.start);
-        contours.push_back(std::move(contour));
+        if (has_conic || cubics == 2)
+            on_curve(start);
+        w.end_contour();
         first = last + 1;
     }
-    return contours;
-}
-
-// 26.6 to 16.16.
-FT_Vector to_fixed(const FT_Vector &v) {
-    return {v.x * 1024, v.y * 1024};
-}
-
-FT_Vector third_towards(const FT_Vector &from, const FT_Vector &to) {
-    return {from.x + FT_Pos(std::lround((to.x - from.x) * 2.0 / 3.0)),
-            from.y + FT_Pos(std::lround((to.y - from.y) * 2.0 / 3.0))};
-}
-
-// Quadratic records become cubic ones (16.16 values), as GGO_BEZIER gives them.
-void to_bezier(Contour &c) {
-    std::vector<Record> out;
-    FT_Vector current = c.start;
-    for (const auto &r : c.records) {
-        if (r.type != TT_PRIM_QSPLINE) {
-            // Cubic records hold whole triples, so merging keeps them in threes.
-            for (const auto &p : r.points)
-                add_points(out, r.type, {p}, true);
-            current = r.points.back();
-            continue;
-        }
-        for (size_t i = 0; i + 1 < r.points.size(); ++i) {
-            FT_Vector q = r.points[i];
-            FT_Vector end = i + 2 == r.points.size()
-                                ? r.points[i + 1]
-                                : FT_Vector{(r.points[i].x + r.points[i + 1].x) / 2,
-                                            (r.points[i].y + r.points[i + 1].y) / 2};
-            add_points(out, TT_PRIM_CSPLINE,
-                       {third_towards(current, q), third_towards(end, q), end}, true);
-            current = end;
-        }
-    }
-    c.records = std::move(out);
-}
-
-size_t size_of(const std::vector<Contour> &contours) {
-    size_t total = 0;
-    for (const auto &c : contours) {
-        total += sizeof(TTPOLYGONHEADER);
-        for (const auto &r : c.records)
-            total += 4 + sizeof(POINTFX) * r.points.size();
-    }
-    return total;
-}
-
-POINTFX pointfx(const FT_Vector &v) {
-    POINTFX p;
-    p.x.fract = WORD(uint32_t(v.x) & 0xFFFF);
-    p.x.value = SHORT(int32_t(v.x) >> 16);
-    p.y.fract = WORD(uint32_t(v.y) & 0xFFFF);
-    p.y.value = SHORT(int32_t(v.y) >> 16);
-    return p;
-}
-
-void write_contours(const std::vector<Contour> &contours, uint8_t *out) {
-    for (const auto &c : contours) {
-        uint8_t *header = out;
-        out += sizeof(TTPOLYGONHEADER);
-        for (const auto &r : c.records) {
-            WORD type = r.type, count = WORD(r.points.size());
-            std::memcpy(out, &type, 2);
-            std::memcpy(out + 2, &count, 2);
-            out += 4;
-            for (const auto &p : r.points) {
-                POINTFX fx = pointfx(p);
-                std::memcpy(out, &fx, sizeof fx);
-                out += sizeof fx;
-            }
-        }
-        TTPOLYGONHEADER h;
-        h.cb = DWORD(out - header);
-        h.dwType = TT_POLYGON_TYPE;
-        h.pfxStart = pointfx(c.start);
-        std::memcpy(header, &h, sizeof h);
-    }
-}
-
-std::vector<Contour> native_contours(const FT_Outline &outline, bool bezier) {
-    auto contours = contours_of(outline);
-    for (auto &c : contours) {
-        c.start = to_fixed(c.start);
-        for (auto &r : c.records)
-            for (auto &p : r.points)
-                p = to_fixed(p);
-        if (bezier)
-            to_bezier(c);
-    }
-    return contours;
+    return box;
 }
 
 int gray_levels(UINT kind) {
@@ -239,6 +243,50 @@ Linear linear_of(const MAT2 &m) {
     return {value(m.eM11), value(m.eM21), value(m.eM12), value(m.eM22)};
 }
 
+GLYPHMETRICS glyph_metrics(const LoadedGlyph &glyph, const FT_BBox &box, long *bottom) {
+    GLYPHMETRICS gm{1, 1, {0, 0}, 0, 0};
+    *bottom = 0;
+    if (glyph.outline->n_points > 0) {
+        long left = floor_pixels(box.xMin), right = ceil_pixels(box.xMax);
+        long top = ceil_pixels(box.yMax);
+        *bottom = floor_pixels(box.yMin);
+        gm.gmBlackBoxX = UINT(std::max(1L, right - left));
+        gm.gmBlackBoxY = UINT(std::max(1L, top - *bottom));
+        gm.gmptGlyphOrigin = {LONG(left), LONG(top)};
+    }
+    gm.gmCellIncX = SHORT(std::lround(glyph.advance.x / 64.0));
+    gm.gmCellIncY = SHORT(std::lround(glyph.advance.y / 64.0));
+    return gm;
+}
+
+// The records of the thread's last outline size query, for the call with a buffer that follows.
+struct LastOutline {
+    std::weak_ptr<const RealizedFont> font;
+    UINT glyph = 0, format = 0;
+    MAT2 matrix{};
+    GLYPHMETRICS metrics{};
+    std::vector<uint8_t> bytes;
+
+    bool matches(const std::shared_ptr<const RealizedFont> &f, UINT g, UINT fmt,
+                 const MAT2 &m) const {
+        return glyph == g && format == fmt && std::memcmp(&matrix, &m, sizeof m) == 0 &&
+               !font.expired() && font.lock() == f;
+    }
+    void remember(const std::shared_ptr<const RealizedFont> &f, UINT g, UINT fmt, const MAT2 &m,
+                  const GLYPHMETRICS &gm) {
+        font = f;
+        glyph = g;
+        format = fmt;
+        matrix = m;
+        metrics = gm;
+    }
+};
+
+LastOutline &last_outline() {
+    thread_local LastOutline last;
+    return last;
+}
+
 DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics, DWORD size,
                     LPVOID buffer, const MAT2 *matrix, bool ansi) {
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX | GGO_UNHINTED);
@@ -254,45 +302,50 @@ DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
     if (!(format & GGO_GLYPH_INDEX))
         glyph = ansi ? font->glyph_of_code(face.get(), character)
                      : font->glyph_of_unicode(face.get(), character);
+    if (buffer && size > 0 && last_outline().matches(font, glyph, format, *matrix)) {
+        const LastOutline &last = last_outline();
+        *metrics = last.metrics;
+        if (size < last.bytes.size())
+            return GDI_ERROR;
+        std::memcpy(buffer, last.bytes.data(), last.bytes.size());
+        return DWORD(last.bytes.size());
+    }
     auto loaded = load_glyph(*font, face, glyph, font->glyph_matrix().then(linear_of(*matrix)));
     if (!loaded)
         return GDI_ERROR;
 
     FT_Outline *outline = loaded->outline;
-    bool empty = outline->n_points == 0;
-    GLYPHMETRICS gm{1, 1, {0, 0}, 0, 0};
     long bottom = 0;
-    if (!empty) {
-        FT_BBox box;
-        FT_Outline_Get_CBox(outline, &box);
-        long left = floor_pixels(box.xMin), right = ceil_pixels(box.xMax);
-        long top = ceil_pixels(box.yMax);
-        bottom = floor_pixels(box.yMin);
-        gm.gmBlackBoxX = UINT(std::max(1L, right - left));
-        gm.gmBlackBoxY = UINT(std::max(1L, top - bottom));
-        gm.gmptGlyphOrigin = {LONG(left), LONG(top)};
+    if (kind == GGO_NATIVE || kind == GGO_BEZIER) {
+        bool bezier = kind == GGO_BEZIER;
+        if (!buffer || size == 0) {
+            // A size query is mostly followed by the same call with a buffer: keep the records.
+            RecordWriter counter(nullptr, 0);
+            write_records(*outline, bezier, counter);
+            LastOutline &last = last_outline();
+            last.bytes.resize(counter.size());
+            RecordWriter writer(last.bytes.data(), last.bytes.size());
+            FT_BBox box = write_records(*outline, bezier, writer);
+            *metrics = glyph_metrics(*loaded, box, &bottom);
+            last.remember(font, glyph, format, *matrix, *metrics);
+            return DWORD(last.bytes.size());
+        }
+        RecordWriter writer(static_cast<uint8_t *>(buffer), size);
+        FT_BBox box = write_records(*outline, bezier, writer);
+        *metrics = glyph_metrics(*loaded, box, &bottom);
+        DWORD needed = DWORD(writer.size());
+        return writer.fits() ? needed : GDI_ERROR;
     }
-    gm.gmCellIncX = SHORT(std::lround(loaded->advance.x / 64.0));
-    gm.gmCellIncY = SHORT(std::lround(loaded->advance.y / 64.0));
-
+    FT_BBox box{};
+    FT_Outline_Get_CBox(outline, &box);
+    GLYPHMETRICS gm = glyph_metrics(*loaded, box, &bottom);
     if (kind == GGO_METRICS) {
         *metrics = gm;
         return 1;
     }
-    if (kind == GGO_NATIVE || kind == GGO_BEZIER) {
-        auto contours = native_contours(*outline, kind == GGO_BEZIER);
-        DWORD needed = DWORD(size_of(contours));
-        *metrics = gm;
-        if (needed == 0 || !buffer || size == 0)
-            return needed;
-        if (size < needed)
-            return GDI_ERROR;
-        write_contours(contours, static_cast<uint8_t *>(buffer));
-        return needed;
-    }
     int levels = gray_levels(kind);
     size_t pitch = levels ? (gm.gmBlackBoxX + 3) & ~3u : ((gm.gmBlackBoxX + 31) / 32) * 4;
-    DWORD needed = empty ? 0 : DWORD(pitch * gm.gmBlackBoxY);
+    DWORD needed = outline->n_points == 0 ? 0 : DWORD(pitch * gm.gmBlackBoxY);
     *metrics = gm;
     if (needed == 0 || !buffer || size == 0)
         return needed;

@@ -198,11 +198,11 @@ TVX_EXPORT int WINAPI GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
     auto object = find_object(handle);
     if (!object)
         return 0;
-    if (auto font = std::dynamic_pointer_cast<FontObject>(object)) {
+    if (auto font = find_as<FontObject>(handle)) {
         LOGFONTA a = narrow_logfont(font->logfont);
         return copy_out(&a, sizeof a, size, buffer);
     }
-    if (auto bitmap = std::dynamic_pointer_cast<BitmapObject>(object))
+    if (auto bitmap = find_as<BitmapObject>(handle))
         return copy_out(&bitmap->bitmap, sizeof(BITMAP), size, buffer);
     return 0;
 }
@@ -212,9 +212,9 @@ TVX_EXPORT int WINAPI GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
     auto object = find_object(handle);
     if (!object)
         return 0;
-    if (auto font = std::dynamic_pointer_cast<FontObject>(object))
+    if (auto font = find_as<FontObject>(handle))
         return copy_out(&font->logfont, sizeof(LOGFONTW), size, buffer);
-    if (auto bitmap = std::dynamic_pointer_cast<BitmapObject>(object))
+    if (auto bitmap = find_as<BitmapObject>(handle))
         return copy_out(&bitmap->bitmap, sizeof(BITMAP), size, buffer);
     return 0;
 }

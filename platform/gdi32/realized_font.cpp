@@ -326,13 +326,13 @@ TEXTMETRICW enumeration_metrics(const GdiFace &face, BYTE charset) {
 }
 
 std::shared_ptr<const RealizedFont> realized_font(DcObject &dc) {
-    auto font = find_as<FontObject>(dc.state.font);
-    if (!font)
-        return nullptr;
     auto catalog = current_catalog();
     TransformKey key = transform_key(dc.state);
     if (dc.realized && dc.realized->matches(dc.state.font, key, catalog->generation))
         return dc.realized;
+    auto font = find_as<FontObject>(dc.state.font);
+    if (!font)
+        return nullptr;
     for (const auto &r : font->realized)
         if (r->matches(dc.state.font, key, catalog->generation))
             return dc.realized = r;

@@ -47,7 +47,14 @@ TEST_P(NativeOutlineTest, MatchesFreeTypeDecompositionPointForPoint) {
 
 INSTANTIATE_TEST_SUITE_P(InstalledFaces, NativeOutlineTest,
                          ::testing::Values(OutlineCase{&kDejaVuSans, u"DejaVu Sans"},
-                                           OutlineCase{&kLiberationSans, u"Liberation Sans"}));
+                                           OutlineCase{&kLiberationSans, u"Liberation Sans"}),
+                         [](const auto &info) {
+                             std::string name;
+                             for (char16_t c : info.param.face)
+                                 if (c != u' ')
+                                     name += char(c);
+                             return name;
+                         });
 
 class GeneratedOutlineTest : public PinnedFontTest {
 protected:
@@ -276,6 +283,36 @@ TEST_F(GeneratedOutlineTest, OutlinesAreInDeviceUnitsUnderTheMapping) {
     EXPECT_EQ(outline_bytes(magnified.dc(), 'O', GGO_NATIVE, &a, identity_mat2()),
               outline_bytes(plain.dc(), 'O', GGO_NATIVE, &b, identity_mat2()));
     EXPECT_EQ(a.gmCellIncX, 42);
+    ReleaseDC(nullptr, dc);
+}
+
+TEST_F(GeneratedOutlineTest, TheAdvancedModeFollowsTheWorldTransform) {
+    HDC dc = GetDC(nullptr);
+    ASSERT_EQ(SetGraphicsMode(dc, GM_ADVANCED), GM_COMPATIBLE);
+    XFORM turn{0, 1, -1, 0, 0, 0}; // (1, 0) goes to (0, 1): down the screen
+    ASSERT_TRUE(SetWorldTransform(dc, &turn));
+    SelectedFont turned(logfont(u"Outline Sans", -100), dc);
+    SelectedFont plain(logfont(u"Outline Sans", -100));
+    MAT2 clockwise{}; // x' = y, y' = -x in the y-up space of outlines
+    clockwise.eM12.value = -1;
+    clockwise.eM21.value = 1;
+    GLYPHMETRICS a{}, b{};
+    EXPECT_EQ(outline_bytes(turned.dc(), 'V', GGO_NATIVE, &a, identity_mat2()),
+              outline_bytes(plain.dc(), 'V', GGO_NATIVE, &b, clockwise));
+    EXPECT_EQ(a.gmCellIncY, -60);
+    EXPECT_EQ(turned.metrics().tmHeight, plain.metrics().tmHeight);
+
+    // A scaling world transform realises a larger em and answers in logical units.
+    XFORM twice{2, 0, 0, 2, 0, 0};
+    ASSERT_TRUE(SetWorldTransform(dc, &twice));
+    SelectedFont scaled(logfont(u"Outline Sans", -100), dc);
+    EXPECT_EQ(scaled.metrics().tmAscent, plain.metrics().tmAscent);
+    INT width = 0;
+    GetCharWidthW(dc, 'O', 'O', &width);
+    EXPECT_EQ(width, 70);
+    GLYPHMETRICS big{};
+    outline_bytes(scaled.dc(), 'O', GGO_NATIVE, &big, identity_mat2());
+    EXPECT_EQ(big.gmCellIncX, 140);
     ReleaseDC(nullptr, dc);
 }
 
