@@ -70,7 +70,7 @@ private:
         // 26.6 to 16.16.
         POINTFX fx;
         auto fixed = [](FT_Pos v) {
-            uint32_t bits = uint32_t(int32_t(v) * 1024);
+            uint32_t bits = uint32_t(int64_t(v) * 1024);
             return FIXED{WORD(bits & 0xFFFF), SHORT(int32_t(bits) >> 16)};
         };
         fx.x = fixed(p.x);
