@@ -17,8 +17,9 @@ function(tvx_shared_library name)
   cmake_parse_arguments(ARG "PLAIN_NAME" "" "" ${ARGN})
   add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include)
-  # Under the fuzz preset the sanitizer runtime comes with the executable, not the library.
-  if(NOT TVX_FUZZ)
+  # clang links its sanitizer runtimes into executables only, so shared libraries may not
+  # resolve them at link time there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   if(ARG_PLAIN_NAME)

@@ -1,5 +1,6 @@
 // Test support: a GoogleTest fixture that gives each test a fresh platform root, with the
-// message-box script and fault injection reset around it.
+// message-box script, the process-start record and fault injection reset around it; process
+// starts are only recorded unless a test turns that off.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "tvxplat/faults.h"
 #include "tvxplat/msgbox.h"
+#include "tvxplat/process.h"
 #include "tvxplat/root.h"
 
 namespace tvx::testing {
@@ -27,6 +29,10 @@ protected:
     static void write_file(const std::string &path, const std::string &bytes);
     static std::string read_file(const std::string &path);
     static bool file_exists(const std::string &path);
+    // Sets the free space of a drive ('C' is the root's c folder); writes beyond it fail.
+    static void set_free_space(char drive, uint64_t bytes) {
+        TvxFaultSetFreeSpace(tvx::drive_folder(drive).c_str(), bytes);
+    }
     // The names in a native folder, sorted.
     static std::vector<std::string> list_folder(const std::string &nativeFolder);
 

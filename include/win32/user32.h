@@ -30,6 +30,7 @@ extern "C" {
 #define MB_SETFOREGROUND 0x00010000u
 #define MB_TOPMOST 0x00040000u
 
+
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3
@@ -62,20 +63,5 @@ TVX_EXPORT BOOL WINAPI IsCharLowerA(CHAR c);
 // Collation: letters compare case-folded first; on a tie, lower case sorts first.
 TVX_EXPORT int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 TVX_EXPORT int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
-
-// The screen without windows: the desktop window is a fixed handle, and GetDC(NULL) or
-// GetDC(GetDesktopWindow()) gives a DC of the display in its default state.
-TVX_EXPORT HWND WINAPI GetDesktopWindow(void);
-TVX_EXPORT HDC WINAPI GetDC(HWND window);
-TVX_EXPORT int WINAPI ReleaseDC(HWND window, HDC dc);
-
-#define SPI_GETFONTSMOOTHING 0x004A
-#define SPI_SETFONTSMOOTHING 0x004B
-#define SPIF_UPDATEINIFILE 0x0001
-#define SPIF_SENDCHANGE 0x0002
-
-// Font smoothing is on until set otherwise (for the current platform root).
-TVX_EXPORT BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
-TVX_EXPORT BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 
 } // extern "C"

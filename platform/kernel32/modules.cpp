@@ -4,7 +4,7 @@
 // Name rule: a name with a folder or drive is that file; a bare name is case-folded, loses a
 // ".dll" suffix, and is looked up as <name>.so and lib<name>.so in the module folder (where the
 // platform libraries live), then in the root's system folder (also under its own name there).
-// A module handle is the module's load address.
+// A module handle is the module's load address. Exports named with '@' are found under '$'.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -37,7 +37,7 @@ struct LoadedModule {
 struct ModuleState {
     std::recursive_mutex lock;
     std::map<HMODULE, LoadedModule> loaded;
-    std::map<HMODULE, const TvxModuleResources *> resources;
+    std::map<HMODULE, std::vector<const TvxModuleResources *>> resources;
 
     static ModuleState &the() {
         static ModuleState state;
@@ -114,6 +114,16 @@ std::string resolve_module(const std::string &name) {
     return find_in_folder_ignoring_case(system, name);
 }
 
+// ELF reads '@' in an exported name as a symbol version, so an export whose Windows name holds
+// '@' (a decorated C++ member) is exported with each '@' spelt '$'.
+std::string elf_export_name(const char *name) {
+    std::string spelt = name;
+    for (auto &c : spelt)
+        if (c == '@')
+            c = '$';
+    return spelt;
+}
+
 } // namespace
 } // namespace tvx
 
@@ -163,7 +173,9 @@ TVX_EXPORT HMODULE WINAPI LoadLibraryExA(LPCSTR name, HANDLE, DWORD flags) {
     return module;
 }
 
-TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) { return LoadLibraryExA(name, nullptr, 0); }
+TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) {
+    return LoadLibraryExA(name, nullptr, 0);
+}
 
 TVX_EXPORT BOOL WINAPI FreeLibrary(HMODULE module) {
     auto &state = ModuleState::the();
@@ -208,7 +220,7 @@ TVX_EXPORT FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
         dl = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
         borrowed = true;
     }
-    void *symbol = dl ? ::dlsym(dl, name) : nullptr;
+    void *symbol = dl ? ::dlsym(dl, elf_export_name(name).c_str()) : nullptr;
     if (borrowed && dl)
         ::dlclose(dl);
     if (!symbol)
@@ -266,46 +278,54 @@ TVX_EXPORT DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD s
 
 // ---- resources
 
-TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) { return base_of(address); }
+TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) {
+    return base_of(address);
+}
 
 TVX_EXPORT void TvxRegisterResources(const void *addressInModule,
                                      const TvxModuleResources *tables) {
     auto &state = ModuleState::the();
     std::lock_guard guard(state.lock);
-    state.resources[base_of(addressInModule)] = tables;
+    state.resources[base_of(addressInModule)].push_back(tables);
 }
 
-TVX_EXPORT void TvxUnregisterResources(const void *addressInModule) {
+TVX_EXPORT void TvxUnregisterResources(const void *addressInModule,
+                                       const TvxModuleResources *tables) {
     auto &state = ModuleState::the();
     std::lock_guard guard(state.lock);
-    state.resources.erase(base_of(addressInModule));
+    auto it = state.resources.find(base_of(addressInModule));
+    if (it == state.resources.end())
+        return;
+    std::erase(it->second, tables);
+    if (it->second.empty())
+        state.resources.erase(it);
 }
 
-TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module) {
+TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module, size_t index) {
     if (!module)
         module = GetModuleHandleA(nullptr);
     auto &state = ModuleState::the();
     std::lock_guard guard(state.lock);
     auto it = state.resources.find(module);
-    return it == state.resources.end() ? nullptr : it->second;
+    if (it == state.resources.end() || index >= it->second.size())
+        return nullptr;
+    return it->second[index];
 }
 
 TVX_EXPORT const char *TvxFindString(HMODULE module, UINT id) {
-    const auto *tables = TvxModuleResourcesOf(module);
-    if (!tables)
-        return nullptr;
-    for (size_t i = 0; i < tables->stringCount; ++i)
-        if (tables->strings[i].id == id)
-            return tables->strings[i].text;
+    for (size_t t = 0; const auto *tables = TvxModuleResourcesOf(module, t); ++t)
+        for (size_t i = 0; i < tables->stringCount; ++i)
+            if (tables->strings[i].id == id)
+                return tables->strings[i].text;
     return nullptr;
 }
 
 } // extern "C"
 
-namespace {
+extern "C" {
 
-// Resource names compare as ids, or as strings ignoring case ("#12" names id 12).
-bool name_matches(const TvxResId &have, LPCSTR want) {
+TVX_EXPORT BOOL TvxResourceNameMatches(const TvxResId *haveId, LPCSTR want) {
+    const TvxResId &have = *haveId;
     if (IS_INTRESOURCE(want))
         return !have.name && have.id == WORD(reinterpret_cast<uintptr_t>(want));
     if (want[0] == '#')
@@ -313,20 +333,18 @@ bool name_matches(const TvxResId &have, LPCSTR want) {
     return have.name && ::strcasecmp(have.name, want) == 0;
 }
 
-} // namespace
-
-extern "C" {
-
 TVX_EXPORT HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
-    const auto *tables = TvxModuleResourcesOf(module);
-    if (!tables || !name || !type) {
+    if (!name || !type) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    for (size_t i = 0; i < tables->blobCount; ++i) {
-        const auto &blob = tables->blobs[i];
-        if (name_matches(blob.type, type) && name_matches(blob.name, name))
-            return reinterpret_cast<HRSRC>(const_cast<TvxBlobResource *>(&blob));
+    for (size_t t = 0; const auto *tables = TvxModuleResourcesOf(module, t); ++t) {
+        for (size_t i = 0; i < tables->blobCount; ++i) {
+            const auto &blob = tables->blobs[i];
+            if (TvxResourceNameMatches(&blob.type, type) &&
+                TvxResourceNameMatches(&blob.name, name))
+                return reinterpret_cast<HRSRC>(const_cast<TvxBlobResource *>(&blob));
+        }
     }
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
@@ -348,6 +366,8 @@ TVX_EXPORT DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
     return DWORD(reinterpret_cast<const TvxBlobResource *>(resource)->size);
 }
 
-TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
+TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) {
+    return FALSE;
+}
 
 } // extern "C"

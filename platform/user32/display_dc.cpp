@@ -1,15 +1,13 @@
-// The display without windows: the desktop window handle, the screen DC from GetDC and
-// ReleaseDC, and the system parameters of fonts.
+// The display: the screen DC that GetDC gives for every window (no pixels are drawn for windows)
+// and ReleaseDC, and the system parameters of fonts.
 #include <atomic>
 
 #include "tvxplat/root.h"
 #include "win32/gdi32.h"
 #include "win32/user32.h"
+#include "win32/winuser.h"
 
 namespace {
-
-// The desktop window's handle value on the platform.
-const HWND kDesktop = reinterpret_cast<HWND>(uintptr_t(0x00010010));
 
 struct FontSmoothing {
     std::atomic<bool> on{true};

@@ -9,9 +9,13 @@
 
 namespace {
 
-uint8_t byte(char c) { return static_cast<uint8_t>(c); }
+uint8_t byte(char c) {
+    return static_cast<uint8_t>(c);
+}
 
-bool is_single_char(const void *p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
+bool is_single_char(const void *p) {
+    return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
+}
 
 void format_integer(std::string &out, uint64_t magnitude, bool negative, int base, bool upper,
                     bool left, bool zero, bool alt, int width, int precision) {
@@ -43,22 +47,14 @@ void format_integer(std::string &out, uint64_t magnitude, bool negative, int bas
 }
 
 void format_text(std::string &out, const std::string &s, bool left, int width, int precision) {
-    std::string t = precision >= 0 && size_t(precision) < s.size() ? s.substr(0, size_t(precision)) : s;
+    std::string t =
+        precision >= 0 && size_t(precision) < s.size() ? s.substr(0, size_t(precision)) : s;
     int pad = width - int(t.size());
     if (pad > 0 && !left)
         out.append(size_t(pad), ' ');
     out += t;
     if (pad > 0 && left)
         out.append(size_t(pad), ' ');
-}
-
-std::string narrow(const WCHAR *w) {
-    std::string s;
-    for (; w && *w; ++w) {
-        int b = tvx::cp1252::from_unicode(*w);
-        s += b < 0 ? '?' : char(b);
-    }
-    return s;
 }
 
 } // namespace
@@ -154,13 +150,14 @@ TVX_EXPORT int WINAPI wvsprintfA(LPSTR out, LPCSTR format, va_list args) {
             format_text(s, std::string(1, char(va_arg(args, int))), left, width, -1);
             break;
         case 'C':
-            format_text(s, narrow(std::u16string(1, char16_t(va_arg(args, int))).c_str()), left,
-                        width, -1);
+            format_text(s,
+                        tvx::cp1252::narrow(std::u16string(1, char16_t(va_arg(args, int))).c_str()),
+                        left, width, -1);
             break;
         case 's':
             if (wide) {
                 const WCHAR *w = va_arg(args, const WCHAR *);
-                format_text(s, w ? narrow(w) : "(null)", left, width, precision);
+                format_text(s, w ? tvx::cp1252::narrow(w) : "(null)", left, width, precision);
             } else {
                 const char *a = va_arg(args, const char *);
                 format_text(s, a ? a : "(null)", left, width, precision);
@@ -168,7 +165,7 @@ TVX_EXPORT int WINAPI wvsprintfA(LPSTR out, LPCSTR format, va_list args) {
             break;
         case 'S': {
             const WCHAR *w = va_arg(args, const WCHAR *);
-            format_text(s, w ? narrow(w) : "(null)", left, width, precision);
+            format_text(s, w ? tvx::cp1252::narrow(w) : "(null)", left, width, precision);
             break;
         }
         case 0:
@@ -221,13 +218,19 @@ TVX_EXPORT DWORD WINAPI CharLowerBuffA(LPSTR s, DWORD length) {
     return s ? length : 0;
 }
 
-TVX_EXPORT LPSTR WINAPI CharNextA(LPCSTR s) { return const_cast<LPSTR>(*s ? s + 1 : s); }
+TVX_EXPORT LPSTR WINAPI CharNextA(LPCSTR s) {
+    return const_cast<LPSTR>(*s ? s + 1 : s);
+}
 TVX_EXPORT LPSTR WINAPI CharPrevA(LPCSTR start, LPCSTR s) {
     return const_cast<LPSTR>(s > start ? s - 1 : start);
 }
 
-TVX_EXPORT BOOL WINAPI IsCharUpperA(CHAR c) { return tvx::cp1252::is_upper(byte(c)); }
-TVX_EXPORT BOOL WINAPI IsCharLowerA(CHAR c) { return tvx::cp1252::is_lower(byte(c)); }
+TVX_EXPORT BOOL WINAPI IsCharUpperA(CHAR c) {
+    return tvx::cp1252::is_upper(byte(c));
+}
+TVX_EXPORT BOOL WINAPI IsCharLowerA(CHAR c) {
+    return tvx::cp1252::is_lower(byte(c));
+}
 TVX_EXPORT BOOL WINAPI IsCharAlphaA(CHAR c) {
     return IsCharUpperA(c) || IsCharLowerA(c) || byte(c) == 0xDF || byte(c) == 0xAA ||
            byte(c) == 0xBA;

@@ -1,0 +1,606 @@
+// The registry: a hierarchical, case-insensitive store of keys and typed values, kept in the
+// platform root and saved after every change through a temporary file and a rename. A failed
+// save leaves the old store on disk and in memory.
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tvxplat/faults.h"
+#include "tvxplat/registry.h"
+#include "tvxplat/root.h"
+#include "win32/advapi32.h"
+#include "win32/kernel32.h"
+
+namespace {
+
+std::string fold(std::string s) {
+    for (auto &c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct Value {
+    std::string name;
+    DWORD type = REG_NONE;
+    std::vector<uint8_t> data;
+};
+
+struct Key {
+    std::string name;
+    std::map<std::string, std::unique_ptr<Key>> children; // by folded name: enumeration order
+    std::map<std::string, Value> values;                  // by folded name
+};
+
+struct OpenKey {
+    std::vector<std::string> path; // root name first, then folded components
+    REGSAM access;
+};
+
+const char *kRoots[] = {"HKCR", "HKCU", "HKLM", "HKU"};
+
+std::string escape(const std::string &s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x21 || c == '%' || c >= 0x7F) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+std::string unescape(const std::string &s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+class Registry {
+public:
+    static Registry &the() {
+        static Registry registry;
+        return registry;
+    }
+
+    std::recursive_mutex lock;
+
+    // Reloads when the platform root changed.
+    void sync() {
+        if (generation_ == TvxRootGeneration() && root_)
+            return;
+        generation_ = TvxRootGeneration();
+        file_ = std::string(TvxGetRoot()) + "/registry.dat";
+        load();
+    }
+
+    const std::string &file() {
+        sync();
+        return file_;
+    }
+
+    Key *find(const std::vector<std::string> &path) {
+        sync();
+        Key *k = root_.get();
+        for (const auto &part : path) {
+            auto it = k->children.find(part);
+            if (it == k->children.end())
+                return nullptr;
+            k = it->second.get();
+        }
+        return k;
+    }
+
+    // Makes the missing keys of a path, named as written in `names`.
+    Key *make(const std::vector<std::string> &path, const std::vector<std::string> &names) {
+        sync();
+        return make_keys(path, names);
+    }
+
+    // Saves the store; on failure the last saved store comes back into memory.
+    LONG commit() {
+        if (save())
+            return ERROR_SUCCESS;
+        load();
+        return ERROR_CANTWRITE;
+    }
+
+    std::string deniedPath;
+    bool deniedAll = false;
+
+private:
+    void load() {
+        root_ = std::make_unique<Key>();
+        for (const char *r : kRoots) {
+            root_->children[r] = std::make_unique<Key>();
+            root_->children[r]->name = r;
+        }
+        std::ifstream in(file_, std::ios::binary);
+        std::string line;
+        Key *current = nullptr;
+        while (std::getline(in, line)) {
+            if (line.size() < 2)
+                continue;
+            std::istringstream words(line.substr(2));
+            if (line[0] == 'K') {
+                std::string encoded;
+                words >> encoded;
+                std::vector<std::string> parts, names;
+                std::string path = unescape(encoded), part;
+                std::istringstream split(path);
+                while (std::getline(split, part, '\\'))
+                    if (!part.empty()) {
+                        names.push_back(part);
+                        parts.push_back(parts.empty() ? part : fold(part));
+                    }
+                current = parts.empty() ? nullptr : make_keys(parts, names);
+            } else if (line[0] == 'V' && current) {
+                std::string name, hex;
+                DWORD type = 0;
+                words >> name >> type >> hex;
+                Value v;
+                v.name = name == "@" ? "" : unescape(name);
+                v.type = type;
+                for (size_t i = 0; i + 1 < hex.size(); i += 2)
+                    v.data.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+                current->values[fold(v.name)] = std::move(v);
+            }
+        }
+    }
+
+    Key *make_keys(const std::vector<std::string> &path, const std::vector<std::string> &names) {
+        Key *k = root_.get();
+        for (size_t i = 0; i < path.size(); ++i) {
+            auto &slot = k->children[path[i]];
+            if (!slot) {
+                slot = std::make_unique<Key>();
+                slot->name = names[i];
+            }
+            k = slot.get();
+        }
+        return k;
+    }
+
+    static void write_key(std::string &out, const std::string &path, const Key &k) {
+        out += "K " + escape(path) + "\n";
+        for (auto &[folded, v] : k.values) {
+            out += "V " + (v.name.empty() ? std::string("@") : escape(v.name)) + " " +
+                   std::to_string(v.type) + " ";
+            char buf[3];
+            for (uint8_t b : v.data) {
+                std::snprintf(buf, sizeof buf, "%02X", b);
+                out += buf;
+            }
+            out += "\n";
+        }
+        for (auto &[folded, c] : k.children)
+            write_key(out, path + "\\" + c->name, *c);
+    }
+
+    bool save() {
+        std::string out;
+        for (auto &[name, k] : root_->children)
+            write_key(out, k->name, *k);
+        if (TvxFaultShouldFail(TVX_FAULT_REGISTRY_WRITE))
+            return false;
+        std::string temp = file_ + ".tmp";
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        bool ok = ::write(fd, out.data(), out.size()) == ssize_t(out.size()) && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        if (!ok || ::rename(temp.c_str(), file_.c_str()) != 0) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    uint32_t generation_ = 0;
+    std::string file_;
+    std::unique_ptr<Key> root_;
+};
+
+struct HandleTable {
+    std::map<uintptr_t, OpenKey> open;
+    uintptr_t next = 0x1000;
+    static HandleTable &the() {
+        static HandleTable t;
+        return t;
+    }
+};
+
+const char *root_name(HKEY key) {
+    if (key == HKEY_CLASSES_ROOT)
+        return "HKCR";
+    if (key == HKEY_CURRENT_USER)
+        return "HKCU";
+    if (key == HKEY_LOCAL_MACHINE)
+        return "HKLM";
+    if (key == HKEY_USERS)
+        return "HKU";
+    return nullptr;
+}
+
+// The path of an open or predefined key, or null.
+const OpenKey *open_key(HKEY key, OpenKey &scratch) {
+    if (const char *r = root_name(key)) {
+        scratch = {{r}, KEY_ALL_ACCESS};
+        return &scratch;
+    }
+    auto &t = HandleTable::the();
+    auto it = t.open.find(reinterpret_cast<uintptr_t>(key));
+    return it == t.open.end() ? nullptr : &it->second;
+}
+
+// Splits a subkey into folded parts and their names as written.
+bool split(const char *subKey, std::vector<std::string> &parts, std::vector<std::string> &names) {
+    if (!subKey)
+        return true;
+    std::string s = subKey, part;
+    std::istringstream in(s);
+    while (std::getline(in, part, '\\')) {
+        if (part.empty())
+            continue;
+        if (part.size() > 255)
+            return false;
+        names.push_back(part);
+        parts.push_back(fold(part));
+    }
+    return true;
+}
+
+std::string display(const std::vector<std::string> &path) {
+    std::string s;
+    for (const auto &p : path)
+        s += (s.empty() ? "" : "\\") + p;
+    return s;
+}
+
+bool denied(const std::vector<std::string> &path, bool write) {
+    auto &r = Registry::the();
+    if (r.deniedPath.empty() || (!write && !r.deniedAll))
+        return false;
+    std::string p = fold(display(path)), d = fold(r.deniedPath);
+    return p.compare(0, d.size(), d) == 0 && (p.size() == d.size() || p[d.size()] == '\\');
+}
+
+bool writes(REGSAM sam) { return sam & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0xF0000); }
+
+HKEY add_handle(std::vector<std::string> path, REGSAM sam) {
+    auto &t = HandleTable::the();
+    uintptr_t h = t.next;
+    t.next += 4;
+    t.open[h] = {std::move(path), sam};
+    return reinterpret_cast<HKEY>(h);
+}
+
+LONG copy_data(const Value &v, LPDWORD type, LPBYTE data, LPDWORD size) {
+    if (type)
+        *type = v.type;
+    DWORD needed = DWORD(v.data.size());
+    if (!size)
+        return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    if (!data) {
+        *size = needed;
+        return ERROR_SUCCESS;
+    }
+    if (*size < needed) {
+        *size = needed;
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(data, v.data.data(), needed);
+    *size = needed;
+    return ERROR_SUCCESS;
+}
+
+LONG copy_name(const std::string &name, LPSTR out, LPDWORD size) {
+    if (!out || !size)
+        return ERROR_INVALID_PARAMETER;
+    if (*size <= name.size())
+        return ERROR_MORE_DATA;
+    std::memcpy(out, name.c_str(), name.size() + 1);
+    *size = DWORD(name.size());
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
+extern "C" {
+
+TVX_EXPORT void TvxRegistryDenyAccess(const char *path, BOOL all) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    r.deniedPath = path ? path : "";
+    r.deniedAll = all != 0;
+}
+
+TVX_EXPORT const char *TvxRegistryFile(void) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    return r.file().c_str();
+}
+
+TVX_EXPORT LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM sam, PHKEY result) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *base = open_key(key, scratch);
+    if (!base)
+        return ERROR_INVALID_HANDLE;
+    std::vector<std::string> parts, names;
+    if (!split(subKey, parts, names))
+        return ERROR_BADKEY;
+    std::vector<std::string> path = base->path;
+    path.insert(path.end(), parts.begin(), parts.end());
+    if (!r.find(path))
+        return ERROR_FILE_NOT_FOUND;
+    if (denied(path, writes(sam)))
+        return ERROR_ACCESS_DENIED;
+    *result = add_handle(path, sam);
+    return ERROR_SUCCESS;
+}
+
+TVX_EXPORT LONG WINAPI RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
+    return RegOpenKeyExA(key, subKey, 0, KEY_ALL_ACCESS, result);
+}
+
+TVX_EXPORT LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM sam,
+                                       LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *base = open_key(key, scratch);
+    if (!base)
+        return ERROR_INVALID_HANDLE;
+    std::vector<std::string> parts, names;
+    if (!split(subKey, parts, names))
+        return ERROR_BADKEY;
+    std::vector<std::string> path = base->path;
+    path.insert(path.end(), parts.begin(), parts.end());
+    if (denied(path, true))
+        return ERROR_ACCESS_DENIED;
+    bool created = !r.find(path);
+    if (created) {
+        // New keys keep the case they were written in; existing ones keep theirs.
+        std::vector<std::string> shown = base->path;
+        shown.insert(shown.end(), names.begin(), names.end());
+        r.make(path, shown);
+        if (LONG err = r.commit())
+            return err;
+    }
+    if (disposition)
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = add_handle(path, sam);
+    return ERROR_SUCCESS;
+}
+
+TVX_EXPORT LONG WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
+    return RegCreateKeyExA(key, subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, result, nullptr);
+}
+
+TVX_EXPORT LONG WINAPI RegCloseKey(HKEY key) {
+    if (root_name(key))
+        return ERROR_SUCCESS;
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    return HandleTable::the().open.erase(reinterpret_cast<uintptr_t>(key)) ? ERROR_SUCCESS
+                                                                           : ERROR_INVALID_HANDLE;
+}
+
+TVX_EXPORT LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
+                                        LPDWORD size) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *k = open_key(key, scratch);
+    if (!k)
+        return ERROR_INVALID_HANDLE;
+    Key *node = r.find(k->path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    auto it = node->values.find(fold(name ? name : ""));
+    if (it == node->values.end())
+        return ERROR_FILE_NOT_FOUND;
+    return copy_data(it->second, type, data, size);
+}
+
+TVX_EXPORT LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE *data,
+                                      DWORD size) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *k = open_key(key, scratch);
+    if (!k)
+        return ERROR_INVALID_HANDLE;
+    if (!(k->access & KEY_SET_VALUE) || denied(k->path, true))
+        return ERROR_ACCESS_DENIED;
+    Key *node = r.find(k->path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    if (!data && size)
+        return ERROR_INVALID_PARAMETER;
+    Value v;
+    v.name = name ? name : "";
+    v.type = type;
+    v.data.assign(data, data + size);
+    node->values[fold(v.name)] = std::move(v);
+    return r.commit();
+}
+
+TVX_EXPORT LONG WINAPI RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
+    HKEY sub;
+    if (LONG err = RegOpenKeyExA(key, subKey, 0, KEY_QUERY_VALUE, &sub))
+        return err;
+    DWORD type = 0, n = size ? DWORD(*size) : 0;
+    LONG err = RegQueryValueExA(sub, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(data),
+                                size ? &n : nullptr);
+    RegCloseKey(sub);
+    if (err == ERROR_FILE_NOT_FOUND) {
+        // A key without a default value reads as an empty string.
+        if (data && size && *size > 0)
+            data[0] = 0;
+        if (size)
+            *size = 1;
+        return ERROR_SUCCESS;
+    }
+    if (size)
+        *size = LONG(n);
+    return err;
+}
+
+TVX_EXPORT LONG WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD) {
+    if (type != REG_SZ || !data)
+        return ERROR_INVALID_PARAMETER;
+    HKEY sub;
+    if (LONG err = RegCreateKeyA(key, subKey, &sub))
+        return err;
+    LONG err = RegSetValueExA(sub, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(data),
+                              DWORD(std::strlen(data) + 1));
+    RegCloseKey(sub);
+    return err;
+}
+
+TVX_EXPORT LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *k = open_key(key, scratch);
+    if (!k)
+        return ERROR_INVALID_HANDLE;
+    if (denied(k->path, true))
+        return ERROR_ACCESS_DENIED;
+    Key *node = r.find(k->path);
+    if (!node || !node->values.erase(fold(name ? name : "")))
+        return ERROR_FILE_NOT_FOUND;
+    return r.commit();
+}
+
+TVX_EXPORT LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *k = open_key(key, scratch);
+    if (!k)
+        return ERROR_INVALID_HANDLE;
+    std::vector<std::string> parts, names;
+    if (!subKey || !split(subKey, parts, names) || parts.empty())
+        return ERROR_BADKEY;
+    std::vector<std::string> path = k->path;
+    path.insert(path.end(), parts.begin(), parts.end());
+    if (denied(path, true))
+        return ERROR_ACCESS_DENIED;
+    Key *node = r.find(path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    if (!node->children.empty())
+        return ERROR_ACCESS_DENIED;
+    std::vector<std::string> parentPath(path.begin(), path.end() - 1);
+    r.find(parentPath)->children.erase(path.back());
+    return r.commit();
+}
+
+TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize,
+                                     LPDWORD, LPSTR, LPDWORD, PFILETIME) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *k = open_key(key, scratch);
+    if (!k)
+        return ERROR_INVALID_HANDLE;
+    Key *node = r.find(k->path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    if (index >= node->children.size())
+        return ERROR_NO_MORE_ITEMS;
+    auto it = node->children.begin();
+    std::advance(it, index);
+    return copy_name(it->second->name, name, nameSize);
+}
+
+TVX_EXPORT LONG WINAPI RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
+    return RegEnumKeyExA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+}
+
+TVX_EXPORT LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD,
+                                     LPDWORD type, LPBYTE data, LPDWORD size) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *k = open_key(key, scratch);
+    if (!k)
+        return ERROR_INVALID_HANDLE;
+    Key *node = r.find(k->path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    if (index >= node->values.size())
+        return ERROR_NO_MORE_ITEMS;
+    auto it = node->values.begin();
+    std::advance(it, index);
+    if (LONG err = copy_name(it->second.name, name, nameSize))
+        return err;
+    return copy_data(it->second, type, data, size);
+}
+
+TVX_EXPORT LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR, LPDWORD, LPDWORD, LPDWORD subKeys,
+                                        LPDWORD maxSubKeyLength, LPDWORD, LPDWORD values,
+                                        LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                        LPDWORD, PFILETIME) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    OpenKey scratch;
+    const OpenKey *k = open_key(key, scratch);
+    if (!k)
+        return ERROR_INVALID_HANDLE;
+    Key *node = r.find(k->path);
+    if (!node)
+        return ERROR_FILE_NOT_FOUND;
+    DWORD maxKey = 0, maxName = 0, maxData = 0;
+    for (auto &[n, c] : node->children)
+        maxKey = std::max(maxKey, DWORD(c->name.size()));
+    for (auto &[n, v] : node->values) {
+        maxName = std::max(maxName, DWORD(v.name.size()));
+        maxData = std::max(maxData, DWORD(v.data.size()));
+    }
+    if (subKeys)
+        *subKeys = DWORD(node->children.size());
+    if (maxSubKeyLength)
+        *maxSubKeyLength = maxKey;
+    if (values)
+        *values = DWORD(node->values.size());
+    if (maxValueNameLength)
+        *maxValueNameLength = maxName;
+    if (maxValueLength)
+        *maxValueLength = maxData;
+    return ERROR_SUCCESS;
+}
+
+TVX_EXPORT LONG WINAPI RegFlushKey(HKEY) { return ERROR_SUCCESS; }
+
+} // extern "C"
