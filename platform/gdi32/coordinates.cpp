@@ -130,17 +130,6 @@ Affine world_to_device(const DcState &s) {
     return from_xform(s.world).followed_by(page);
 }
 
-LONG round_to_long(double v) {
-    if (!(v == v))
-        return 0;
-    double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-    if (r > 2147483647.0)
-        return INT32_MAX;
-    if (r < -2147483648.0)
-        return INT32_MIN;
-    return LONG(r);
-}
-
 } // namespace tvx::gdi
 
 using namespace tvx::gdi;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "gdi_objects.h"
+#include "tvxplat/rounding.h"
 
 namespace tvx::gdi {
 
@@ -24,7 +25,6 @@ Affine page_to_device(const DcState &state);
 // Logical to device: the world transform (in GM_ADVANCED) followed by page to device.
 Affine world_to_device(const DcState &state);
 
-// Rounded half away from zero, clamped to the 32-bit range.
-LONG round_to_long(double v);
+using tvx::round_to_long;
 
 } // namespace tvx::gdi

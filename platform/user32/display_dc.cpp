@@ -45,12 +45,8 @@ BOOL system_parameters(UINT action, UINT uiParam, PVOID pvParam) {
 
 extern "C" {
 
-TVX_EXPORT HWND WINAPI GetDesktopWindow(void) {
-    return kDesktop;
-}
-
 TVX_EXPORT HDC WINAPI GetDC(HWND window) {
-    if (window && window != kDesktop)
+    if (window && window != GetDesktopWindow() && !IsWindow(window))
         return nullptr;
     return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
 }
