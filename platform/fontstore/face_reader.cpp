@@ -46,13 +46,6 @@ bool has_table(FT_Face face, uint32_t tableTag) {
     return FT_Load_Sfnt_Table(face, tableTag, 0, nullptr, &length) == 0 && length > 0;
 }
 
-bool has_unicode_charmap(FT_Face face) {
-    for (int i = 0; i < face->num_charmaps; ++i)
-        if (face->charmaps[i]->encoding == FT_ENCODING_UNICODE)
-            return true;
-    return false;
-}
-
 bool has_charmap(FT_Face face, FT_Encoding encoding) {
     for (int i = 0; i < face->num_charmaps; ++i)
         if (face->charmaps[i]->encoding == encoding)
@@ -171,7 +164,8 @@ std::shared_ptr<FaceInfo> read_truetype_face(FT_Face face, const std::string &pa
     }
     auto post = sfnt::read_post_fixed_pitch(load_table(face, TTAG_post));
     info->fixed_pitch = post.value_or(false) || info->panose[3] == 9;
-    info->symbol = !has_unicode_charmap(face) && has_charmap(face, FT_ENCODING_MS_SYMBOL);
+    info->symbol =
+        !has_charmap(face, FT_ENCODING_UNICODE) && has_charmap(face, FT_ENCODING_MS_SYMBOL);
     if (info->symbol) {
         info->code_page_range[0] = 1u << 31;
         info->code_page_range[1] = 0;

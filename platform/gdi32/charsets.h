@@ -34,6 +34,32 @@ char32_t unicode_of_byte(BYTE charset, uint8_t code);
 // The byte of a Unicode character in a charset, or -1.
 int byte_of_unicode(BYTE charset, char32_t c);
 
+// The text-metric fields of a wide record in their ANSI form (TEXTMETRICA, or the metric part of
+// NEWTEXTMETRICA): the character fields become bytes of at most 255.
+template <class Ansi, class Wide> void narrow_text_metrics(const Wide &w, Ansi &a) {
+    a.tmHeight = w.tmHeight;
+    a.tmAscent = w.tmAscent;
+    a.tmDescent = w.tmDescent;
+    a.tmInternalLeading = w.tmInternalLeading;
+    a.tmExternalLeading = w.tmExternalLeading;
+    a.tmAveCharWidth = w.tmAveCharWidth;
+    a.tmMaxCharWidth = w.tmMaxCharWidth;
+    a.tmWeight = w.tmWeight;
+    a.tmOverhang = w.tmOverhang;
+    a.tmDigitizedAspectX = w.tmDigitizedAspectX;
+    a.tmDigitizedAspectY = w.tmDigitizedAspectY;
+    auto byte = [](WCHAR c) { return BYTE(c < 0xFF ? c : 0xFF); };
+    a.tmFirstChar = byte(w.tmFirstChar);
+    a.tmLastChar = byte(w.tmLastChar);
+    a.tmDefaultChar = byte(w.tmDefaultChar);
+    a.tmBreakChar = byte(w.tmBreakChar);
+    a.tmItalic = w.tmItalic;
+    a.tmUnderlined = w.tmUnderlined;
+    a.tmStruckOut = w.tmStruckOut;
+    a.tmPitchAndFamily = w.tmPitchAndFamily;
+    a.tmCharSet = w.tmCharSet;
+}
+
 // ANSI (code page 1252) text to UTF-16 and back, for face names.
 std::u16string widen(const char *text, size_t limit);
 std::string narrow(const std::u16string &text);

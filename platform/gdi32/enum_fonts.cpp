@@ -119,17 +119,7 @@ AnsiEntry narrow_entry(const EnumEntry &w) {
     narrow_into(a.logfont.elfScript, w.logfont.elfScript);
     const NEWTEXTMETRICW &tw = w.metrics.ntmTm;
     NEWTEXTMETRICA &ta = a.metrics.ntmTm;
-    std::memcpy(&ta, &tw, offsetof(NEWTEXTMETRICW, tmFirstChar));
-    auto byte = [](WCHAR c) { return BYTE(std::min<WCHAR>(c, 0xFF)); };
-    ta.tmFirstChar = byte(tw.tmFirstChar);
-    ta.tmLastChar = byte(tw.tmLastChar);
-    ta.tmDefaultChar = byte(tw.tmDefaultChar);
-    ta.tmBreakChar = byte(tw.tmBreakChar);
-    ta.tmItalic = tw.tmItalic;
-    ta.tmUnderlined = tw.tmUnderlined;
-    ta.tmStruckOut = tw.tmStruckOut;
-    ta.tmPitchAndFamily = tw.tmPitchAndFamily;
-    ta.tmCharSet = tw.tmCharSet;
+    narrow_text_metrics(tw, ta);
     ta.ntmFlags = tw.ntmFlags;
     ta.ntmSizeEM = tw.ntmSizeEM;
     ta.ntmCellHeight = tw.ntmCellHeight;

@@ -40,22 +40,6 @@ template <class Char> int copy_name(const std::basic_string<Char> &name, int cou
     return n == length ? length + 1 : n;
 }
 
-TEXTMETRICA narrow_metrics(const TEXTMETRICW &w) {
-    TEXTMETRICA a{};
-    std::memcpy(&a, &w, offsetof(TEXTMETRICW, tmFirstChar));
-    auto byte = [](WCHAR c) { return BYTE(std::min<WCHAR>(c, 0xFF)); };
-    a.tmFirstChar = byte(w.tmFirstChar);
-    a.tmLastChar = byte(w.tmLastChar);
-    a.tmDefaultChar = byte(w.tmDefaultChar);
-    a.tmBreakChar = byte(w.tmBreakChar);
-    a.tmItalic = w.tmItalic;
-    a.tmUnderlined = w.tmUnderlined;
-    a.tmStruckOut = w.tmStruckOut;
-    a.tmPitchAndFamily = w.tmPitchAndFamily;
-    a.tmCharSet = w.tmCharSet;
-    return a;
-}
-
 bool single_byte(const RealizedFont &font) {
     return !is_double_byte(font.charset());
 }
@@ -162,7 +146,7 @@ TVX_EXPORT BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics) {
     auto font = realized_font(dc);
     if (!font || !metrics)
         return FALSE;
-    *metrics = narrow_metrics(font->logical_metrics());
+    narrow_text_metrics(font->logical_metrics(), *metrics);
     return TRUE;
 }
 

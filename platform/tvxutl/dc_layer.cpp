@@ -42,11 +42,16 @@ int magnitude(int32_t v) {
     return v == INT32_MIN ? INT32_MAX : std::abs(v);
 }
 
-// The device length of a logical one through the extents of a mapping mode.
-int to_device(int length, LONG viewport, LONG window) {
-    if (window == 0)
+// The device length of a logical one through the extents of the DC's mapping mode, across
+// (vertical) or along the x axis.
+int mapped_length(LPCGIDC dc, int length, bool vertical) {
+    SIZE window{1, 1}, viewport{1, 1};
+    if (!GetWindowExtEx(hdc_of(dc), &window) || !GetViewportExtEx(hdc_of(dc), &viewport))
         return magnitude(length);
-    return magnitude(tvx::utl::round_to_long(double(length) * viewport / window));
+    LONG w = vertical ? window.cy : window.cx, v = vertical ? viewport.cy : viewport.cx;
+    if (w == 0)
+        return magnitude(length);
+    return magnitude(tvx::utl::round_to_long(double(length) * v / w));
 }
 
 } // namespace
@@ -153,17 +158,11 @@ TVX_EXPORT int WINAPI CgiGetClipBox(LPCGIDC dc, LPRECT rect) {
 }
 
 TVX_EXPORT int WINAPI CgiGetHeightDP(LPCGIDC dc, int height) {
-    SIZE window{1, 1}, viewport{1, 1};
-    if (!GetWindowExtEx(hdc_of(dc), &window) || !GetViewportExtEx(hdc_of(dc), &viewport))
-        return magnitude(height);
-    return to_device(height, viewport.cy, window.cy);
+    return mapped_length(dc, height, true);
 }
 
 TVX_EXPORT int WINAPI CgiGetWidthDP(LPCGIDC dc, int width) {
-    SIZE window{1, 1}, viewport{1, 1};
-    if (!GetWindowExtEx(hdc_of(dc), &window) || !GetViewportExtEx(hdc_of(dc), &viewport))
-        return magnitude(width);
-    return to_device(width, viewport.cx, window.cx);
+    return mapped_length(dc, width, false);
 }
 
 TVX_EXPORT void TvxCgiSetCompatibilityMode(int mode) {

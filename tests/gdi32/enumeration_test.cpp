@@ -275,16 +275,8 @@ TEST_F(EnumerationTest, WithoutCodePageBitsTheCoverageDecides) {
 }
 
 TEST_F(EnumerationTest, VirtualFontsAreEnumeratedWithTheirType) {
-    TvxVirtualFont v{};
-    std::u16string name = u"Screen Raster";
-    std::copy(name.begin(), name.end(), v.faceName);
-    v.fontType = RASTER_FONTTYPE;
-    v.charSet = OEM_CHARSET;
-    v.pitchAndFamily = FIXED_PITCH | FF_MODERN;
-    v.height = 12;
-    v.ascent = 10;
-    v.aveCharWidth = 8;
-    v.maxCharWidth = 8;
+    TvxVirtualFont v = virtual_font(u"Screen Raster", RASTER_FONTTYPE, OEM_CHARSET,
+                                    FIXED_PITCH | FF_MODERN, {12, 10, 8, 8});
     ASSERT_TRUE(TvxGdiAddVirtualFont(&v));
     auto seen = enumerate(u"", DEFAULT_CHARSET);
     ASSERT_EQ(seen.size(), 1u);
@@ -294,6 +286,31 @@ TEST_F(EnumerationTest, VirtualFontsAreEnumeratedWithTheirType) {
     EXPECT_EQ(seen[0].logfont.elfLogFont.lfPitchAndFamily, FF_MODERN | FIXED_PITCH);
     TvxGdiClearVirtualFonts();
     EXPECT_TRUE(enumerate(u"", DEFAULT_CHARSET).empty());
+}
+
+int CALLBACK count_ansi_styles(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM param) {
+    ++*reinterpret_cast<int *>(param);
+    return 1;
+}
+
+int CALLBACK styles_of_liberation(const LOGFONTA *lf, const TEXTMETRICA *, DWORD, LPARAM param) {
+    if (std::strncmp(lf->lfFaceName, "Liberation", 10) != 0)
+        return 1;
+    HDC dc = GetDC(nullptr);
+    LOGFONTA styles = *lf;
+    EnumFontFamiliesExA(dc, &styles, count_ansi_styles, param, 0);
+    ReleaseDC(nullptr, dc);
+    return 1;
+}
+
+TEST_F(InstalledFontTest, StylesCanBeEnumeratedInsideTheFamilyCallback) {
+    HDC dc = GetDC(nullptr);
+    LOGFONTA lf{};
+    lf.lfCharSet = ANSI_CHARSET;
+    int styles = 0;
+    EXPECT_EQ(EnumFontFamiliesExA(dc, &lf, styles_of_liberation, LPARAM(&styles), 0), 1);
+    EXPECT_EQ(styles, 12); // Liberation Mono, Sans and Serif, four styles each
+    ReleaseDC(nullptr, dc);
 }
 
 TEST_F(InstalledFontTest, InstalledFamiliesComePerCharset) {

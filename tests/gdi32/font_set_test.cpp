@@ -27,19 +27,9 @@ int count_of(const std::u16string &face, BYTE charset = ANSI_CHARSET) {
     return n;
 }
 
+// Families of the Western charset in the set.
 int families_in_set() {
-    HDC dc = GetDC(nullptr);
-    LOGFONTW lf = logfont(u"", 0, 0, 0, ANSI_CHARSET);
-    int n = 0;
-    EnumFontFamiliesExW(
-        dc, &lf,
-        [](const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM p) {
-            ++*reinterpret_cast<int *>(p);
-            return 1;
-        },
-        LPARAM(&n), 0);
-    ReleaseDC(nullptr, dc);
-    return n;
+    return count_of(u"");
 }
 
 std::string bytes_of(const std::string &path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tvxplat/font_testing.h"
+#include "tvxplat/gdi_testing.h"
 #include "tvxplat/testing.h"
 #include "tvxplat/ttf_builder.h"
 #include "win32/windows.h"
@@ -23,6 +24,36 @@ inline LOGFONTW logfont(const std::u16string &face, LONG height = -1000, LONG we
     lf.lfCharSet = charset;
     std::copy(face.begin(), face.end(), lf.lfFaceName);
     return lf;
+}
+
+// A virtual (outline-less) font of a screen or printer; its descent is height - ascent.
+struct VirtualMetrics {
+    LONG height, ascent, ave, max, internal = 0;
+};
+inline TvxVirtualFont virtual_font(const std::u16string &face, DWORD type, BYTE charset,
+                                   BYTE pitchAndFamily, VirtualMetrics m) {
+    TvxVirtualFont v{};
+    std::copy(face.begin(), face.begin() + std::min<size_t>(face.size(), LF_FACESIZE - 1),
+              v.faceName);
+    v.fontType = type;
+    v.charSet = charset;
+    v.pitchAndFamily = pitchAndFamily;
+    v.weight = FW_NORMAL;
+    v.height = m.height;
+    v.ascent = m.ascent;
+    v.aveCharWidth = m.ave;
+    v.maxCharWidth = m.max;
+    v.internalLeading = m.internal;
+    return v;
+}
+
+// A screen DC in MM_ANISOTROPIC with the given window and viewport extents (release it).
+inline HDC anisotropic_screen(int windowX, int windowY, int viewportX, int viewportY) {
+    HDC dc = GetDC(nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, windowX, windowY, nullptr);
+    SetViewportExtEx(dc, viewportX, viewportY, nullptr);
+    return dc;
 }
 
 // A DC with one font selected, released at the end of the scope.

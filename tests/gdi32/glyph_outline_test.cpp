@@ -270,13 +270,20 @@ TEST_F(GeneratedOutlineTest, EscapementRotatesGlyphsLikeTheSameMat2) {
     EXPECT_EQ(a.gmCellIncY, 60);
     // Metrics stay those of the unrotated font.
     EXPECT_EQ(rotated.metrics().tmHeight, upright.metrics().tmHeight);
+
+    // In the advanced mode the orientation turns the glyphs and the escapement the advance.
+    HDC dc = GetDC(nullptr);
+    SetGraphicsMode(dc, GM_ADVANCED);
+    lf.lfEscapement = 0;
+    SelectedFont oriented(lf, dc);
+    GLYPHMETRICS c{};
+    EXPECT_EQ(outline_bytes(oriented.dc(), 'A', GGO_NATIVE, &c, identity_mat2()),
+              outline_bytes(upright.dc(), 'A', GGO_NATIVE, &b, quarter));
+    ReleaseDC(nullptr, dc);
 }
 
 TEST_F(GeneratedOutlineTest, OutlinesAreInDeviceUnitsUnderTheMapping) {
-    HDC dc = GetDC(nullptr);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, 100, 100, nullptr);
-    SetViewportExtEx(dc, 300, 300, nullptr);
+    HDC dc = anisotropic_screen(100, 100, 300, 300);
     SelectedFont magnified(logfont(u"Outline Sans", -20), dc);
     SelectedFont plain(logfont(u"Outline Sans", -60));
     GLYPHMETRICS a{}, b{};
@@ -317,17 +324,9 @@ TEST_F(GeneratedOutlineTest, TheAdvancedModeFollowsTheWorldTransform) {
 }
 
 TEST_F(GeneratedOutlineTest, RasterFontsHaveNoOutlines) {
-    TvxVirtualFont raster{};
     std::u16string name = u"Screen Raster";
-    std::copy(name.begin(), name.end(), raster.faceName);
-    raster.fontType = RASTER_FONTTYPE;
-    raster.charSet = ANSI_CHARSET;
-    raster.pitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    raster.weight = FW_NORMAL;
-    raster.height = 16;
-    raster.ascent = 13;
-    raster.aveCharWidth = 7;
-    raster.maxCharWidth = 14;
+    TvxVirtualFont raster = virtual_font(name, RASTER_FONTTYPE, ANSI_CHARSET,
+                                         VARIABLE_PITCH | FF_SWISS, {16, 13, 7, 14});
     ASSERT_TRUE(TvxGdiAddVirtualFont(&raster));
     SelectedFont font(logfont(name, 16));
     ASSERT_EQ(font.face(), name);

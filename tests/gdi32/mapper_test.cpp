@@ -185,16 +185,9 @@ TEST_F(PinnedFontTest, CharsetPitchAndFamilyDecideForAnUnknownName) {
 
 TEST_F(PinnedFontTest, TrueTypeOnlyPrecisionPassesOverRasterFonts) {
     install(tvx::testing::sample_ttf(u"Vector Sans"), "vector.ttf");
-    TvxVirtualFont raster{};
     std::u16string name = u"Raster Face";
-    std::copy(name.begin(), name.end(), raster.faceName);
-    raster.fontType = RASTER_FONTTYPE;
-    raster.charSet = ANSI_CHARSET;
-    raster.pitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    raster.height = 16;
-    raster.ascent = 13;
-    raster.aveCharWidth = 7;
-    raster.maxCharWidth = 14;
+    TvxVirtualFont raster = virtual_font(name, RASTER_FONTTYPE, ANSI_CHARSET,
+                                         VARIABLE_PITCH | FF_SWISS, {16, 13, 7, 14});
     ASSERT_TRUE(TvxGdiAddVirtualFont(&raster));
 
     SelectedFont named(logfont(name, 16));

@@ -96,6 +96,25 @@ TEST_F(ExactMetricsTest, WidthsAreTheAdvances) {
     EXPECT_FALSE(GetCharWidthW(font.dc(), 'A', 'A', nullptr));
 }
 
+TEST_F(ExactMetricsTest, ANonzeroWidthScalesTheFontAcross) {
+    LOGFONTW lf = logfont(u"Exact Sans");
+    lf.lfWidth = 240; // half the average width of 480
+    SelectedFont narrow(lf);
+    TEXTMETRICW tm = narrow.metrics();
+    EXPECT_EQ(tm.tmAveCharWidth, 240);
+    EXPECT_EQ(tm.tmMaxCharWidth, 350);
+    EXPECT_EQ(tm.tmHeight, 1150);
+    INT width = 0;
+    ASSERT_TRUE(GetCharWidthW(narrow.dc(), 'O', 'O', &width));
+    EXPECT_EQ(width, 350);
+    MAT2 m{};
+    m.eM11.value = m.eM22.value = 1;
+    GLYPHMETRICS gm{};
+    ASSERT_NE(GetGlyphOutlineW(narrow.dc(), 'a', GGO_METRICS, &gm, 0, nullptr, &m), GDI_ERROR);
+    EXPECT_EQ(gm.gmBlackBoxX, 200u);
+    EXPECT_EQ(gm.gmBlackBoxY, 500u);
+}
+
 TEST_F(ExactMetricsTest, AbcWidthsAddUpToTheAdvance) {
     SelectedFont font(logfont(u"Exact Sans"));
     struct AbcCase {
@@ -207,10 +226,8 @@ TEST_F(ExactMetricsTest, FontDataReadsRawTables) {
 }
 
 TEST_F(ExactMetricsTest, LogicalUnitsUnderAnAnisotropicMapping) {
-    HDC dc = GetDC(nullptr);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, 2000, 1000, nullptr);
-    SetViewportExtEx(dc, 400, 100, nullptr); // x: 0.2, y: 0.1 device units per logical unit
+    HDC dc =
+        anisotropic_screen(2000, 1000, 400, 100); // x: 0.2, y: 0.1 device units per logical unit
     SelectedFont font(logfont(u"Exact Sans", -1000), dc);
     TEXTMETRICW tm = font.metrics();
     // Device values at an em of 100 pixels, stretched twice in x, read back in logical units.
@@ -272,10 +289,7 @@ TEST_F(PinnedFontTest, SymbolCmapMapsCodesToTheF000Page) {
 
 TEST_F(InstalledFontTest, InstalledMetricsUnderAScaledMappingAreTheDeviceOnesScaledBack) {
     // 0.1 device units per logical unit on both axes: -1000 logical is a 100-pixel em.
-    HDC dc = GetDC(nullptr);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, 1000, 1000, nullptr);
-    SetViewportExtEx(dc, 100, 100, nullptr);
+    HDC dc = anisotropic_screen(1000, 1000, 100, 100);
     SelectedFont scaled(logfont(u"DejaVu Sans", -1000), dc);
     SelectedFont device(logfont(u"DejaVu Sans", -100));
     TEXTMETRICW s = scaled.metrics(), d = device.metrics();
@@ -323,18 +337,9 @@ TEST(CharsetInfoTest, TranslatesCharsetsCodePagesAndSignatures) {
 }
 
 TEST_F(PinnedFontTest, VirtualFontsGiveTheirMetricsAndNoTables) {
-    TvxVirtualFont v{};
     std::u16string name = u"Printer Roman";
-    std::copy(name.begin(), name.end(), v.faceName);
-    v.fontType = DEVICE_FONTTYPE;
-    v.charSet = ANSI_CHARSET;
-    v.pitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
-    v.weight = FW_NORMAL;
-    v.height = 20;
-    v.ascent = 16;
-    v.internalLeading = 4;
-    v.aveCharWidth = 9;
-    v.maxCharWidth = 18;
+    TvxVirtualFont v = virtual_font(name, DEVICE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN,
+                                    {20, 16, 9, 18, 4});
     ASSERT_TRUE(TvxGdiAddVirtualFont(&v));
     SelectedFont font(logfont(name, 40));
     TEXTMETRICW tm = font.metrics();
@@ -345,10 +350,9 @@ TEST_F(PinnedFontTest, VirtualFontsGiveTheirMetricsAndNoTables) {
     EXPECT_EQ(GetFontData(font.dc(), 0, 0, nullptr, 0), GDI_ERROR);
     EXPECT_EQ(GetKerningPairsA(font.dc(), 0, nullptr), 0u);
 
-    v.fontType = RASTER_FONTTYPE;
+    v = virtual_font(u"Screen Sans", RASTER_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN,
+                     {20, 16, 9, 18, 4});
     name = u"Screen Sans";
-    std::fill(std::begin(v.faceName), std::end(v.faceName), 0);
-    std::copy(name.begin(), name.end(), v.faceName);
     ASSERT_TRUE(TvxGdiAddVirtualFont(&v));
     SelectedFont raster(logfont(name, 40));
     EXPECT_EQ(raster.metrics().tmHeight, 20); // a raster font keeps its size
