@@ -14,6 +14,9 @@
 namespace tvx::gdi {
 namespace {
 
+// The largest glyph bitmap handed out (a huge MAT2 must not ask for more than memory holds).
+constexpr uint64_t kMaxBitmapBytes = 64ull << 20;
+
 // Writes TTPOLYGONHEADER and TTPOLYCURVE records into the caller's buffer as the outline is
 // walked, counting the size as it goes; nothing is written past the buffer's end.
 class RecordWriter {
@@ -344,14 +347,19 @@ DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
         return 1;
     }
     int levels = gray_levels(kind);
-    size_t pitch = levels ? (gm.gmBlackBoxX + 3) & ~3u : ((gm.gmBlackBoxX + 31) / 32) * 4;
-    DWORD needed = outline->n_points == 0 ? 0 : DWORD(pitch * gm.gmBlackBoxY);
+    uint64_t pitch = levels ? (uint64_t(gm.gmBlackBoxX) + 3) & ~uint64_t(3)
+                            : ((uint64_t(gm.gmBlackBoxX) + 31) / 32) * 4;
+    uint64_t bytes = outline->n_points == 0 ? 0 : pitch * gm.gmBlackBoxY;
+    if (bytes > kMaxBitmapBytes)
+        return GDI_ERROR;
+    DWORD needed = DWORD(bytes);
     *metrics = gm;
     if (needed == 0 || !buffer || size == 0)
         return needed;
     if (size < needed)
         return GDI_ERROR;
-    if (!render(face.get(), outline, gm, bottom, levels, static_cast<uint8_t *>(buffer), pitch))
+    if (!render(face.get(), outline, gm, bottom, levels, static_cast<uint8_t *>(buffer),
+                size_t(pitch)))
         return GDI_ERROR;
     return needed;
 }

@@ -20,6 +20,9 @@ constexpr double kBoldDivisor = 24;                // emboldening of em / 24, as
 constexpr double kMaxEm = 16384;
 constexpr LONG kDefaultCell = 16; // device pixels for lfHeight 0
 constexpr size_t kRealizationsPerFont = 4;
+// How far lfWidth may squeeze or stretch a font.
+constexpr double kMinWidthFactor = 1.0 / 64;
+constexpr double kMaxWidthFactor = 64;
 
 // A face's metrics in font units, as GDI reads them.
 struct Design {
@@ -134,8 +137,13 @@ double column_length(double a, double b) {
     return std::sqrt(a * a + b * b);
 }
 
+// 16.16, within the range FreeType's transforms work in (a caller's extreme world transform
+// or LOGFONT must not overflow them).
 FT_Fixed to_fixed(double v) {
-    return FT_Fixed(std::llround(v * 65536.0));
+    constexpr double kLimit = 32767.0;
+    if (!(v == v))
+        return 0;
+    return FT_Fixed(std::llround(std::clamp(v, -kLimit, kLimit) * 65536.0));
 }
 
 } // namespace
@@ -200,7 +208,9 @@ std::shared_ptr<const RealizedFont> RealizedFont::make(HGDIOBJ font, const LOGFO
         }
         double width_factor = 1;
         if (lf.lfWidth != 0 && d.avg > 0)
-            width_factor = std::fabs(double(lf.lfWidth)) * r->log_y_ * d.upem / (d.avg * r->em_);
+            width_factor =
+                std::clamp(std::fabs(double(lf.lfWidth)) * r->log_y_ * d.upem / (d.avg * r->em_),
+                           kMinWidthFactor, kMaxWidthFactor);
         double stretch = column_length(normalised.xx, normalised.yx);
         r->horizontal_ = stretch * width_factor;
         r->bold_ = choice->simulate_bold ? r->em_ / kBoldDivisor : 0;

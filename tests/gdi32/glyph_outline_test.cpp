@@ -323,6 +323,47 @@ TEST_F(GeneratedOutlineTest, TheAdvancedModeFollowsTheWorldTransform) {
     ReleaseDC(nullptr, dc);
 }
 
+TEST_F(GeneratedOutlineTest, ExtremeRequestsFailOrAnswerWithoutHarm) {
+    MAT2 huge{};
+    huge.eM11.value = huge.eM22.value = 32767;
+    SelectedFont font(logfont(u"Outline Sans", -100));
+    GLYPHMETRICS gm{};
+    EXPECT_EQ(GetGlyphOutlineW(font.dc(), 'O', GGO_GRAY8_BITMAP, &gm, 0, nullptr, &huge),
+              GDI_ERROR);
+    EXPECT_EQ(GetGlyphOutlineW(font.dc(), 'O', GGO_BITMAP, &gm, 0, nullptr, &huge), GDI_ERROR);
+    EXPECT_NE(GetGlyphOutlineW(font.dc(), 'O', GGO_NATIVE, &gm, 0, nullptr, &huge), GDI_ERROR);
+
+    struct Case {
+        LONG height, width, escapement;
+    };
+    const Case cases[] = {{INT32_MIN, 0, 0},
+                          {INT32_MAX, INT32_MAX, 0},
+                          {-10, INT32_MIN, 0},
+                          {-10, 0, INT32_MIN},
+                          {0, 1, 3600 * 1000}};
+    for (const auto &c : cases) {
+        LOGFONTW lf = logfont(u"Outline Sans", c.height);
+        lf.lfWidth = c.width;
+        lf.lfEscapement = lf.lfOrientation = c.escapement;
+        SelectedFont odd(lf);
+        TEXTMETRICW tm = odd.metrics();
+        EXPECT_GT(tm.tmHeight, 0);
+        MAT2 m = identity_mat2();
+        EXPECT_NE(GetGlyphOutlineW(odd.dc(), 'A', GGO_NATIVE, &gm, 0, nullptr, &m), GDI_ERROR);
+        INT width = -1;
+        EXPECT_TRUE(GetCharWidthW(odd.dc(), 'A', 'A', &width));
+        EXPECT_GE(width, 0);
+    }
+
+    HDC dc = GetDC(nullptr);
+    SetGraphicsMode(dc, GM_ADVANCED);
+    XFORM flat{1e30f, 0, 0, 1e-30f, 0, 0};
+    SetWorldTransform(dc, &flat);
+    SelectedFont squashed(logfont(u"Outline Sans", -100), dc);
+    EXPECT_NE(GetGlyphOutlineW(dc, 'A', GGO_METRICS, &gm, 0, nullptr, &huge), 0u);
+    ReleaseDC(nullptr, dc);
+}
+
 TEST_F(GeneratedOutlineTest, RasterFontsHaveNoOutlines) {
     std::u16string name = u"Screen Raster";
     TvxVirtualFont raster = virtual_font(name, RASTER_FONTTYPE, ANSI_CHARSET,
