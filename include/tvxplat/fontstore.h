@@ -48,18 +48,13 @@ struct FaceInfo {
     int16_t family_class = 0;
     uint8_t panose[10] = {};
 
-    bool has_os2 = false;
-    uint16_t os2_version = 0;
     uint32_t unicode_range[4] = {};
     // ulCodePageRange1/2; when a TrueType font has none (OS/2 version 0 or no OS/2) the bits are
     // derived from the characters its cmap covers. A Type 1 face has Latin 1 (standard
     // encoding) or the symbol bit (its own encoding).
     uint32_t code_page_range[2] = {};
-    bool code_pages_from_coverage = false;
-    uint16_t first_char = 0x20; // usFirstCharIndex / usLastCharIndex
+    uint16_t first_char = 0x20; // usFirstCharIndex / usLastCharIndex (else the cmap's range)
     uint16_t last_char = 0xFF;
-    uint16_t default_char = 0;
-    uint16_t break_char = 0x20;
 
     uint16_t units_per_em = 1000;
     int win_ascent = 0; // OS/2 usWinAscent / usWinDescent; 0 when absent
@@ -69,9 +64,6 @@ struct FaceInfo {
     int hhea_line_gap = 0;
     int avg_char_width = 0; // OS/2 xAvgCharWidth; 0 when absent
     int max_advance = 0;    // hhea advanceWidthMax
-    int num_glyphs = 0;
-    uint16_t head_flags = 0;
-    bool has_kern_table = false;
 };
 
 // One kerning pair by glyph index, in the order the font lists it.

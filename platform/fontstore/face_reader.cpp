@@ -112,8 +112,6 @@ std::shared_ptr<FaceInfo> read_truetype_face(FT_Face face, const std::string &pa
     info->index = index;
     info->format = OutlineFormat::TrueType;
     info->units_per_em = head->units_per_em;
-    info->head_flags = head->flags;
-    info->num_glyphs = int(face->num_glyphs);
 
     if (auto names = sfnt::read_names(load_table(face, TTAG_name))) {
         info->family = names->family;
@@ -139,9 +137,8 @@ std::shared_ptr<FaceInfo> read_truetype_face(FT_Face face, const std::string &pa
     }
     info->italic = (head->mac_style & 0x0002) != 0;
     info->weight = (head->mac_style & 0x0001) ? 700 : 400;
-    if (auto os2 = sfnt::read_os2(load_table(face, TTAG_OS2))) {
-        info->has_os2 = true;
-        info->os2_version = os2->version;
+    auto os2 = sfnt::read_os2(load_table(face, TTAG_OS2));
+    if (os2) {
         info->avg_char_width = os2->avg_char_width;
         info->weight = os2->weight ? os2->weight : info->weight;
         info->width_class = os2->width_class;
@@ -155,8 +152,6 @@ std::shared_ptr<FaceInfo> read_truetype_face(FT_Face face, const std::string &pa
         info->last_char = os2->last_char;
         info->win_ascent = os2->win_ascent;
         info->win_descent = os2->win_descent;
-        info->default_char = os2->default_char;
-        info->break_char = os2->break_char;
         if (os2->has_code_pages && (os2->code_page_range[0] | os2->code_page_range[1])) {
             info->code_page_range[0] = os2->code_page_range[0];
             info->code_page_range[1] = os2->code_page_range[1];
@@ -171,13 +166,11 @@ std::shared_ptr<FaceInfo> read_truetype_face(FT_Face face, const std::string &pa
         info->code_page_range[1] = 0;
     } else if ((info->code_page_range[0] | info->code_page_range[1]) == 0) {
         info->code_page_range[0] = code_pages_from_coverage(face);
-        info->code_pages_from_coverage = true;
     }
-    if (!info->has_os2) {
+    if (!os2) {
         select_charmap(face, *info);
         char_range_from_charmap(face, *info);
     }
-    info->has_kern_table = has_table(face, TTAG_kern);
     return info;
 }
 
@@ -208,7 +201,6 @@ std::shared_ptr<FaceInfo> read_type1_face(FT_Face face, const std::string &path,
     info->format = OutlineFormat::Type1;
     info->metrics_path = find_metrics_file(path);
     info->units_per_em = face->units_per_EM ? face->units_per_EM : 1000;
-    info->num_glyphs = int(face->num_glyphs);
 
     PS_FontInfoRec ps{};
     bool has_ps = FT_Get_PS_Font_Info(face, &ps) == 0;

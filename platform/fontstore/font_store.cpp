@@ -69,7 +69,6 @@ struct LockedFace::Slot {
     long width = -1;
     long height = -1;
     int users = 0;
-    uint64_t last_use = 0;
 };
 
 struct FontStore::Private {
@@ -89,8 +88,7 @@ struct FontStore::Private {
 
     bool type1_for_gdi = false;
 
-    std::list<LockedFace::Slot> open_faces;
-    uint64_t use_clock = 0;
+    std::list<LockedFace::Slot> open_faces; // most recently used first
 
     std::map<std::pair<std::string, uint32_t>, std::shared_ptr<const std::vector<uint8_t>>> tables;
     std::unordered_map<std::string, std::shared_ptr<const std::vector<GlyphKern>>> kerning;
@@ -328,7 +326,6 @@ LockedFace FontStore::lock_face(const FaceInfo &face) {
     LockedFace::Slot *slot = p_->open(face);
     if (!slot)
         return {};
-    slot->last_use = ++p_->use_clock;
     return LockedFace(std::move(lock), slot);
 }
 

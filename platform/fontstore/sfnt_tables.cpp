@@ -110,12 +110,10 @@ std::optional<Os2> read_os2(std::span<const uint8_t> table) {
     if (!last)
         return std::nullopt;
     // The oldest tables end here (68 bytes); the typographic and Windows metrics follow.
-    auto typo_asc = in.i16_be(), typo_desc = in.i16_be(), typo_gap = in.i16_be();
+    bool has_metrics = in.skip(6);
     auto win_asc = in.u16_be(), win_desc = in.u16_be();
-    if (win_desc) {
-        os2.typo_ascender = *typo_asc;
-        os2.typo_descender = *typo_desc;
-        os2.typo_line_gap = *typo_gap;
+    has_metrics = has_metrics && win_desc;
+    if (has_metrics) {
         os2.win_ascent = *win_asc;
         os2.win_descent = *win_desc;
     }
@@ -127,22 +125,12 @@ std::optional<Os2> read_os2(std::span<const uint8_t> table) {
     os2.fs_selection = *selection;
     os2.first_char = *first;
     os2.last_char = *last;
-    if (win_desc && os2.version >= 1) {
+    if (has_metrics && os2.version >= 1) {
         auto cp1 = in.u32_be(), cp2 = in.u32_be();
         if (cp1 && cp2) {
             os2.has_code_pages = true;
             os2.code_page_range[0] = *cp1;
             os2.code_page_range[1] = *cp2;
-        }
-    }
-    if (os2.version >= 2 && os2.has_code_pages) {
-        // sxHeight and sCapHeight, then usDefaultChar and usBreakChar.
-        if (in.skip(4)) {
-            auto def = in.u16_be(), brk = in.u16_be();
-            if (def && brk) {
-                os2.default_char = *def;
-                os2.break_char = *brk;
-            }
         }
     }
     return os2;

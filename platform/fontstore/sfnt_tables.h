@@ -35,15 +35,10 @@ struct Os2 {
     uint16_t fs_selection = 0;
     uint16_t first_char = 0;
     uint16_t last_char = 0;
-    int16_t typo_ascender = 0;
-    int16_t typo_descender = 0;
-    int16_t typo_line_gap = 0;
     uint16_t win_ascent = 0;
     uint16_t win_descent = 0;
     bool has_code_pages = false; // version 1 and later
     uint32_t code_page_range[2] = {};
-    uint16_t default_char = 0; // version 2 and later
-    uint16_t break_char = 0x20;
 };
 std::optional<Os2> read_os2(std::span<const uint8_t> table);
 
