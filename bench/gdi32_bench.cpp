@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,15 +44,25 @@ std::vector<Request> requests() {
     return out;
 }
 
-// A platform root of its own, so that the machine's installed fonts make the font set.
+// A platform root of its own, so that the machine's installed fonts make the font set; it is
+// removed when the benchmarks end.
 void use_fresh_root() {
-    static bool done = false;
-    if (done)
-        return;
-    char folder[] = "/tmp/tvxbench-XXXXXX";
-    if (::mkdtemp(folder))
-        TvxSetRoot(folder);
-    done = true;
+    struct Root {
+        std::string folder;
+        Root() {
+            char name[] = "/tmp/tvxbench-XXXXXX";
+            if (::mkdtemp(name)) {
+                folder = name;
+                TvxSetRoot(name);
+            }
+        }
+        ~Root() {
+            std::error_code ec;
+            if (!folder.empty())
+                std::filesystem::remove_all(folder, ec);
+        }
+    };
+    static Root root;
 }
 
 MAT2 identity() {
@@ -75,6 +86,9 @@ public:
                 fonts_.push_back(CreateFontIndirectW(&lf));
                 SelectObject(dc, fonts_.back());
                 dcs_[f][s] = dc;
+                // Reading the font set and realising the font happen once, outside the timing.
+                TEXTMETRICW tm;
+                GetTextMetricsW(dc, &tm);
             }
     }
     ~GdiFonts() {
