@@ -14,7 +14,7 @@ class CBzlEditObject; // the host's record of a path's state before a change
 struct CRV_DRAWINGINFO;   // ovxcrv
 struct CRV_FREEHANDINFO;  // ovxcrv
 
-class IBzlAppServices {
+class TVX_EXPORT_CLASS IBzlAppServices {
 public:
     // The interface has no data; its inline constructors only install it.
     IBzlAppServices();

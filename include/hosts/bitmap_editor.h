@@ -198,7 +198,7 @@ public:
     IToolSettings *settings() const;
     IBzlAppServices *services() const;
     HWND viewWindow() const;
-    CanvasState &canvasState();
+    CanvasState *canvasState(); // null without a document
     SettingsState &settingsState();
     ViewState viewState() const;
     // The view's zoom and scroll position; the conversion context follows.

@@ -29,7 +29,7 @@ protected:
     ~IBzlCom() = default;
 };
 
-class TVX_EXPORT_CLASS CBzlCom : public virtual IBzlCom {
+class TVX_EXPORT_CLASS CBzlCom final : public virtual IBzlCom {
 public:
     CBzlCom();
     CBzlCom(const CBzlCom &other);

@@ -185,6 +185,8 @@ public:
     // Recomputes the conversion context from the zoom and scroll position.
     void updateContext();
     CRasterizerContext &context() { return *context_; }
+    // The image pixel under a view point.
+    POINT toImage(POINT viewPoint) const;
 
 private:
     HostDocument &document_;
