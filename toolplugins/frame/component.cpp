@@ -175,8 +175,16 @@ int ToolComponent::GetInfo(char *buffer, int *size, HINSTANCE *module, int *bitm
     return 0;
 }
 
+bool ToolComponent::InExecuteRanges(int command) const {
+    return in_ranges(constants_.executeRanges, command);
+}
+
+bool ToolComponent::InUpdateRanges(int command) const {
+    return in_ranges(constants_.updateRanges, command);
+}
+
 int ToolComponent::ExecuteCommand(int command, LONG_PTR parameter) {
-    if (!in_ranges(constants_.executeRanges, command))
+    if (!InExecuteRanges(command))
         return 1;
     if (command == constants_.toolCommand)
         return ExecuteToolCommand();
@@ -184,7 +192,7 @@ int ToolComponent::ExecuteCommand(int command, LONG_PTR parameter) {
 }
 
 int ToolComponent::UpdateCommand(int command, CommandUpdateItem *item) {
-    if (!in_ranges(constants_.updateRanges, command))
+    if (!InUpdateRanges(command))
         return 1;
     if (command == constants_.toolCommand)
         return UpdateToolCommand(item);
@@ -226,6 +234,7 @@ int ToolComponent::ExecuteToolCommand() {
     if (!tool)
         return 0;
     services->SelectTool(constants_.toolCommand, tool);
+    OnToolSelected(services);
     return 0;
 }
 

@@ -136,6 +136,15 @@ protected:
     virtual int RunCommand(int command, LONG_PTR parameter) { return 1; }
     virtual int RefreshCommand(int command, CommandUpdateItem *item) { return 1; }
 
+    // Called after the host took a new tool from the tool command.
+    virtual void OnToolSelected(IBzlAppServices *services) {}
+
+    // The tool command's own handling, for components that wrap it.
+    int ExecuteToolCommand();
+    int UpdateToolCommand(CommandUpdateItem *item);
+    bool InExecuteRanges(int command) const;
+    bool InUpdateRanges(int command) const;
+
     // The host's application services, looked up afresh; null when the host has none.
     IBzlAppServices *LookUpServices() const;
     // The current tool's command as its settings report it; 0 without a tool or settings.
@@ -144,9 +153,6 @@ protected:
     CBzlCom *com = nullptr; // null when it could not be made
 
 private:
-    int ExecuteToolCommand();
-    int UpdateToolCommand(CommandUpdateItem *item);
-
     const ComponentConstants &constants_;
     std::span<const ToolBarItemRecord> items_;
     CToolObject toolObject_;
