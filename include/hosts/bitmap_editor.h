@@ -116,16 +116,16 @@ struct LoadedComponent {
     IComponentShortCutKey *shortcuts = nullptr;
     IComponentMenu *menu = nullptr;
 
-    std::string name;              // GetName
-    int infoSize = 0;              // GetInfo
+    std::string name; // GetName
+    int infoSize = 0; // GetInfo
     HINSTANCE resourceModule = nullptr;
     int bitmaps[3] = {0, 0, 0};
-    int hostId = 0;                // GetHostID
-    std::vector<int> toolIds;      // AddToolIDs
-    std::vector<int> toolBoxCommands; // AddToolBoxCommands
+    int hostId = 0;                       // GetHostID
+    std::vector<int> toolIds;             // AddToolIDs
+    std::vector<int> toolBoxCommands;     // AddToolBoxCommands
     std::vector<ToolBarItemRecord> items; // AddItems
-    int shortcutTableId = 0;       // GetShortCutTableID
-    std::vector<BYTE> shortcutTable; // the table's resource bytes
+    int shortcutTableId = 0;              // GetShortCutTableID
+    std::vector<BYTE> shortcutTable;      // the table's resource bytes
 };
 
 // A bar as a component described it (GetToolBarInfo or GetToolBoxInfo).

@@ -9,9 +9,9 @@
 #include "win32/types.h"
 
 // Service numbers of IBzlUnknown::QueryInterface.
-#define BZL_APP_SERVICES 100  // IBzlAppServices
-#define BZL_ACTIVE_VIEW 101   // IBzlView of the active view
-#define BZL_DATA_SERVICES 103 // IDataServices
+#define BZL_APP_SERVICES 100   // IBzlAppServices
+#define BZL_ACTIVE_VIEW 101    // IBzlView of the active view
+#define BZL_DATA_SERVICES 103  // IDataServices
 #define BZL_NUDGE_SERVICES 104 // INudgeServices
 
 class IBzlUnknown {

@@ -74,37 +74,37 @@ struct ToolBarItemRecord {
     PFN_CONSTRUCT_ITEM factory; // constructs the item object
     int iconRow;                // in the icon strips of the component's bitmaps
     int iconColumn;
-    int words[5];          // words 5-9: 0 for tool items; menu items carry command and caption
-    const char *owner;     // the component name
+    int words[5];             // words 5-9: 0 for tool items; menu items carry command and caption
+    const char *owner;        // the component name
     HINSTANCE resourceModule; // 0: the component's own module
 };
 
 // What a component tells the host about one of its bars.
 struct ToolBarInfo {
-    int toolBar;           // in: the bar number
-    const char *caption;   // a string of the utility library
-    int kind;              // the host's bar kind
-    int toolId;            // in: the tool the property bar is asked for
-    const int *commands;   // the bar's commands, 0 marking a separator
+    int toolBar;         // in: the bar number
+    const char *caption; // a string of the utility library
+    int kind;            // the host's bar kind
+    int toolId;          // in: the tool the property bar is asked for
+    const int *commands; // the bar's commands, 0 marking a separator
     int count;
     const char *owner;
     const char *owner2;
-    int reservedZero;      // set to 0
-    int reservedOne;       // set to 1
+    int reservedZero; // set to 0
+    int reservedOne;  // set to 1
 };
 
 // What a component tells the host about one of its menu items (the words the host reads).
 struct MenuItemInfo {
-    int command;          // word 0, in
+    int command; // word 0, in
     int reserved1;
-    int style;            // word 2
+    int style; // word 2
     int reserved3;
     int reserved4;
     int reserved5;
-    const char *owner;    // word 6
+    const char *owner; // word 6
     int reserved7;
-    int reserved8;        // word 8
-    int kind;             // word 9
+    int reserved8; // word 8
+    int kind;      // word 9
 };
 
 // ---- host objects that components fill
@@ -130,9 +130,9 @@ protected:
 // The host's handle on the item that shows a command, passed to UpdateCommand.
 class CommandUpdateItem {
 public:
-    virtual void Enable(BOOL enable) = 0;   // slot 0
-    virtual void SetCheck(int check) = 0;   // slot 1
-    int command = 0;                        // the item's command number
+    virtual void Enable(BOOL enable) = 0; // slot 0
+    virtual void SetCheck(int check) = 0; // slot 1
+    int command = 0;                      // the item's command number
 
 protected:
     ~CommandUpdateItem() = default;
@@ -157,12 +157,12 @@ public:
     virtual int GetName(char *buffer, int *size) = 0;                             // 2
     virtual int GetInfo(char *buffer, int *size, HINSTANCE *module, int *bitmap1, // 3
                         int *bitmap2, int *bitmap3) = 0;
-    virtual int Terminate(const char *name) = 0;                                  // 4
-    virtual int ExecuteCommand(int command, LONG_PTR parameter) = 0;              // 5
-    virtual int UpdateCommand(int command, CommandUpdateItem *item) = 0;          // 6
-    virtual int Reserved1(LONG_PTR a, LONG_PTR b, LONG_PTR c, LONG_PTR d) = 0;    // 7
-    virtual int Reserved2(LONG_PTR a, LONG_PTR b) = 0;                            // 8
-    virtual int GetHostID(int *out) = 0;                                          // 9
+    virtual int Terminate(const char *name) = 0;                                        // 4
+    virtual int ExecuteCommand(int command, LONG_PTR parameter) = 0;                    // 5
+    virtual int UpdateCommand(int command, CommandUpdateItem *item) = 0;                // 6
+    virtual int Reserved1(LONG_PTR a, LONG_PTR b, LONG_PTR c, LONG_PTR d) = 0;          // 7
+    virtual int Reserved2(LONG_PTR a, LONG_PTR b) = 0;                                  // 8
+    virtual int GetHostID(int *out) = 0;                                                // 9
     virtual int CreateAutomationObject(void *reserved, void *document, void **out) = 0; // 10
 
 protected:
@@ -172,13 +172,13 @@ protected:
 // The tools a component adds.
 class IToolComponent : public ITavixGeneric {
 public:
-    virtual int GetToolID(int command, int *out) = 0;                    // 1
-    virtual int AddToolIDs(ITavixValueList *list) = 0;                   // 2
+    virtual int GetToolID(int command, int *out) = 0;                       // 1
+    virtual int AddToolIDs(ITavixValueList *list) = 0;                      // 2
     virtual int GetToolName(void *reserved, int toolId, CString &name) = 0; // 3
-    virtual int Reserved1(LONG_PTR a) = 0;                               // 4
-    virtual int Reserved2(LONG_PTR a, LONG_PTR b, LONG_PTR c) = 0;       // 5
-    virtual int Reserved3(LONG_PTR a) = 0;                               // 6
-    virtual int Reserved4(LONG_PTR a, LONG_PTR b) = 0;                   // 7
+    virtual int Reserved1(LONG_PTR a) = 0;                                  // 4
+    virtual int Reserved2(LONG_PTR a, LONG_PTR b, LONG_PTR c) = 0;          // 5
+    virtual int Reserved3(LONG_PTR a) = 0;                                  // 6
+    virtual int Reserved4(LONG_PTR a, LONG_PTR b) = 0;                      // 7
 
 protected:
     ~IToolComponent() = default;
@@ -187,11 +187,12 @@ protected:
 // The tool-box buttons and property-bar items a component adds.
 class IComponentToolBar : public ITavixGeneric {
 public:
-    virtual int AddToolBoxCommands(ITavixValueList *list) = 0;                         // 1
-    virtual int AddItems(ITavixItemList *list, LONG_PTR reserved) = 0;                 // 2
-    virtual int GetToolBarInfo(ToolBarInfo *info) = 0;                                 // 3
-    virtual int GetToolBoxInfo(LONG_PTR reserved, ITavixValueList *list, ToolBarInfo *info) = 0; // 4
-    virtual int Reserved1(LONG_PTR a) = 0;                                             // 5
+    virtual int AddToolBoxCommands(ITavixValueList *list) = 0;         // 1
+    virtual int AddItems(ITavixItemList *list, LONG_PTR reserved) = 0; // 2
+    virtual int GetToolBarInfo(ToolBarInfo *info) = 0;                 // 3
+    virtual int GetToolBoxInfo(LONG_PTR reserved, ITavixValueList *list,
+                               ToolBarInfo *info) = 0; // 4
+    virtual int Reserved1(LONG_PTR a) = 0;             // 5
 
 protected:
     ~IComponentToolBar() = default;

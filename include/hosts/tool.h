@@ -20,40 +20,39 @@ class IBzlTextObject;
 class IBzlTargetDoc;
 class CToolStrokeCmd;
 class CUndo;
-struct _tag_RS;          // the host's rendering settings of a tool
-struct CRV_DRAWINGINFO;  // ovxcrv
-struct CLR_COLORSPEC;    // the suite's colour record
+struct _tag_RS;         // the host's rendering settings of a tool
+struct CRV_DRAWINGINFO; // ovxcrv
+struct CLR_COLORSPEC;   // the suite's colour record
 struct FITTEXTDATA;
 struct TXT_Attributes;
 struct TEXT;
-struct _rimage;          // ovxrip's raster image
-struct tagMATRIX;        // tvxutl's MATRIX
+struct _rimage;   // ovxrip's raster image
+struct tagMATRIX; // tvxutl's MATRIX
 typedef tagMATRIX MATRIX;
 enum tagE_PCKACTION : int; // the pick tools' actions
 
 // What the host calls on the current tool.
 class TVX_EXPORT_CLASS ITool {
 public:
-    virtual int GetToolID() = 0;                           // 0
-    virtual int DrawToolUI(int code) = 0;                  // 1: 1 when the event was taken
-    virtual int IsUpdateStatusBar() = 0;                   // 2
-    virtual void StartDrawTool(POINT &point) = 0;          // 3
-    virtual void ContinueDrawTool(POINT &point) = 0;       // 4
-    virtual void EndDrawTool() = 0;                        // 5
-    virtual int IsApplyTool(int &apply) = 0;               // 6
-    virtual _tag_RS *GetToolRS() = 0;                      // 7
-    virtual int ShouldUseBlockUndo() = 0;                  // 8
-    virtual IBzlView *GetViewInterface() = 0;              // 9
-    virtual int GetUndoStringID() = 0;                     // 10
-    virtual int ShouldUseXORCursor() = 0;                  // 11
-    virtual int IsSymmetryXORCursor() = 0;                 // 12
-    virtual IToolSettings *GetToolSettingsInterface() = 0; // 13
-    virtual int TransformCoupDeGrace() = 0;                // 14
+    virtual int GetToolID() = 0;                                 // 0
+    virtual int DrawToolUI(int code) = 0;                        // 1: 1 when the event was taken
+    virtual int IsUpdateStatusBar() = 0;                         // 2
+    virtual void StartDrawTool(POINT &point) = 0;                // 3
+    virtual void ContinueDrawTool(POINT &point) = 0;             // 4
+    virtual void EndDrawTool() = 0;                              // 5
+    virtual int IsApplyTool(int &apply) = 0;                     // 6
+    virtual _tag_RS *GetToolRS() = 0;                            // 7
+    virtual int ShouldUseBlockUndo() = 0;                        // 8
+    virtual IBzlView *GetViewInterface() = 0;                    // 9
+    virtual int GetUndoStringID() = 0;                           // 10
+    virtual int ShouldUseXORCursor() = 0;                        // 11
+    virtual int IsSymmetryXORCursor() = 0;                       // 12
+    virtual IToolSettings *GetToolSettingsInterface() = 0;       // 13
+    virtual int TransformCoupDeGrace() = 0;                      // 14
     virtual int OnInputLangChange(UINT wParam, LONG lParam) = 0; // 18
-    virtual CRV_DRAWINGINFO *GetDrawingInfo() = 0;         // 28
-
-protected:
-    ~ITool() = default;
+    virtual CRV_DRAWINGINFO *GetDrawingInfo() = 0;               // 28
+    // The host deletes a tool it no longer needs through its interface.
+    virtual ~ITool();
 };
 
 class TVX_EXPORT_CLASS CTool : public virtual ITool {
@@ -284,11 +283,11 @@ public:
     _tag_RS *toolRS = nullptr;
     int useXORCursor = 0;
     int symmetryXORCursor = 0;
-    int buttonDown = 0;     // a mouse button is down (tools set it on event code 1)
-    int keyRepeat = 0;      // repeat count of the current key event
+    int buttonDown = 0; // a mouse button is down (tools set it on event code 1)
+    int keyRepeat = 0;  // repeat count of the current key event
     int useBlockUndo = 0;
-    int contextMenuID = 0;  // the tool's context menu, read by OnContextMenu
-    UINT currentMode = 0;   // the host's mode flags of the current mouse event
+    int contextMenuID = 0; // the tool's context menu, read by OnContextMenu
+    UINT currentMode = 0;  // the host's mode flags of the current mouse event
     int frequentUpdate = 0;
     CRV_DRAWINGINFO *drawingInfo = nullptr;
     CUndo *undo = nullptr;
@@ -303,6 +302,8 @@ public:
 
 class TVX_EXPORT_CLASS CToolAA : public CTool {
 public:
+    ~CToolAA() override;
+
     int IsGetPrecisePoints();
     void SetGetPrecisePoints(int precise);
 

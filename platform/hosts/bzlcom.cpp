@@ -1,8 +1,8 @@
 // The host's service lookup behind every plug-in's CBzlCom, and the host's memory that tools and
 // service objects live in (it counts for heap fault injection).
+#include "hosts/bzlcom.h"
 #include "call_record.h"
 #include "editor_private.h"
-#include "hosts/bzlcom.h"
 #include "hosts/tool.h"
 #include "mfc/afx.h"
 
@@ -37,14 +37,22 @@ int CBzlCom::QueryInterface(int number, void **out) {
     return *out ? 1 : 0;
 }
 
-void *CBzlCom::operator new(size_t size) { return tvx::mfc::allocate(size); }
+void *CBzlCom::operator new(size_t size) {
+    return tvx::mfc::allocate(size);
+}
 void *CBzlCom::operator new(size_t size, const std::nothrow_t &) noexcept {
     return tvx::mfc::try_allocate(size);
 }
-void CBzlCom::operator delete(void *block) noexcept { tvx::mfc::release(block); }
+void CBzlCom::operator delete(void *block) noexcept {
+    tvx::mfc::release(block);
+}
 
-void *CTool::operator new(size_t size) { return tvx::mfc::allocate(size); }
+void *CTool::operator new(size_t size) {
+    return tvx::mfc::allocate(size);
+}
 void *CTool::operator new(size_t size, const std::nothrow_t &) noexcept {
     return tvx::mfc::try_allocate(size);
 }
-void CTool::operator delete(void *block) noexcept { tvx::mfc::release(block); }
+void CTool::operator delete(void *block) noexcept {
+    tvx::mfc::release(block);
+}

@@ -34,9 +34,13 @@ void register_view_class() {
 HostDocument::HostDocument(RIMAGE *image, double dpi, int &busy)
     : image_(image), dpi_(dpi), busy_(busy), canvas_(*this, state_) {}
 
-HostDocument::~HostDocument() { RIPDestroyImage(image_); }
+HostDocument::~HostDocument() {
+    RIPDestroyImage(image_);
+}
 
-int HostDocument::IsBusy() { return scripted_or(on_call("Document", "IsBusy"), busy_); }
+int HostDocument::IsBusy() {
+    return scripted_or(on_call("Document", "IsBusy"), busy_);
+}
 double HostDocument::GetXResolution() {
     return scripted_or(on_call("Document", "GetXResolution"), dpi_);
 }
@@ -46,7 +50,9 @@ double HostDocument::GetYResolution() {
 IBzlCanvas *HostDocument::GetCanvas() {
     return scripted_or(on_call("Document", "GetCanvas"), static_cast<IBzlCanvas *>(&canvas_));
 }
-void HostDocument::Refresh(int redraw) { on_call("Document", "Refresh", redraw); }
+void HostDocument::Refresh(int redraw) {
+    on_call("Document", "Refresh", redraw);
+}
 void HostDocument::SetTransformCentre(POINT centre) {
     on_call("Document", "SetTransformCentre", centre);
 }
@@ -77,7 +83,9 @@ void HostView::InvalidateArea(const RECT *rect, BOOL erase) {
     on_call("View", "InvalidateArea", rect ? *rect : RECT{0, 0, 0, 0}, erase);
     InvalidateRect(window_, rect, erase);
 }
-HWND HostView::GetViewWindow() { return window_; }
+HWND HostView::GetViewWindow() {
+    return window_;
+}
 
 // View point (0, 0) shows the image pixel at the scroll position; image rows grow upward.
 void HostView::updateContext() {
@@ -97,8 +105,8 @@ bool BitmapEditor::newDocument(LONG width, LONG height, double dpi) {
     if (dpi <= 0)
         return false;
     LONG resolution = LONG(std::lround(dpi * kMetresPerInchScale));
-    RIMAGE *image = RIPCreateImageEx2(RIP_IMAGE_RGB24, width, height, resolution, resolution, 1,
-                                      0, nullptr, nullptr);
+    RIMAGE *image = RIPCreateImageEx2(RIP_IMAGE_RGB24, width, height, resolution, resolution, 1, 0,
+                                      nullptr, nullptr);
     if (!image)
         return false;
     RIPMemsetData(image, 0xFF); // a new document is white
@@ -113,23 +121,41 @@ bool BitmapEditor::newDocument(LONG width, LONG height, double dpi) {
     return d_->view->ok();
 }
 
-bool BitmapEditor::hasDocument() const { return d_->document != nullptr; }
-RIMAGE *BitmapEditor::image() const { return d_->document ? d_->document->image() : nullptr; }
-IBzlView *BitmapEditor::view() const { return d_->view.get(); }
-IBzlDocument *BitmapEditor::document() const { return d_->document.get(); }
+bool BitmapEditor::hasDocument() const {
+    return d_->document != nullptr;
+}
+RIMAGE *BitmapEditor::image() const {
+    return d_->document ? d_->document->image() : nullptr;
+}
+IBzlView *BitmapEditor::view() const {
+    return d_->view.get();
+}
+IBzlDocument *BitmapEditor::document() const {
+    return d_->document.get();
+}
 IBzlCanvas *BitmapEditor::canvas() const {
     return d_->document ? &d_->document->canvasObject() : nullptr;
 }
-IToolSettings *BitmapEditor::settings() const { return &d_->settingsObject; }
-IBzlAppServices *BitmapEditor::services() const { return &HostServices::the(); }
-HWND BitmapEditor::viewWindow() const { return d_->view ? d_->view->GetViewWindow() : nullptr; }
+IToolSettings *BitmapEditor::settings() const {
+    return &d_->settingsObject;
+}
+IBzlAppServices *BitmapEditor::services() const {
+    return &HostServices::the();
+}
+HWND BitmapEditor::viewWindow() const {
+    return d_->view ? d_->view->GetViewWindow() : nullptr;
+}
 
 CanvasState *BitmapEditor::canvasState() {
     return d_->document ? &d_->document->state() : nullptr;
 }
 
-SettingsState &BitmapEditor::settingsState() { return d_->settings; }
-ViewState BitmapEditor::viewState() const { return d_->view ? d_->view->state() : ViewState{}; }
+SettingsState &BitmapEditor::settingsState() {
+    return d_->settings;
+}
+ViewState BitmapEditor::viewState() const {
+    return d_->view ? d_->view->state() : ViewState{};
+}
 
 void BitmapEditor::setZoom(double zoom) {
     if (!d_->view || !(zoom > 0))

@@ -39,8 +39,8 @@ public:
     std::optional<std::string> string(const char *name) const {
         char buffer[1024];
         DWORD type = 0, size = sizeof buffer - 1;
-        if (RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer),
-                             &size) != ERROR_SUCCESS ||
+        if (RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size) !=
+                ERROR_SUCCESS ||
             type != REG_SZ)
             return std::nullopt;
         buffer[size] = 0; // the value need not hold its terminator
@@ -88,8 +88,7 @@ public:
     CommandState state;
 };
 
-template <class Interface>
-Interface *query(ITavixCmn_Component *component, const IID &id) {
+template <class Interface> Interface *query(ITavixCmn_Component *component, const IID &id) {
     void *out = nullptr;
     return component->QueryInterface(id, &out) == 1 ? static_cast<Interface *>(out) : nullptr;
 }
@@ -158,7 +157,9 @@ BarDescription read_bar(const ToolBarInfo &info, int result) {
 
 } // namespace
 
-BitmapEditor::BitmapEditor() : d_(std::make_unique<Private>()) { g_current = this; }
+BitmapEditor::BitmapEditor() : d_(std::make_unique<Private>()) {
+    g_current = this;
+}
 
 BitmapEditor::~BitmapEditor() {
     unloadComponents();
@@ -168,11 +169,19 @@ BitmapEditor::~BitmapEditor() {
         g_current = nullptr;
 }
 
-BitmapEditor *BitmapEditor::current() { return g_current; }
+BitmapEditor *BitmapEditor::current() {
+    return g_current;
+}
 
-HostTrace &BitmapEditor::trace() { return d_->trace; }
-HostScript &BitmapEditor::script() { return d_->script; }
-int BitmapEditor::statusHint() const { return d_->statusHint; }
+HostTrace &BitmapEditor::trace() {
+    return d_->trace;
+}
+HostScript &BitmapEditor::script() {
+    return d_->script;
+}
+int BitmapEditor::statusHint() const {
+    return d_->statusHint;
+}
 
 HRESULT BitmapEditor::registerPlugin(const std::string &modulePath) {
     HMODULE module = LoadLibraryA(modulePath.c_str());
@@ -316,8 +325,12 @@ CommandState BitmapEditor::updateCommand(int command) {
     return item.state;
 }
 
-ITool *BitmapEditor::currentTool() const { return d_->tool; }
-int BitmapEditor::currentToolCommand() const { return d_->settings.toolCommand; }
+ITool *BitmapEditor::currentTool() const {
+    return d_->tool;
+}
+int BitmapEditor::currentToolCommand() const {
+    return d_->settings.toolCommand;
+}
 
 int BitmapEditor::sendToolEvent(int code, POINT viewPoint, UINT mode, int keyRepeat) {
     CTool *tool = tool_object(d_->tool);

@@ -60,7 +60,9 @@ void HostPath::SetCurrentSubPath(int index) {
     on_call("Path", "SetCurrentSubPath", index);
     path().currentSubPath = index;
 }
-int HostPath::IsEditable() { return scripted_or(on_call("Path", "IsEditable"), path().editable); }
+int HostPath::IsEditable() {
+    return scripted_or(on_call("Path", "IsEditable"), path().editable);
+}
 
 // ---- canvas
 double HostCanvas::GetXPixelsPerInch() {
@@ -69,9 +71,15 @@ double HostCanvas::GetXPixelsPerInch() {
 double HostCanvas::GetYPixelsPerInch() {
     return scripted_or(on_call("Canvas", "GetYPixelsPerInch"), document_.dpi());
 }
-int HostCanvas::GetNudgeX() { return scripted_or(on_call("Canvas", "GetNudgeX"), state_.nudgeX); }
-int HostCanvas::GetNudgeY() { return scripted_or(on_call("Canvas", "GetNudgeY"), state_.nudgeY); }
-void HostCanvas::Refresh() { on_call("Canvas", "Refresh"); }
+int HostCanvas::GetNudgeX() {
+    return scripted_or(on_call("Canvas", "GetNudgeX"), state_.nudgeX);
+}
+int HostCanvas::GetNudgeY() {
+    return scripted_or(on_call("Canvas", "GetNudgeY"), state_.nudgeY);
+}
+void HostCanvas::Refresh() {
+    on_call("Canvas", "Refresh");
+}
 IBzlPath *HostCanvas::GetPath() {
     return scripted_or(on_call("Canvas", "GetPath"),
                        state_.path ? static_cast<IBzlPath *>(&path_) : nullptr);
@@ -86,8 +94,12 @@ void HostCanvas::SetEditState(int state) {
     on_call("Canvas", "SetEditState", state);
     state_.editState = state;
 }
-int HostCanvas::HasMask() { return scripted_or(on_call("Canvas", "HasMask"), state_.hasMask); }
-void HostCanvas::RedrawPath(IBzlPath *path) { on_call("Canvas", "RedrawPath", path); }
+int HostCanvas::HasMask() {
+    return scripted_or(on_call("Canvas", "HasMask"), state_.hasMask);
+}
+void HostCanvas::RedrawPath(IBzlPath *path) {
+    on_call("Canvas", "RedrawPath", path);
+}
 void HostCanvas::SetEditing(int editing) {
     on_call("Canvas", "SetEditing", editing);
     state_.editing = editing;

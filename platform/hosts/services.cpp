@@ -17,7 +17,9 @@ struct EditSnapshot {
     std::optional<PathState> path;
 };
 
-HCURSOR host_cursor(int) { return LoadCursorA(nullptr, IDC_ARROW); }
+HCURSOR host_cursor(int) {
+    return LoadCursorA(nullptr, IDC_ARROW);
+}
 
 CanvasState *canvas_of_current() {
     auto *editor = current_editor();
@@ -36,27 +38,29 @@ public:
 
 namespace tvx::hosts {
 
-CTool *tool_object(ITool *tool) { return tool ? dynamic_cast<CTool *>(tool) : nullptr; }
+CTool *tool_object(ITool *tool) {
+    return tool ? dynamic_cast<CTool *>(tool) : nullptr;
+}
 
 void end_current_tool(BitmapEditor::Private &editor) {
-    CTool *old = tool_object(editor.tool);
+    ITool *old = editor.tool;
     editor.tool = nullptr;
     editor.settings.toolCommand = 0;
-    if (!old)
-        return;
-    if (old->view)
-        old->OnEndView();
-    old->OnEndTool();
+    if (CTool *tool = tool_object(old)) {
+        if (tool->view)
+            tool->OnEndView();
+        tool->OnEndTool();
+    }
     delete old;
 }
 
 void start_tool(BitmapEditor::Private &editor, int command, ITool *tool) {
     end_current_tool(editor);
+    editor.tool = tool;
+    editor.settings.toolCommand = tool ? command : 0;
     CTool *object = tool_object(tool);
     if (!object)
         return;
-    editor.tool = tool;
-    editor.settings.toolCommand = command;
     object->SetToolSettings(&editor.settingsObject);
     object->OnNewTool(&editor.settingsObject);
     if (editor.view)
@@ -112,12 +116,13 @@ void HostServices::MapHandlePoint(POINT &point, const CRasterizerContext *contex
     on_call("Services", "MapHandlePoint", point, context, index);
 }
 
-void HostServices::DeviceToDocPoint(const CRasterizerContext *context, POINT &point,
-                                    int precise) {
+void HostServices::DeviceToDocPoint(const CRasterizerContext *context, POINT &point, int precise) {
     on_call("Services", "DeviceToDocPoint", context, point, precise);
 }
 
-void HostServices::DrawCentreMark(HWND window) { on_call("Services", "DrawCentreMark", window); }
+void HostServices::DrawCentreMark(HWND window) {
+    on_call("Services", "DrawCentreMark", window);
+}
 
 void HostServices::DrawHandles(int mode, const POINT *points, HWND window, HDC dc, int xorDraw) {
     on_call("Services", "DrawHandles", mode, points, window, dc, xorDraw);
@@ -143,10 +148,14 @@ void HostServices::GetHandlePoints(const RECT &bounds, POINT *points) {
         return;
     LONG midX = bounds.left + (bounds.right - bounds.left) / 2;
     LONG midY = bounds.top + (bounds.bottom - bounds.top) / 2;
-    const POINT handles[9] = {{bounds.left, bounds.top},     {midX, bounds.top},
-                              {bounds.right, bounds.top},    {bounds.right, midY},
-                              {bounds.right, bounds.bottom}, {midX, bounds.bottom},
-                              {bounds.left, bounds.bottom},  {bounds.left, midY},
+    const POINT handles[9] = {{bounds.left, bounds.top},
+                              {midX, bounds.top},
+                              {bounds.right, bounds.top},
+                              {bounds.right, midY},
+                              {bounds.right, bounds.bottom},
+                              {midX, bounds.bottom},
+                              {bounds.left, bounds.bottom},
+                              {bounds.left, midY},
                               {midX, midY}};
     for (int i = 0; i < 9; ++i)
         points[i] = handles[i];
@@ -156,8 +165,8 @@ void HostServices::GetHandlePoints(const RECT &bounds, POINT *points) {
 void HostServices::ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex,
                                   POINT current, POINT anchor, POINT centre, LONG width,
                                   LONG height, double *scaleX, double *scaleY) {
-    on_call("Services", "ComputeStretch", view, bounds, handleIndex, current, anchor, centre,
-            width, height);
+    on_call("Services", "ComputeStretch", view, bounds, handleIndex, current, anchor, centre, width,
+            height);
     POINT handles[9];
     GetHandlePoints(bounds, handles);
     POINT grabbed = handles[handleIndex >= 0 && handleIndex < 9 ? handleIndex : 8];

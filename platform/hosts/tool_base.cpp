@@ -7,8 +7,10 @@
 using tvx::hosts::on_call;
 using tvx::hosts::scripted_or;
 
+ITool::~ITool() = default;
 CTool::CTool() = default;
 CTool::~CTool() = default;
+CToolAA::~CToolAA() = default;
 
 int CTool::OnContextMenu(UINT flags, LONG position) {
     return scripted_or(on_call("CTool", "OnContextMenu", flags, position), contextMenuID ? 1 : 0);
@@ -23,7 +25,9 @@ void CTool::OnResetTool(IToolSettings *settings) {
     toolSettings = settings;
 }
 
-void CTool::OnEndTool() { on_call("CTool", "OnEndTool"); }
+void CTool::OnEndTool() {
+    on_call("CTool", "OnEndTool");
+}
 
 void CTool::OnNewTool(IToolSettings *settings) {
     on_call("CTool", "OnNewTool", settings);
@@ -40,7 +44,9 @@ void CTool::OnEndView() {
     view = nullptr;
 }
 
-void CTool::UpdateInfoLineTool(int code) { on_call("CTool", "UpdateInfoLineTool", code); }
+void CTool::UpdateInfoLineTool(int code) {
+    on_call("CTool", "UpdateInfoLineTool", code);
+}
 
 void CTool::ConstrainTool(POINT &start, POINT &previous, POINT &current) {
     on_call("CTool", "ConstrainTool", start, previous, current);
@@ -54,20 +60,42 @@ int CTool::OnPreExecute(int a, int b) {
     return scripted_or(on_call("CTool", "OnPreExecute", a, b), 1);
 }
 
-void CTool::HideToolUI() { on_call("CTool", "HideToolUI"); }
-void CTool::ShowToolUI() { on_call("CTool", "ShowToolUI"); }
-void CTool::OnDraw(HDC dc) { on_call("CTool", "OnDraw", dc); }
+void CTool::HideToolUI() {
+    on_call("CTool", "HideToolUI");
+}
+void CTool::ShowToolUI() {
+    on_call("CTool", "ShowToolUI");
+}
+void CTool::OnDraw(HDC dc) {
+    on_call("CTool", "OnDraw", dc);
+}
 
-int CTool::GetToolID() { return 0; }
-int CTool::DrawToolUI(int) { return 0; }
-int CTool::IsUpdateStatusBar() { return scripted_or(on_call("CTool", "IsUpdateStatusBar"), 1); }
+int CTool::GetToolID() {
+    return 0;
+}
+int CTool::DrawToolUI(int) {
+    return 0;
+}
+int CTool::IsUpdateStatusBar() {
+    return scripted_or(on_call("CTool", "IsUpdateStatusBar"), 1);
+}
 
-void CTool::StartDrawTool(POINT &point) { on_call("CTool", "StartDrawTool", point); }
-void CTool::ContinueDrawTool(POINT &point) { on_call("CTool", "ContinueDrawTool", point); }
-void CTool::EndDrawTool() { on_call("CTool", "EndDrawTool"); }
+void CTool::StartDrawTool(POINT &point) {
+    on_call("CTool", "StartDrawTool", point);
+}
+void CTool::ContinueDrawTool(POINT &point) {
+    on_call("CTool", "ContinueDrawTool", point);
+}
+void CTool::EndDrawTool() {
+    on_call("CTool", "EndDrawTool");
+}
 
-IBzlView *CTool::GetViewInterface() { return view; }
-IToolSettings *CTool::GetToolSettingsInterface() { return toolSettings; }
+IBzlView *CTool::GetViewInterface() {
+    return view;
+}
+IToolSettings *CTool::GetToolSettingsInterface() {
+    return toolSettings;
+}
 
 void CTool::DrawXORRoundRect(HDC dc, const RECT &rect, int roundToPixels) {
     on_call("CTool", "DrawXORRoundRect", dc, rect, roundToPixels);
@@ -77,9 +105,21 @@ void CTool::DrawXORLine(HDC dc, POINT from, POINT to) {
     on_call("CTool", "DrawXORLine", dc, from, to);
 }
 
-UINT CTool::GetCurrentMode() { return currentMode; }
-POINT CTool::GetStartDevicePoint() { return startDevicePoint; }
-POINT CTool::GetCurrentDevicePoint() { return currentDevicePoint; }
-POINT CTool::GetStartLogicalPoint() { return startLogicalPoint; }
-POINT CTool::GetCurrentLogicalPoint() { return currentLogicalPoint; }
-POINT CTool::GetPreviousLogicalPoint() { return previousLogicalPoint; }
+UINT CTool::GetCurrentMode() {
+    return currentMode;
+}
+POINT CTool::GetStartDevicePoint() {
+    return startDevicePoint;
+}
+POINT CTool::GetCurrentDevicePoint() {
+    return currentDevicePoint;
+}
+POINT CTool::GetStartLogicalPoint() {
+    return startLogicalPoint;
+}
+POINT CTool::GetCurrentLogicalPoint() {
+    return currentLogicalPoint;
+}
+POINT CTool::GetPreviousLogicalPoint() {
+    return previousLogicalPoint;
+}

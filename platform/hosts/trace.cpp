@@ -5,9 +5,13 @@
 
 namespace tvx::hosts {
 
-void HostTrace::record(std::string entry) { entries_.push_back(std::move(entry)); }
+void HostTrace::record(std::string entry) {
+    entries_.push_back(std::move(entry));
+}
 
-void HostTrace::clear() { entries_.clear(); }
+void HostTrace::clear() {
+    entries_.clear();
+}
 
 std::vector<std::string> HostTrace::calls(const std::string &method) const {
     std::vector<std::string> found;
@@ -27,7 +31,9 @@ void HostScript::set(const std::string &method, LONG_PTR value, int times) {
         entries_.push_back({method, value, times});
 }
 
-void HostScript::clear() { entries_.clear(); }
+void HostScript::clear() {
+    entries_.clear();
+}
 
 std::optional<LONG_PTR> HostScript::take(const std::string &method) {
     auto it = std::find_if(entries_.begin(), entries_.end(),

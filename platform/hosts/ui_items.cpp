@@ -1,13 +1,17 @@
 // The bitmap editor's tool-box button and colour combo box.
 #include "hosts/ui_items.h"
 
-const char *WOrvaneToolBoxButton::GetKindName() const { return "tool-box button"; }
+const char *WOrvaneToolBoxButton::GetKindName() const {
+    return "tool-box button";
+}
 
 WCmnUI_UIItem *WOrvaneToolBoxButton::__ConstructItem() {
     return new (std::nothrow) WOrvaneToolBoxButton;
 }
 
-const char *CBriselColorSelectionCombo::GetKindName() const { return "colour combo"; }
+const char *CBriselColorSelectionCombo::GetKindName() const {
+    return "colour combo";
+}
 
 void CBriselColorSelectionCombo::GetCurrentColor(DWORD *colour) {
     if (colour)

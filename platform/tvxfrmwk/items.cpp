@@ -24,7 +24,9 @@ int WCmnUI_UIItem::CreateItem(HWND parent) {
 
 void WCmnUI_UIItem::UpdateItem() {}
 
-const char *WCmnUI_UIItem::GetKindName() const { return "item"; }
+const char *WCmnUI_UIItem::GetKindName() const {
+    return "item";
+}
 
 void *WCmnUI_UIItem::operator new(size_t size) {
     if (void *block = operator new(size, std::nothrow))
@@ -37,26 +39,42 @@ void *WCmnUI_UIItem::operator new(size_t size, const std::nothrow_t &) noexcept 
     return tvx::mfc::try_allocate(size);
 }
 
-void WCmnUI_UIItem::operator delete(void *block) noexcept { tvx::mfc::release(block); }
+void WCmnUI_UIItem::operator delete(void *block) noexcept {
+    tvx::mfc::release(block);
+}
 
 namespace {
 
-template <class Item> WCmnUI_UIItem *construct() { return new (std::nothrow) Item; }
+template <class Item> WCmnUI_UIItem *construct() {
+    return new (std::nothrow) Item;
+}
 
 } // namespace
 
-const char *WCmnUI_UIItem_Button::GetKindName() const { return "button"; }
-WCmnUI_UIItem *WCmnUI_UIItem_Button::__ConstructItem() { return construct<WCmnUI_UIItem_Button>(); }
+const char *WCmnUI_UIItem_Button::GetKindName() const {
+    return "button";
+}
+WCmnUI_UIItem *WCmnUI_UIItem_Button::__ConstructItem() {
+    return construct<WCmnUI_UIItem_Button>();
+}
 
-const char *WCmnUI_UIItem_Radio::GetKindName() const { return "radio"; }
-WCmnUI_UIItem *WCmnUI_UIItem_Radio::__ConstructItem() { return construct<WCmnUI_UIItem_Radio>(); }
+const char *WCmnUI_UIItem_Radio::GetKindName() const {
+    return "radio";
+}
+WCmnUI_UIItem *WCmnUI_UIItem_Radio::__ConstructItem() {
+    return construct<WCmnUI_UIItem_Radio>();
+}
 
-const char *WCmnUI_UIItem_AutoCheck::GetKindName() const { return "auto-check"; }
+const char *WCmnUI_UIItem_AutoCheck::GetKindName() const {
+    return "auto-check";
+}
 WCmnUI_UIItem *WCmnUI_UIItem_AutoCheck::__ConstructItem() {
     return construct<WCmnUI_UIItem_AutoCheck>();
 }
 
-const char *WCmnUI_UIItem_PopupSliderSpinCtrl::GetKindName() const { return "slider spin"; }
+const char *WCmnUI_UIItem_PopupSliderSpinCtrl::GetKindName() const {
+    return "slider spin";
+}
 
 void WCmnUI_UIItem_PopupSliderSpinCtrl::SetValue(double value) {
     value_ = std::clamp(value, minimum_, maximum_);

@@ -39,7 +39,8 @@ const QueryCase kQueries[] = {
     {"reserved 4", IID_TavixReserved[3], Answer::None},
     {"reserved 5", IID_TavixReserved[4], Answer::None},
     // Differs from the component's id in the last word only.
-    {"near miss", {0x7DCDF4A4, 0x267A, 0x11D4, {0xB6, 0xB9, 0x00, 0x90, 0x27, 0x58, 0x6C, 0x67}},
+    {"near miss",
+     {0x7DCDF4A4, 0x267A, 0x11D4, {0xB6, 0xB9, 0x00, 0x90, 0x27, 0x58, 0x6C, 0x67}},
      Answer::None},
 };
 
@@ -133,10 +134,13 @@ TEST_F(Component, BitmapsAreFourBitStripsOfTheirSizes) {
         SCOPED_TRACE(c.id);
         HRSRC found = FindResourceA(nodix->module, MAKEINTRESOURCEA(c.id), RT_BITMAP);
         ASSERT_NE(found, nullptr);
-        const BYTE *dib = static_cast<const BYTE *>(LockResource(LoadResource(nodix->module, found)));
+        const BYTE *dib =
+            static_cast<const BYTE *>(LockResource(LoadResource(nodix->module, found)));
         DWORD size = SizeofResource(nodix->module, found);
         ASSERT_GE(size, 40u);
-        auto field32 = [&](int at) { return LONG(dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16 | dib[at + 3] << 24); };
+        auto field32 = [&](int at) {
+            return LONG(dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16 | dib[at + 3] << 24);
+        };
         EXPECT_EQ(field32(4), c.width);
         EXPECT_EQ(field32(8), c.height);
         EXPECT_EQ(dib[14], 4); // bits per pixel
@@ -288,10 +292,9 @@ TEST_F(Component, AddItemsAppendsCopiesAfterWhatTheListHolds) {
 
 // ---- the bars
 
-const std::vector<int> kPropertyBar = {36250, 36251, 36252, 0,     36255, 36256, 0,
-                                       36257, 36258, 0,     36261, 36262, 0,     36263,
-                                       36264, 36265, 0,     36253, 36254, 0,     36266,
-                                       0,     36267, 36268, 0,     36260, 0,     36269};
+const std::vector<int> kPropertyBar = {36250, 36251, 36252, 0,     36255, 36256, 0, 36257, 36258, 0,
+                                       36261, 36262, 0,     36263, 36264, 36265, 0, 36253, 36254, 0,
+                                       36266, 0,     36267, 36268, 0,     36260, 0, 36269};
 
 struct BarCase {
     const char *what;

@@ -49,8 +49,7 @@ TEST_F(Host, SkipsListEntriesThatDoNotLeadToAComponentOfThisHost) {
          missing.c_str()},
         {"a file that is no module", "{00000000-0000-0000-0000-000000000004}", "1",
          notAPlugin.c_str()},
-        {"a module without the factory", "{00000000-0000-0000-0000-000000000005}", "1",
-         nullptr},
+        {"a module without the factory", "{00000000-0000-0000-0000-000000000005}", "1", nullptr},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -147,11 +146,9 @@ TEST_F(Host, ServiceLookupGivesTheServicesTheActiveViewAndTheNudgeServices) {
         void *expected;
     };
     const LookupCase cases[] = {
-        {BZL_APP_SERVICES, editor->services()},
-        {BZL_ACTIVE_VIEW, editor->view()},
+        {BZL_APP_SERVICES, editor->services()}, {BZL_ACTIVE_VIEW, editor->view()},
         {BZL_NUDGE_SERVICES, nullptr}, // checked below: another interface of the services
-        {BZL_DATA_SERVICES, nullptr},
-        {0, nullptr},
+        {BZL_DATA_SERVICES, nullptr},           {0, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
@@ -196,11 +193,16 @@ TEST_F(Host, ObjectsRecordTheirCallsAndAnswerScriptsBeforeTheirState) {
     EXPECT_EQ(canvas->GetPath()->GetNodeCount(), 1);
 
     const std::vector<std::string> expected = {
-        "Canvas.SetEditState(351)",          "Canvas.GetEditState()",
-        "Canvas.GetEditState()",             "Canvas.GetEditState()",
-        "Canvas.GetEditState()",             "Canvas.GetPath()",
-        "Services.CreatePath(ptr, 7)",       "Canvas.GetPath()",
-        "Services.AddNode(ptr, 100, 200, 1, -1, 0, 7)", "Canvas.GetPath()",
+        "Canvas.SetEditState(351)",
+        "Canvas.GetEditState()",
+        "Canvas.GetEditState()",
+        "Canvas.GetEditState()",
+        "Canvas.GetEditState()",
+        "Canvas.GetPath()",
+        "Services.CreatePath(ptr, 7)",
+        "Canvas.GetPath()",
+        "Services.AddNode(ptr, 100, 200, 1, -1, 0, 7)",
+        "Canvas.GetPath()",
         "Path.GetNodeCount()",
     };
     EXPECT_EQ(editor->trace().entries(), expected);
@@ -247,8 +249,8 @@ TEST_F(Host, HandlePointsAndHitTestsFollowTheBounds) {
     IBzlAppServices *services = editor->services();
     POINT points[9];
     services->GetHandlePoints(RECT{0, 0, 100, 50}, points);
-    const POINT expected[9] = {{0, 0},    {50, 0},  {100, 0}, {100, 25}, {100, 50},
-                               {50, 50},  {0, 50},  {0, 25},  {50, 25}};
+    const POINT expected[9] = {{0, 0},   {50, 0}, {100, 0}, {100, 25}, {100, 50},
+                               {50, 50}, {0, 50}, {0, 25},  {50, 25}};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(points[i].x, expected[i].x) << i;
         EXPECT_EQ(points[i].y, expected[i].y) << i;

@@ -13,7 +13,9 @@
 
 namespace toolplugins_test {
 
-inline const char *nodix_module() { return NODIX_MODULE; }
+inline const char *nodix_module() {
+    return NODIX_MODULE;
+}
 
 class EditorTest : public tvx::testing::PlatformTest {
 protected:

@@ -43,7 +43,9 @@ bool key_exists(HKEY root, const char *path) {
     return true;
 }
 
-std::string with_nul(const std::string &s) { return s + std::string(1, '\0'); }
+std::string with_nul(const std::string &s) {
+    return s + std::string(1, '\0');
+}
 
 std::string registry_store() {
     std::ifstream in(TvxRegistryFile(), std::ios::binary);
@@ -131,8 +133,10 @@ TEST_P(RegistrationFailure, ReportsTheFailureAndStopsThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySave, RegistrationFailure,
-                         ::testing::Values(FailingSave{1, false, false}, FailingSave{2, false, false},
-                                           FailingSave{3, false, false}, FailingSave{4, false, false},
+                         ::testing::Values(FailingSave{1, false, false},
+                                           FailingSave{2, false, false},
+                                           FailingSave{3, false, false},
+                                           FailingSave{4, false, false},
                                            FailingSave{5, true, false}, FailingSave{6, true, false},
                                            FailingSave{7, true, true}, FailingSave{8, true, true}));
 

@@ -17,7 +17,9 @@ using Routing = NodixTest;
 struct RecordingItem final : CommandUpdateItem {
     explicit RecordingItem(int number) { command = number; }
     void Enable(BOOL enable) override { calls.push_back(enable ? "Enable(1)" : "Enable(0)"); }
-    void SetCheck(int check) override { calls.push_back("SetCheck(" + std::to_string(check) + ")"); }
+    void SetCheck(int check) override {
+        calls.push_back("SetCheck(" + std::to_string(check) + ")");
+    }
     std::vector<std::string> calls;
 };
 
@@ -30,8 +32,8 @@ struct UnansweredCase {
 
 TEST_F(Routing, ExecuteCommandLeavesEveryCommandButTheToolCommandToOthers) {
     const UnansweredCase cases[] = {
-        {34500, false}, {34538, false}, {36249, false}, {36270, false}, {55360, false},
-        {30117, false}, // an update-only range
+        {34500, false}, {34538, false}, {36249, false}, {36270, false},
+        {55360, false}, {30117, false}, // an update-only range
         {34501, false}, {34537, false}, {36250, false}, {36269, false},
     };
     for (const auto &c : cases) {

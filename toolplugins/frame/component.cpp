@@ -159,8 +159,8 @@ int ToolComponent::GetName(char *buffer, int *size) {
     return 0;
 }
 
-int ToolComponent::GetInfo(char *buffer, int *size, HINSTANCE *module, int *bitmap1,
-                           int *bitmap2, int *bitmap3) {
+int ToolComponent::GetInfo(char *buffer, int *size, HINSTANCE *module, int *bitmap1, int *bitmap2,
+                           int *bitmap3) {
     CopyName(buffer, kInfoNameSize, constants_.name);
     if (size)
         *size = kInfoNameSize;

@@ -40,8 +40,7 @@ public:
     // The default value through the older call, which is given the length without the
     // terminator and stores the terminator itself.
     bool setDefault(const char *text) const {
-        return RegSetValueA(key_, nullptr, REG_SZ, text, DWORD(std::strlen(text))) ==
-               ERROR_SUCCESS;
+        return RegSetValueA(key_, nullptr, REG_SZ, text, DWORD(std::strlen(text))) == ERROR_SUCCESS;
     }
 
 private:

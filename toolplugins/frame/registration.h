@@ -7,10 +7,10 @@
 namespace toolframe {
 
 struct Registration {
-    const char *progId;      // the key name under the component list
-    const char *classId;     // "{...}"
-    const char *displayName; // the class id key's default value
-    const char *hostId;      // "1" for the bitmap editor
+    const char *progId;         // the key name under the component list
+    const char *classId;        // "{...}"
+    const char *displayName;    // the class id key's default value
+    const char *hostId;         // "1" for the bitmap editor
     bool nameUnderComponentKey; // the display name is also the component key's default value
 };
 

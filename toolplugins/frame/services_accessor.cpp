@@ -21,22 +21,24 @@ ServicesAccessor &ServicesAccessor::the() {
     return *accessor;
 }
 
+namespace {
+
+// Looks a service up unless it was found before.
+template <class Service> Service *look_up(CBzlCom &com, int number, Service *&kept) {
+    void *found = nullptr;
+    if (!kept && com.QueryInterface(number, &found))
+        kept = static_cast<Service *>(found);
+    return kept;
+}
+
+} // namespace
+
 IBzlAppServices *ServicesAccessor::services() {
-    if (!services_) {
-        void *found = nullptr;
-        if (com_.QueryInterface(BZL_APP_SERVICES, &found))
-            services_ = static_cast<IBzlAppServices *>(found);
-    }
-    return services_;
+    return look_up(com_, BZL_APP_SERVICES, services_);
 }
 
 INudgeServices *ServicesAccessor::nudgeServices() {
-    if (!nudgeServices_) {
-        void *found = nullptr;
-        if (com_.QueryInterface(BZL_NUDGE_SERVICES, &found))
-            nudgeServices_ = static_cast<INudgeServices *>(found);
-    }
-    return nudgeServices_;
+    return look_up(com_, BZL_NUDGE_SERVICES, nudgeServices_);
 }
 
 ITool *ServicesAccessor::currentTool(int toolId) {

@@ -12,7 +12,9 @@ TVX_EXPORT ITavixCmn_Component *CreateTavixComponent() {
 }
 
 // A new path tool, or null when out of memory; the caller owns it.
-TVX_EXPORT CNodix *CreateTool() { return new (std::nothrow) CNodix; }
+TVX_EXPORT CNodix *CreateTool() {
+    return new (std::nothrow) CNodix;
+}
 
 // S_OK when nodix's keys were written, E_FAIL when registration stopped at a failure.
 TVX_EXPORT HRESULT DllRegisterServer() {

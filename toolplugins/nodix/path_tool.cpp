@@ -12,8 +12,14 @@ CNodix::CNodix() : com_(new (std::nothrow) CBzlCom) {
     contextMenuID = 7;
 }
 
-CNodix::~CNodix() { delete com_; }
+CNodix::~CNodix() {
+    delete com_;
+}
 
-int CNodix::GetToolID() { return nodix::kPathToolCommand; }
+int CNodix::GetToolID() {
+    return nodix::kPathToolCommand;
+}
 
-int CNodix::DrawToolUI(int) { return 0; }
+int CNodix::DrawToolUI(int) {
+    return 0;
+}

@@ -6,6 +6,10 @@ WCmnUI_UIItem *CNodeEditToolBarRadio::__ConstructItem() {
     return new (std::nothrow) CNodeEditToolBarRadio;
 }
 
-WCmnUI_UIItem *CTBSpinSmoothness::__ConstructItem() { return new (std::nothrow) CTBSpinSmoothness; }
+WCmnUI_UIItem *CTBSpinSmoothness::__ConstructItem() {
+    return new (std::nothrow) CTBSpinSmoothness;
+}
 
-WCmnUI_UIItem *CPathColorChooser::__ConstructItem() { return new (std::nothrow) CPathColorChooser; }
+WCmnUI_UIItem *CPathColorChooser::__ConstructItem() {
+    return new (std::nothrow) CPathColorChooser;
+}

@@ -19,16 +19,18 @@ const unsigned char kShortcuts[] = {0xFF, 0x10, 0xCC, 0x86, 0xBE, 0x00};
 
 constexpr int kHeaderSize = 40;
 constexpr int kPaletteSize = 16 * 4;
-constexpr int row_bytes(int width) { return (width * 4 + 31) / 32 * 4; }
+constexpr int row_bytes(int width) {
+    return (width * 4 + 31) / 32 * 4;
+}
 constexpr size_t dib_size(int width, int height) {
     return size_t(kHeaderSize + kPaletteSize + row_bytes(width) * height);
 }
 
 // The sixteen colours of the standard 4-bit palette, as red, green, blue.
 constexpr uint8_t kPalette[16][3] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 constexpr uint8_t kBlack = 0, kSilver = 7, kGrey = 8;
 
 template <size_t N> constexpr void put32(std::array<uint8_t, N> &out, size_t at, uint32_t v) {
