@@ -88,6 +88,29 @@ TEST_F(Component, TheFactoryReturnsOneComponentEveryTime) {
     EXPECT_EQ(create(), create());
 }
 
+// Loaded, the plug-in joins the program's resource chain, so that the host finds its strings;
+// unloaded, it leaves the chain again.
+TEST_F(Component, ThePluginIsInTheProgramsResourceChainWhileLoaded) {
+    CString name;
+    EXPECT_TRUE(name.LoadString(2003));
+    EXPECT_STREQ(static_cast<LPCSTR>(name), "Path Tool");
+    editor->unloadComponents();
+    CString gone;
+    EXPECT_FALSE(gone.LoadString(2003));
+}
+
+// Out of memory at load, the plug-in still loads; it only stays out of the resource chain.
+TEST_F(EditorTest, APluginLoadedWithoutMemoryForItsChainEntryStillLoads) {
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 1, FALSE);
+    HMODULE module = LoadLibraryA(nodix_module());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(TvxFaultCount(TVX_FAULT_HEAP_ALLOC), 1);
+    CString name;
+    EXPECT_FALSE(name.LoadString(2003));
+    EXPECT_NE(GetProcAddress(module, "CreateTavixComponent"), nullptr);
+    FreeLibrary(module);
+}
+
 // ---- name, information, host id and the slots that do nothing
 
 struct NameCase {

@@ -93,6 +93,27 @@ TEST_F(Routing, WithoutHostServicesTheToolCommandMakesNoTool) {
     EXPECT_TRUE(item.calls.empty());
 }
 
+// A component whose service lookup could not be made reaches no host service.
+TEST_F(EditorTest, AComponentWithoutItsServiceLookupTakesNoToolCommand) {
+    ASSERT_TRUE(editor->newDocument(8, 8, 96.0));
+    HMODULE module = LoadLibraryA(nodix_module());
+    ASSERT_NE(module, nullptr);
+    auto create = reinterpret_cast<PFN_CREATE_TAVIX_COMPONENT>(
+        reinterpret_cast<void *>(GetProcAddress(module, "CreateTavixComponent")));
+    ASSERT_NE(create, nullptr);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 1, FALSE); // the component's CBzlCom
+    ITavixCmn_Component *component = create();
+    ASSERT_NE(component, nullptr);
+
+    EXPECT_EQ(component->ExecuteCommand(34508, 0), 0);
+    EXPECT_EQ(editor->currentTool(), nullptr);
+    RecordingItem item(34508);
+    EXPECT_EQ(component->UpdateCommand(34508, &item), 1);
+    EXPECT_TRUE(item.calls.empty());
+    EXPECT_EQ(editor->trace().count("QueryInterface"), 0u);
+    FreeLibrary(module);
+}
+
 // The tool command's item: disabled while the tool switch is locked, else enabled and checked
 // exactly while the path tool is the current tool.
 struct ToolItemCase {
