@@ -1,0 +1,128 @@
+// The outline buffer that the font sources fill, the 16.16 conversions, and the marking pass
+// that finishes every node list.
+#include "fontbay/outline_nodes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numbers>
+
+namespace fontbay {
+namespace {
+
+int32_t narrow(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+constexpr double kSmoothLimit = std::numbers::pi / 12; // 15 degrees
+
+double direction(const POINT &from, const POINT &to) {
+    double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
+    if (dx == 0 && dy == 0)
+        return 0; // a zero-length segment has no direction of its own
+    return std::atan2(dy, dx);
+}
+
+// Sets kNodeSmooth when the path turns by less than 15 degrees at `c`; clears kNodeSpare.
+void test_smoothness(const POINT &p, const POINT &c, const POINT &n, BYTE &type) {
+    double d = direction(p, c) - direction(c, n);
+    while (d > std::numbers::pi)
+        d -= 2 * std::numbers::pi;
+    while (d < -std::numbers::pi)
+        d += 2 * std::numbers::pi;
+    type &= BYTE(~(kNodeSmooth | kNodeSpare));
+    if (-kSmoothLimit < d && d < kSmoothLimit)
+        type |= kNodeSmooth;
+}
+
+void clear_smoothness(BYTE &type) {
+    type &= BYTE(~(kNodeSmooth | kNodeSpare));
+}
+
+bool is_move(BYTE type) {
+    return node_kind(type) == kNodeKindMove;
+}
+
+} // namespace
+
+int32_t FMFixedToUnitsRoundingUp(int64_t fixed, bool finePrecision) {
+    return narrow(finePrecision ? fixed >> 12 : (fixed + 0x8000) >> 16);
+}
+
+int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
+    if (finePrecision)
+        return narrow(fixed >> 12);
+    return narrow(fixed >= 0 ? (fixed + 0x8000) >> 16 : -((-fixed + 0x8000) >> 16));
+}
+
+bool FMOutlineBuffer::FMBeginContour(FMNodePoint start, BYTE moveCode) {
+    start_ = start;
+    startCode_ = moveCode;
+    return FMOutlineBufferAppend(start, moveCode);
+}
+
+bool FMOutlineBuffer::FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
+    bool move = is_move(type);
+    if (move && lastWasMove_ && !types_.empty()) {
+        // A move right after a move only shifts where the next contour begins.
+        points_.back() = point;
+        types_.back() = type;
+    } else {
+        try {
+            points_.push_back(point);
+            types_.push_back(type);
+        } catch (const std::bad_alloc &) {
+            points_ = {};
+            types_ = {};
+            return false;
+        }
+    }
+    lastWasMove_ = move;
+    last_ = point;
+    return true;
+}
+
+bool FMOutlineBuffer::FMCloseContour() {
+    if (last_ == start_)
+        return true;
+    return FMOutlineBufferAppend(start_, closing_line_code(startCode_));
+}
+
+void FMMarkNodes(const POINT *points, BYTE *types, size_t count) {
+    size_t start = 0;
+    for (size_t i = 0; i < count; ++i) {
+        BYTE kind = node_kind(types[i]);
+        if (kind == kNodeKindControl)
+            continue;
+        if (kind == kNodeKindMove)
+            start = i;
+        // The successor: the next node of the contour, or after its last node the one that
+        // follows the contour's start.
+        size_t next = i + 1 < count && !is_move(types[i + 1]) ? i + 1 : start + 1;
+        bool nextIsControl = next < count && node_kind(types[next]) == kNodeKindControl;
+        if (kind == kNodeKindMove) {
+            size_t last = i;
+            while (last + 1 < count && !is_move(types[last + 1]))
+                ++last;
+            bool endsAtStart = points[last].x == points[i].x && points[last].y == points[i].y;
+            size_t before = endsAtStart ? last - 1 : last; // last > i when the points differ
+            if (last == i || before <= i)
+                continue; // fewer than two distinct nodes: an open dot, left unmarked
+            types[i] |= kNodeClosed;
+            types[last] |= kNodeClosed;
+            if (nextIsControl)
+                test_smoothness(points[before], points[i], points[next], types[i]);
+            else
+                clear_smoothness(types[i]);
+            continue;
+        }
+        bool hasNeighbours = i > 0 && next < count;
+        bool tested = kind == kNodeKindCurveEnd || nextIsControl;
+        if (tested && hasNeighbours)
+            test_smoothness(points[i - 1], points[i], points[next], types[i]);
+        else
+            clear_smoothness(types[i]);
+    }
+}
+
+} // namespace fontbay

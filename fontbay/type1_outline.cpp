@@ -1,0 +1,51 @@
+// Type 1 outlines as the type manager reports them, collected into curve nodes.
+#include "fontbay/type1_outline.h"
+
+#include <new>
+
+namespace fontbay {
+
+FMNodePoint FMType1OutlineCollector::units(LONG x, LONG y) const {
+    return {FMFixedToUnitsRoundingAway(x, fine_), FMFixedToUnitsRoundingAway(y, fine_)};
+}
+
+bool FMType1OutlineCollector::add(FMNodePoint p, BYTE type) {
+    if (!failed_)
+        failed_ = !buffer_.FMOutlineBufferAppend(p, type) || buffer_.size() > kMaxOutlineNodes;
+    return !failed_;
+}
+
+bool FMType1OutlineCollector::move_to(LONG x, LONG y) {
+    if (!failed_)
+        failed_ = !buffer_.FMBeginContour(units(x, y), kAtmMoveCode);
+    return !failed_;
+}
+
+bool FMType1OutlineCollector::line_to(LONG x, LONG y) {
+    return add(units(x, y), kLineCode);
+}
+
+bool FMType1OutlineCollector::curve_to(LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3) {
+    return add(units(x1, y1), kControlCode) && add(units(x2, y2), kControlCode) &&
+           add(units(x3, y3), kCurveEndCode);
+}
+
+bool FMType1OutlineCollector::close_path() {
+    if (!failed_)
+        failed_ = !buffer_.FMCloseContour() || buffer_.size() > kMaxOutlineNodes;
+    return !failed_;
+}
+
+std::optional<FMCurveNodes> FMType1OutlineCollector::finish() {
+    if (failed_)
+        return std::nullopt;
+    try {
+        FMCurveNodes nodes = buffer_.take([](int64_t v) { return int32_t(v); });
+        FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
+        return nodes;
+    } catch (const std::bad_alloc &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace fontbay
