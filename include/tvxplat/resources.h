@@ -25,7 +25,7 @@ struct TvxBlobResource {
     size_t size;
 };
 
-struct TvxDialogTemplate; // declared by user32's dialog layer
+struct TvxDialogTemplate; // declared in tvxplat/ui.h
 
 struct TvxDialogResource {
     TvxResId name;
@@ -42,11 +42,12 @@ struct TvxModuleResources {
 };
 
 extern "C" {
-// Registers the tables of the module that contains `addressInModule`.
+// Registers tables of the module that contains `addressInModule`; a module may register several
+// (its own and those of static libraries compiled into it), searched in registration order.
 TVX_EXPORT void TvxRegisterResources(const void *addressInModule, const TvxModuleResources *tables);
-TVX_EXPORT void TvxUnregisterResources(const void *addressInModule);
-// The tables of a module, or null.
-TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module);
+TVX_EXPORT void TvxUnregisterResources(const void *addressInModule, const TvxModuleResources *tables);
+// The index-th table of a module (null module: the program), or null past the last.
+TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module, size_t index);
 // The module handle of the module that contains an address.
 TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address);
 // A string of a module's table, or null.
@@ -58,6 +59,6 @@ TVX_EXPORT const char *TvxFindString(HMODULE module, UINT id);
     namespace {                                                                                    \
     struct TvxResourceRegistrar {                                                                  \
         TvxResourceRegistrar() { TvxRegisterResources(this, &(tables)); }                          \
-        ~TvxResourceRegistrar() { TvxUnregisterResources(this); }                                  \
+        ~TvxResourceRegistrar() { TvxUnregisterResources(this, &(tables)); }                                  \
     } tvx_resource_registrar;                                                                      \
     }

@@ -1,5 +1,6 @@
 // Test support: a GoogleTest fixture that gives each test a fresh platform root, with the
-// message-box script and fault injection reset around it.
+// message-box script, the process-start record and fault injection reset around it; process
+// starts are only recorded unless a test turns that off.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "tvxplat/faults.h"
 #include "tvxplat/msgbox.h"
+#include "tvxplat/process.h"
 #include "tvxplat/root.h"
 
 namespace tvx::testing {

@@ -1,5 +1,5 @@
-// kernel32: errors, global memory, files, find-file, profile (ini) files, modules, resources,
-// synchronisation, code-page conversion and small system queries.
+// kernel32: errors, global memory, files, find-file, drives, profile (ini) files, modules,
+// processes, resources, synchronisation, code-page conversion and small system queries.
 #pragma once
 
 #include "win32/types.h"
@@ -32,6 +32,7 @@ extern "C" {
 #define ERROR_NEGATIVE_SEEK 131L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_MORE_DATA 234L
+#define ERROR_DIRECTORY 267L
 #define ERROR_NOT_LOCKED_SUCCESS 158L
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
@@ -169,6 +170,23 @@ TVX_EXPORT BOOL WINAPI GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectorsPerCluster,
                                          LPDWORD bytesPerSector, LPDWORD freeClusters,
                                          LPDWORD totalClusters);
 
+// ---- drives
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+
+// The root paths of the drives in letter order ("C:\" ...), each ended by a zero byte and the
+// list by an empty entry. Returns the length without the final zero, or the size needed
+// (including it) when the buffer is too small; then nothing is written.
+TVX_EXPORT DWORD WINAPI GetLogicalDriveStringsA(DWORD size, LPSTR buffer);
+// The kind of drive that a root path ("D:\", "D:") names; DRIVE_NO_ROOT_DIR for a path that
+// is not a drive's root or a drive that does not exist. Null means the current folder's drive.
+TVX_EXPORT UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
+
 // ---- profile (ini) files; a name without a folder lives in the Windows folder
 TVX_EXPORT DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def,
                                                  LPSTR out, DWORD size, LPCSTR file);
@@ -197,6 +215,58 @@ TVX_EXPORT DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD s
 #define DLL_PROCESS_ATTACH 1
 #define DLL_THREAD_ATTACH 2
 #define DLL_THREAD_DETACH 3
+
+// ---- processes
+#define STILL_ACTIVE 259
+#define CREATE_UNICODE_ENVIRONMENT 0x00000400
+#define STARTF_USESHOWWINDOW 0x00000001
+
+typedef struct _STARTUPINFOA {
+    DWORD cb;
+    LPSTR lpReserved;
+    LPSTR lpDesktop;
+    LPSTR lpTitle;
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwXSize;
+    DWORD dwYSize;
+    DWORD dwXCountChars;
+    DWORD dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    LPBYTE lpReserved2;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
+} STARTUPINFOA, *LPSTARTUPINFOA;
+typedef STARTUPINFOA STARTUPINFO;
+
+typedef struct _PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+} PROCESS_INFORMATION, *PPROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+
+// Starts a program with an argument vector; no shell reads the command line. The program is
+// the application name, else the command line's first word (quotes group it); the rest of the
+// line is split by the platform's rules (blanks separate, double quotes group, backslashes
+// escape quotes). "explorer <path>" opens the path's folder in the desktop's file manager.
+// A bare program name is searched on PATH and a ".exe" ending is dropped. The environment is
+// an ANSI block ("NAME=value", each ended by a zero byte, the block by an empty entry) or null
+// for the caller's; the folder null for the caller's. Handles are never inherited; the
+// security records and the start-up record's fields are not used. The caller closes the two
+// handles it gets back.
+TVX_EXPORT BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine,
+                                      LPSECURITY_ATTRIBUTES processAttributes,
+                                      LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
+                                      DWORD creationFlags, LPVOID environment,
+                                      LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
+                                      LPPROCESS_INFORMATION processInformation);
+// STILL_ACTIVE while the process runs; a process ended by a signal gives 128 + the signal.
+TVX_EXPORT BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 
 // ---- resources
 #define RT_CURSOR MAKEINTRESOURCEA(1)
@@ -239,6 +309,7 @@ TVX_EXPORT void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION cs);
 TVX_EXPORT HANDLE WINAPI CreateSemaphoreA(LPSECURITY_ATTRIBUTES sa, LONG initial, LONG maximum,
                                           LPCSTR name);
 TVX_EXPORT BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG count, LPLONG previous);
+// Waits for a semaphore count or for a process to end.
 TVX_EXPORT DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
 TVX_EXPORT LONG WINAPI InterlockedIncrement(LONG volatile *value);
 TVX_EXPORT LONG WINAPI InterlockedDecrement(LONG volatile *value);

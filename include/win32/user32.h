@@ -30,6 +30,7 @@ extern "C" {
 #define MB_SETFOREGROUND 0x00010000u
 #define MB_TOPMOST 0x00040000u
 
+
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3

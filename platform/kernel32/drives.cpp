@@ -1,9 +1,11 @@
-// The drive list: C: is the root's c folder; D: to Z: come from the root's drive table
-// (<root>/drives) when it exists, else from the machine's block-device and CD-ROM mounts.
+// The drive list: C: is the root's c folder; the other drives come from the root's drive table
+// (<root>/drives) when it exists, else from the machine's block-device and CD-ROM mounts, which
+// take the letters D: to Z: in mount order.
 //
-// Drive table format: one drive per line, "<letter> <type> <mount point>", where the type is
-// one of removable, fixed, remote, cdrom, ramdisk and the mount point is the rest of the line
-// (it may hold blanks). Blank lines and lines starting with '#' are ignored.
+// Drive table format: one drive per line, "<letter> <type> <mount point>", where the letter is
+// A, B or D to Z (either case), the type is one of removable, fixed, remote, cdrom, ramdisk and
+// the mount point is the rest of the line (a native folder; it may hold blanks). Blank lines,
+// lines starting with '#', lines for C: and repeats of a letter already listed are ignored.
 #include "drives.h"
 
 #include <fstream>
@@ -65,6 +67,13 @@ std::vector<DriveEntry> machine_drives() {
     return drives;
 }
 
+bool listed(const std::vector<DriveEntry> &drives, char letter) {
+    for (const auto &d : drives)
+        if (d.letter == letter)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<DriveEntry> drive_table() {
@@ -86,7 +95,7 @@ std::vector<DriveEntry> drive_table() {
             continue;
         char l = char(std::toupper(static_cast<unsigned char>(letter[0])));
         auto kind = parse_type(type);
-        if (l < 'D' || l > 'Z' || !kind)
+        if (l < 'A' || l > 'Z' || l == 'C' || !kind || listed(drives, l))
             continue;
         std::string mount;
         std::getline(words >> std::ws, mount);
@@ -95,11 +104,17 @@ std::vector<DriveEntry> drive_table() {
     return drives;
 }
 
-std::string drive_mount_point(char letter) {
+std::optional<DriveEntry> find_drive(char letter) {
+    letter = char(std::toupper(static_cast<unsigned char>(letter)));
     for (const auto &d : drive_table())
         if (d.letter == letter)
-            return d.mount;
-    return {};
+            return d;
+    return std::nullopt;
+}
+
+std::string drive_mount_point(char letter) {
+    auto drive = find_drive(letter);
+    return drive ? drive->mount : std::string();
 }
 
 } // namespace tvx

@@ -19,5 +19,7 @@ struct DriveEntry {
 
 // C: first, then the table's or the machine's drives in their order.
 TVX_EXPORT std::vector<DriveEntry> drive_table();
+// The drive of a letter (either case), or nullopt.
+std::optional<DriveEntry> find_drive(char letter);
 
 } // namespace tvx

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "win32/types.h"
@@ -12,6 +13,8 @@ const std::string &current_root();
 // The mount point of drive D: to Z:, or empty (the drive table of the root, else the machine's
 // mounts).
 std::string drive_mount_point(char letter);
+// Waits for a process handle's process to end (a WAIT_ code); nullopt for other handles.
+std::optional<DWORD> wait_for_process(HANDLE h, DWORD ms);
 // The Windows error code of an errno value.
 DWORD win32_error_from_errno(int err);
 

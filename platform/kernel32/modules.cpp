@@ -37,7 +37,7 @@ struct LoadedModule {
 struct ModuleState {
     std::recursive_mutex lock;
     std::map<HMODULE, LoadedModule> loaded;
-    std::map<HMODULE, const TvxModuleResources *> resources;
+    std::map<HMODULE, std::vector<const TvxModuleResources *>> resources;
 
     static ModuleState &the() {
         static ModuleState state;
@@ -272,31 +272,37 @@ TVX_EXPORT void TvxRegisterResources(const void *addressInModule,
                                      const TvxModuleResources *tables) {
     auto &state = ModuleState::the();
     std::lock_guard guard(state.lock);
-    state.resources[base_of(addressInModule)] = tables;
+    state.resources[base_of(addressInModule)].push_back(tables);
 }
 
-TVX_EXPORT void TvxUnregisterResources(const void *addressInModule) {
+TVX_EXPORT void TvxUnregisterResources(const void *addressInModule,
+                                       const TvxModuleResources *tables) {
     auto &state = ModuleState::the();
     std::lock_guard guard(state.lock);
-    state.resources.erase(base_of(addressInModule));
+    auto it = state.resources.find(base_of(addressInModule));
+    if (it == state.resources.end())
+        return;
+    std::erase(it->second, tables);
+    if (it->second.empty())
+        state.resources.erase(it);
 }
 
-TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module) {
+TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module, size_t index) {
     if (!module)
         module = GetModuleHandleA(nullptr);
     auto &state = ModuleState::the();
     std::lock_guard guard(state.lock);
     auto it = state.resources.find(module);
-    return it == state.resources.end() ? nullptr : it->second;
+    if (it == state.resources.end() || index >= it->second.size())
+        return nullptr;
+    return it->second[index];
 }
 
 TVX_EXPORT const char *TvxFindString(HMODULE module, UINT id) {
-    const auto *tables = TvxModuleResourcesOf(module);
-    if (!tables)
-        return nullptr;
-    for (size_t i = 0; i < tables->stringCount; ++i)
-        if (tables->strings[i].id == id)
-            return tables->strings[i].text;
+    for (size_t t = 0; const auto *tables = TvxModuleResourcesOf(module, t); ++t)
+        for (size_t i = 0; i < tables->stringCount; ++i)
+            if (tables->strings[i].id == id)
+                return tables->strings[i].text;
     return nullptr;
 }
 
@@ -318,15 +324,16 @@ bool name_matches(const TvxResId &have, LPCSTR want) {
 extern "C" {
 
 TVX_EXPORT HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
-    const auto *tables = TvxModuleResourcesOf(module);
-    if (!tables || !name || !type) {
+    if (!name || !type) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    for (size_t i = 0; i < tables->blobCount; ++i) {
-        const auto &blob = tables->blobs[i];
-        if (name_matches(blob.type, type) && name_matches(blob.name, name))
-            return reinterpret_cast<HRSRC>(const_cast<TvxBlobResource *>(&blob));
+    for (size_t t = 0; const auto *tables = TvxModuleResourcesOf(module, t); ++t) {
+        for (size_t i = 0; i < tables->blobCount; ++i) {
+            const auto &blob = tables->blobs[i];
+            if (name_matches(blob.type, type) && name_matches(blob.name, name))
+                return reinterpret_cast<HRSRC>(const_cast<TvxBlobResource *>(&blob));
+        }
     }
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;

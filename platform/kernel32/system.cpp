@@ -107,6 +107,8 @@ TVX_EXPORT BOOL WINAPI ReleaseSemaphore(HANDLE h, LONG count, LPLONG previous) {
 }
 
 TVX_EXPORT DWORD WINAPI WaitForSingleObject(HANDLE h, DWORD ms) {
+    if (auto ended = tvx::wait_for_process(h, ms))
+        return *ended;
     auto s = tvx::HandleTable::the().get_as<Semaphore>(h);
     if (!s) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -1,6 +1,9 @@
 // The per-test platform root fixture.
 #include "tvxplat/testing.h"
 
+#include "tvxplat/ui.h"
+#include "tvxplat/utl_testing.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,11 +20,17 @@ void PlatformTest::SetUp() {
     TvxSetRoot(root_.c_str());
     TvxFaultReset();
     TvxMsgBoxReset();
+    TvxProcessReset();
+    TvxProcessRecordOnly(TRUE); // a test starts no program unless it turns this off
+    tvx::ui::reset();
+    TvxUtlResetRecords();
 }
 
 void PlatformTest::TearDown() {
+    tvx::ui::reset();
     TvxFaultReset();
     TvxMsgBoxReset();
+    TvxProcessReset();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
 }

@@ -6,6 +6,7 @@
 
 #include "tvxplat/cp1252.h"
 #include "tvxplat/msgbox.h"
+#include "tvxplat/ui.h"
 #include "win32/user32.h"
 
 namespace {
@@ -65,19 +66,25 @@ TVX_EXPORT void TvxMsgBoxSetHandler(TvxMsgBoxHandler handler) {
 TVX_EXPORT int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     TvxMessageBoxRecord box{owner, text ? text : "", caption ? caption : "Error", style};
     TvxMsgBoxHandler handler;
-    int answer = 0;
+    auto &sink = MessageBoxSink::the();
     {
-        auto &sink = MessageBoxSink::the();
         std::lock_guard guard(sink.lock);
         sink.shown.push_back(box);
         handler = sink.handler;
-        if (!sink.answers.empty()) {
-            answer = sink.answers.front();
-            sink.answers.pop_front();
-        }
     }
-    if (answer)
-        return answer;
+    // A box is one more modal dialog: the simulated user acts until an answer is queued.
+    for (;;) {
+        {
+            std::lock_guard guard(sink.lock);
+            if (!sink.answers.empty()) {
+                int answer = sink.answers.front();
+                sink.answers.pop_front();
+                return answer;
+            }
+        }
+        if (!tvx::ui::run_next_action())
+            break;
+    }
     if (handler)
         if (int handled = handler(&box))
             return handled;
@@ -90,6 +97,8 @@ TVX_EXPORT int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UIN
     return MessageBoxA(owner, t.c_str(), c.c_str(), style);
 }
 
-TVX_EXPORT BOOL WINAPI MessageBeep(UINT) { return TRUE; }
+TVX_EXPORT BOOL WINAPI MessageBeep(UINT) {
+    return TRUE;
+}
 
 } // extern "C"

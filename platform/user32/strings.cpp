@@ -9,9 +9,13 @@
 
 namespace {
 
-uint8_t byte(char c) { return static_cast<uint8_t>(c); }
+uint8_t byte(char c) {
+    return static_cast<uint8_t>(c);
+}
 
-bool is_single_char(const void *p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
+bool is_single_char(const void *p) {
+    return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
+}
 
 void format_integer(std::string &out, uint64_t magnitude, bool negative, int base, bool upper,
                     bool left, bool zero, bool alt, int width, int precision) {
@@ -43,7 +47,8 @@ void format_integer(std::string &out, uint64_t magnitude, bool negative, int bas
 }
 
 void format_text(std::string &out, const std::string &s, bool left, int width, int precision) {
-    std::string t = precision >= 0 && size_t(precision) < s.size() ? s.substr(0, size_t(precision)) : s;
+    std::string t =
+        precision >= 0 && size_t(precision) < s.size() ? s.substr(0, size_t(precision)) : s;
     int pad = width - int(t.size());
     if (pad > 0 && !left)
         out.append(size_t(pad), ' ');
@@ -221,13 +226,19 @@ TVX_EXPORT DWORD WINAPI CharLowerBuffA(LPSTR s, DWORD length) {
     return s ? length : 0;
 }
 
-TVX_EXPORT LPSTR WINAPI CharNextA(LPCSTR s) { return const_cast<LPSTR>(*s ? s + 1 : s); }
+TVX_EXPORT LPSTR WINAPI CharNextA(LPCSTR s) {
+    return const_cast<LPSTR>(*s ? s + 1 : s);
+}
 TVX_EXPORT LPSTR WINAPI CharPrevA(LPCSTR start, LPCSTR s) {
     return const_cast<LPSTR>(s > start ? s - 1 : start);
 }
 
-TVX_EXPORT BOOL WINAPI IsCharUpperA(CHAR c) { return tvx::cp1252::is_upper(byte(c)); }
-TVX_EXPORT BOOL WINAPI IsCharLowerA(CHAR c) { return tvx::cp1252::is_lower(byte(c)); }
+TVX_EXPORT BOOL WINAPI IsCharUpperA(CHAR c) {
+    return tvx::cp1252::is_upper(byte(c));
+}
+TVX_EXPORT BOOL WINAPI IsCharLowerA(CHAR c) {
+    return tvx::cp1252::is_lower(byte(c));
+}
 TVX_EXPORT BOOL WINAPI IsCharAlphaA(CHAR c) {
     return IsCharUpperA(c) || IsCharLowerA(c) || byte(c) == 0xDF || byte(c) == 0xAA ||
            byte(c) == 0xBA;

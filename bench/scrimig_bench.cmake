@@ -1,0 +1,1 @@
+target_link_libraries(scrimig_bench PRIVATE scrimig_rules)

@@ -1,0 +1,1 @@
+add_dependencies(tvxdemo cdlaunch) # the cdlaunch step runs the program

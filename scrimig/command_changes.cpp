@@ -1,0 +1,95 @@
+// Splitting a script line into prefix, command and arguments, and reading argument ranges.
+#include "scrimig/command_changes.h"
+
+#include <cstddef>
+
+namespace scrimig {
+namespace {
+
+// The argument text: a pair of backslashes continues the line on the next one; the pair and
+// the blanks after it (the joining newline among them) become one space, or nothing when the
+// rest of the line is blank.
+void FoldContinuations(std::string_view rest, std::string &text) {
+    text.clear();
+    size_t i = 0;
+    while (i < rest.size()) {
+        if (rest[i] != '\\' || i + 1 >= rest.size() || rest[i + 1] != '\\') {
+            text += rest[i++];
+            continue;
+        }
+        i = FirstNonBlank(rest, i + 2);
+        if (i == rest.size())
+            break;
+        text += ' ';
+    }
+}
+
+// A comma lets the next argument start; its first non-blank character is its start.
+void FindArgumentStarts(std::string_view text, std::vector<size_t> &starts) {
+    starts.clear();
+    bool mayStart = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',') {
+            mayStart = true;
+        } else if (mayStart && !IsBlank(text[i])) {
+            starts.push_back(i);
+            mayStart = false;
+        }
+    }
+}
+
+} // namespace
+
+void CommandChanges::SplitLine(std::string_view text, std::string_view name) {
+    line.assign(text);
+    size_t position = text.find(name);
+    if (position == std::string_view::npos) {
+        prefix.clear();
+        command.assign(name);
+        argumentText.clear();
+        argumentOffsets.clear();
+        return;
+    }
+    prefix.assign(text.substr(0, position));
+    command.assign(name);
+    FoldContinuations(text.substr(position + name.size()), argumentText);
+    FindArgumentStarts(argumentText, argumentOffsets);
+}
+
+std::string_view CommandChanges::GetArgRange(int first, int last) {
+    const int count = ArgumentCount();
+    if (first < 0 || first > count || first > last || last < 0 || last > count) {
+        Report(ReportKind::Error, msg::ArgumentOutOfBounds);
+        throw SkipLine;
+    }
+    std::string_view text = argumentText;
+    const size_t start = first == 0 ? 0 : argumentOffsets[first - 1];
+    if (last == 0)
+        return count == 0 ? text : text.substr(0, argumentOffsets[0]);
+    if (last == count)
+        return text.substr(start);
+
+    // Back from the start of the next argument over the blanks, its comma and the blanks
+    // before that: what is left ends argument `last`.
+    std::ptrdiff_t end = static_cast<std::ptrdiff_t>(argumentOffsets[last]) - 1;
+    const auto from = static_cast<std::ptrdiff_t>(start);
+    while (end >= from && IsBlank(text[end]))
+        --end;
+    if (end >= from && text[end] == ',')
+        --end;
+    while (end >= from && IsBlank(text[end]))
+        --end;
+    if (end < from) {
+        Report(ReportKind::Error, msg::RangeError);
+        throw SkipLine;
+    }
+    return text.substr(start, static_cast<size_t>(end - from + 1));
+}
+
+void CommandChanges::WriteLine(std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts)
+        lineBuffer.append(part);
+    lineBuffer += '\n';
+}
+
+} // namespace scrimig

@@ -1,0 +1,88 @@
+// One script line taken apart (indentation, command name, argument text, argument starts),
+// the arguments read back as text, and the command-table row that decides a line's rule.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scrimig/messages.h"
+
+namespace scrimig {
+
+// A blank is a byte that, read as a signed 8-bit number, is at most 32: NUL, the control
+// characters, the space and every byte from 128 to 255.
+constexpr bool IsBlank(char c) {
+    return static_cast<signed char>(c) <= 32;
+}
+
+// The position of the first non-blank character from `from` on; the size when there is none.
+constexpr size_t FirstNonBlank(std::string_view text, size_t from = 0) {
+    while (from < text.size() && IsBlank(text[from]))
+        ++from;
+    return from;
+}
+
+class Orvane89Changes;
+using RuleOperation = void (Orvane89Changes::*)();
+
+// One row of the command table.
+struct CommandRule {
+    const char *name; // the command name with its leading "."; null in the end row
+    int count;        // the argument count the row applies to; -1 for any count
+    int reserved[2];  // always 0
+    RuleOperation rule;
+};
+
+// The abstract rule class: it holds the current line, split, and the buffer that the rules
+// write the line's output into.
+class CommandChanges {
+public:
+    virtual ~CommandChanges() = default;
+
+    // Called at the start of each file.
+    virtual void ResetFileState() = 0;
+    // Converts one input line into the line buffer.
+    virtual void ProcessLine(std::string_view text) = 0;
+    // One log report: kind, message id (0 for none) and up to three message arguments.
+    virtual void Report(ReportKind kind, int messageId, std::string_view first = {},
+                        std::string_view second = {}, std::string_view third = {}) = 0;
+    // Takes converted text (whole lines, each ended by a newline) to the output.
+    virtual void WriteOutput(std::string_view text) = 0;
+
+    // Splits `line` after `name`, which must start the line after its leading blanks.
+    void SplitLine(std::string_view line, std::string_view name);
+
+    // Arguments first to last (1-based) as they stand in the argument text; first = 0 starts
+    // at the beginning of the argument text, last = 0 gives the blanks before argument 1, and
+    // last = the argument count runs to the end, trailing text included. The view stays
+    // valid until the next split. Out of range: reports error 26 and throws SkipLine.
+    std::string_view GetArgRange(int first, int last);
+    // Argument k alone: GetArgRange(k, k).
+    std::string_view Arg(int k) { return GetArgRange(k, k); }
+
+    std::string GetLine() const { return line; }
+    std::string GetPrefix() const { return prefix; }
+    std::string GetCommand() const { return command; }
+    int ArgumentCount() const { return static_cast<int>(argumentOffsets.size()); }
+
+    // The first table row that fits the line by name and argument count, or null. Every row
+    // that fits by name splits the line; with no row found the last split stays.
+    const CommandRule *LookupCommand(std::string_view line);
+
+protected:
+    // Appends the parts and a newline to the line buffer.
+    void WriteLine(std::initializer_list<std::string_view> parts);
+
+    std::string lineBuffer;   // the text produced for the current input line
+    std::string line;         // the whole line passed to the split
+    std::string prefix;       // the text before the command name
+    std::string command;      // the command name as the fitting row spells it
+    std::string argumentText; // the rest of the line, continuations folded
+    // Offset in the argument text of the first character of each argument. It grows with
+    // the line: rows that take any count see any number of arguments.
+    std::vector<size_t> argumentOffsets;
+};
+
+} // namespace scrimig

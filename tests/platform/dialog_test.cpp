@@ -1,0 +1,344 @@
+// Headless dialogs and controls driven by a simulated user.
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tvxplat/resources.h"
+#include "tvxplat/testing.h"
+#include "tvxplat/ui_driver.h"
+#include "win32/windows.h"
+
+namespace {
+
+using tvx::testing::control_text;
+using tvx::testing::list_items;
+using tvx::testing::list_selection;
+using tvx::testing::UiScript;
+
+enum {
+    kEdit = 100,
+    kSorted,
+    kExtended,
+    kCombo,
+    kDropList,
+    kCheck,
+    kRadio1,
+    kRadio2,
+    kRadio3,
+    kScroll,
+    kSpin,
+    kBuddy
+};
+
+const TvxDialogItem kItems[] = {
+    {IDOK, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 40, 14, 0},
+    {IDCANCEL, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 60, 10, 40, 14, 0},
+    {kEdit, "EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, 10, 30, 80, 12, 0},
+    {kSorted, "LISTBOX", "", LBS_SORT | LBS_NOTIFY | WS_TABSTOP, 10, 50, 80, 40, 0},
+    {kExtended, "LISTBOX", "", LBS_EXTENDEDSEL | LBS_NOTIFY, 100, 50, 80, 40, 0},
+    {kCombo, "COMBOBOX", "", CBS_DROPDOWN | CBS_SORT, 10, 100, 80, 60, 0},
+    {kDropList, "COMBOBOX", "", CBS_DROPDOWNLIST, 100, 100, 80, 60, 0},
+    {kCheck, "BUTTON", "Check", BS_AUTOCHECKBOX, 10, 170, 60, 10, 0},
+    {kRadio1, "BUTTON", "One", BS_AUTORADIOBUTTON | WS_GROUP, 10, 185, 60, 10, 0},
+    {kRadio2, "BUTTON", "Two", BS_AUTORADIOBUTTON, 10, 195, 60, 10, 0},
+    {kRadio3, "BUTTON", "Three", BS_AUTORADIOBUTTON, 10, 205, 60, 10, 0},
+    {kScroll, "SCROLLBAR", "", SBS_HORZ | WS_GROUP, 10, 220, 100, 10, 0},
+    {kBuddy, "EDIT", "5", 0, 10, 235, 30, 12, 0},
+    {kSpin, UPDOWN_CLASSA, "", UDS_SETBUDDYINT | UDS_AUTOBUDDY, 40, 235, 10, 12, 0},
+};
+const TvxDialogTemplate kDialog = {DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+                                   0,
+                                   0,
+                                   200,
+                                   260,
+                                   "Every control",
+                                   "MS Sans Serif",
+                                   8,
+                                   kItems,
+                                   sizeof kItems / sizeof kItems[0],
+                                   0};
+const TvxDialogResource kDialogs[] = {{{200, nullptr}, &kDialog}};
+const TvxModuleResources kTables = {nullptr, 0, nullptr, 0, kDialogs, 1};
+TVX_MODULE_RESOURCES(kTables)
+
+// What the dialog procedure saw, in order.
+std::vector<std::string> seen;
+std::string final_text;
+std::vector<std::string> final_sorted;
+
+INT_PTR CALLBACK record_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SendDlgItemMessageA(dlg, kEdit, EM_LIMITTEXT, 5, 0);
+        for (const char *s : {"pear", "Apple", "banana", "apple"})
+            SendDlgItemMessageA(dlg, kSorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        for (const char *s : {"a", "b", "c", "d", "e"})
+            SendDlgItemMessageA(dlg, kExtended, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        for (const char *s : {"Times", "Arial", "Courier"})
+            SendDlgItemMessageA(dlg, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        for (const char *s : {"x", "y"})
+            SendDlgItemMessageA(dlg, kDropList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        SendDlgItemMessageA(dlg, kSpin, UDM_SETRANGE32, 0, 10);
+        SendDlgItemMessageA(dlg, kSpin, UDM_SETPOS32, 0, 5);
+        seen.clear();
+        return TRUE;
+    case WM_COMMAND: {
+        int id = LOWORD(wp), code = HIWORD(wp);
+        seen.push_back(std::to_string(id) + ":" + std::to_string(code));
+        if (id == IDOK || id == IDCANCEL) {
+            final_text = control_text(dlg, kEdit);
+            final_sorted = list_items(dlg, kSorted);
+            EndDialog(dlg, id);
+        }
+        return TRUE;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        seen.push_back((msg == WM_HSCROLL ? "h" : "v") + std::to_string(LOWORD(wp)) + "@" +
+                       std::to_string(HIWORD(wp)));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+class Dialogs : public tvx::testing::PlatformTest {
+protected:
+    static INT_PTR run() {
+        return DialogBoxParamA(TvxModuleFromAddress(&kTables), MAKEINTRESOURCEA(200), nullptr,
+                               record_proc, 0);
+    }
+};
+
+TEST_F(Dialogs, EndsWithOkAndKeepsTheControlsState) {
+    UiScript()
+        .type(kEdit, "abcdefgh")
+        .select(kSorted, 2)
+        .then([](HWND d) {
+            EXPECT_EQ(list_items(d, kSorted),
+                      (std::vector<std::string>{"Apple", "apple", "banana", "pear"}));
+            EXPECT_EQ(list_selection(d, kSorted), 2);
+            EXPECT_EQ(SendDlgItemMessageA(d, kCombo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                          reinterpret_cast<LPARAM>("COURIER")),
+                      1);
+            EXPECT_EQ(SendDlgItemMessageA(d, kCombo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                          reinterpret_cast<LPARAM>("Cour")),
+                      CB_ERR);
+        })
+        .click(IDOK);
+    EXPECT_EQ(run(), IDOK);
+    EXPECT_EQ(final_text, "abcde") << "typing stops at the limit";
+    // Edit: focus, then update/change per character, then EN_MAXTEXT; the list notifies.
+    std::vector<std::string> expected = {"100:256"}; // EN_SETFOCUS
+    for (int i = 0; i < 5; ++i) {
+        expected.push_back("100:1024"); // EN_UPDATE
+        expected.push_back("100:768");  // EN_CHANGE
+    }
+    expected.push_back("100:1281"); // EN_MAXTEXT
+    expected.push_back("100:512");  // EN_KILLFOCUS
+    expected.push_back("101:4");    // LBN_SETFOCUS
+    expected.push_back("101:1");    // LBN_SELCHANGE
+    ASSERT_GE(seen.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + long(expected.size())),
+              expected);
+}
+
+TEST_F(Dialogs, CancelByEscapeAndByClosing) {
+    UiScript().key(VK_ESCAPE);
+    EXPECT_EQ(run(), IDCANCEL);
+    UiScript().close();
+    EXPECT_EQ(run(), IDCANCEL);
+    UiScript().key(VK_RETURN);
+    EXPECT_EQ(run(), IDOK) << "Enter presses the default button";
+}
+
+TEST_F(Dialogs, ComboDropDownNotifiesInOrder) {
+    UiScript()
+        .drop_down(kDropList)
+        .pick(kDropList, 1)
+        .drop_down(kCombo)
+        .cancel_drop_down(kCombo)
+        .then([](HWND d) {
+            EXPECT_EQ(control_text(d, kDropList), "y");
+            EXPECT_EQ(list_selection(d, kDropList), 1);
+            seen.push_back("end");
+        })
+        .click(IDOK);
+    run();
+    std::vector<std::string> expected = {
+        "104:3",  "104:7", "104:9",
+        "104:8",  "104:1", // setfocus, dropdown, selendok, closeup, selchange
+        "104:4",  "103:3", "103:7",
+        "103:10", "103:8", // killfocus, next combo: cancel closes
+        "end"};
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + long(expected.size())),
+              expected);
+}
+
+TEST_F(Dialogs, RadioGroupsCheckBoxesAndExtendedSelection) {
+    UiScript()
+        .click(kRadio1)
+        .click(kRadio3)
+        .click(kCheck)
+        .select(kExtended, 1)
+        .select(kExtended, 3, MK_SHIFT)
+        .select(kExtended, 0, MK_CONTROL)
+        .then([](HWND d) {
+            EXPECT_FALSE(tvx::testing::is_checked(d, kRadio1));
+            EXPECT_FALSE(tvx::testing::is_checked(d, kRadio2));
+            EXPECT_TRUE(tvx::testing::is_checked(d, kRadio3));
+            EXPECT_TRUE(tvx::testing::is_checked(d, kCheck));
+            EXPECT_EQ(tvx::testing::list_selected_items(d, kExtended),
+                      (std::vector<int>{0, 1, 2, 3}));
+            CheckRadioButton(d, kRadio1, kRadio3, kRadio2);
+            EXPECT_TRUE(tvx::testing::is_checked(d, kRadio2));
+            EXPECT_FALSE(tvx::testing::is_checked(d, kRadio3));
+        })
+        .click(IDOK);
+    EXPECT_EQ(run(), IDOK);
+}
+
+TEST_F(Dialogs, SpinUpdatesItsBuddyAndScrollBarsNotify) {
+    UiScript()
+        .spin(kSpin, 1)
+        .spin(kSpin, 1)
+        .scroll(kScroll, SB_LINERIGHT)
+        .then([](HWND d) {
+            EXPECT_EQ(control_text(d, kBuddy), "7");
+            EXPECT_EQ(SendDlgItemMessageA(d, kSpin, UDM_GETPOS32, 0, 0), 7);
+            SetDlgItemInt(d, kBuddy, 9, TRUE);
+            EXPECT_EQ(SendDlgItemMessageA(d, kSpin, UDM_GETPOS32, 0, 0), 9);
+            BOOL ok = FALSE;
+            EXPECT_EQ(GetDlgItemInt(d, kBuddy, &ok, TRUE), 9u);
+            EXPECT_TRUE(ok);
+            SetDlgItemTextA(d, kBuddy, "9x");
+            GetDlgItemInt(d, kBuddy, &ok, TRUE);
+            EXPECT_FALSE(ok);
+        })
+        .click(IDOK);
+    run();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "v4@7"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "h1@0"), seen.end());
+}
+
+TEST_F(Dialogs, InjectedFailureRefusesTheDialog) {
+    TvxFaultFailNth(TVX_FAULT_DIALOG, 1, FALSE);
+    EXPECT_EQ(run(), -1);
+}
+
+TEST_F(Dialogs, MessageBoxIsAnsweredFromTheScript) {
+    UiScript().answer_message_box(IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, "Save?", "Q", MB_YESNO), IDNO);
+}
+
+TEST_F(Dialogs, FileDialogAndDroppedFiles) {
+    UiScript().choose_file("C:\\scripts\\a.csc");
+    char file[MAX_PATH] = {};
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    EXPECT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_STREQ(file, "C:\\scripts\\a.csc");
+    EXPECT_EQ(ofn.nFileOffset, 11);
+    EXPECT_FALSE(GetOpenFileNameA(&ofn)) << "no answer left: the user cancels";
+}
+
+// Windows of a test class, for messages, subclassing and broadcasts.
+std::vector<std::string> log_lines;
+LRESULT CALLBACK logging_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_USER || msg == WM_USER + 1 || msg == WM_FONTCHANGE)
+        log_lines.push_back(std::to_string(reinterpret_cast<uintptr_t>(h) & 0xFFFF) + ":" +
+                            std::to_string(msg));
+    if (msg == WM_DROPFILES) {
+        HDROP drop = reinterpret_cast<HDROP>(wp);
+        UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < n; ++i) {
+            char name[MAX_PATH];
+            DragQueryFileA(drop, i, name, sizeof name);
+            log_lines.push_back(std::string("drop:") + name);
+        }
+        DragFinish(drop);
+    }
+    return DefWindowProcA(h, msg, wp, lp);
+}
+
+WNDPROC original = nullptr;
+LRESULT CALLBACK subclass_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_USER)
+        log_lines.push_back("sub");
+    return CallWindowProcA(original, h, msg, wp, lp);
+}
+
+class Windows : public tvx::testing::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        log_lines.clear();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = logging_proc;
+        wc.lpszClassName = "TvxLogging";
+        RegisterClassA(&wc);
+    }
+    void TearDown() override {
+        tvx::ui::reset();
+        UnregisterClassA("TvxLogging", nullptr);
+        PlatformTest::TearDown();
+    }
+    static HWND make() {
+        return CreateWindowExA(0, "TvxLogging", "w", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+    }
+    static std::string id(HWND h) {
+        return std::to_string(reinterpret_cast<uintptr_t>(h) & 0xFFFF);
+    }
+};
+
+TEST_F(Windows, SubclassingChainsToTheOriginalProcedure) {
+    HWND h = make();
+    original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass_proc)));
+    EXPECT_EQ(original, logging_proc);
+    SendMessageA(h, WM_USER, 0, 0);
+    EXPECT_EQ(log_lines, (std::vector<std::string>{"sub", id(h) + ":1024"}));
+}
+
+TEST_F(Windows, BroadcastReachesEveryTopLevelWindow) {
+    HWND a = make(), b = make();
+    HWND child =
+        CreateWindowExA(0, "TvxLogging", "", WS_CHILD, 0, 0, 1, 1, a, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    EXPECT_EQ(log_lines, (std::vector<std::string>{id(a) + ":29", id(b) + ":29"}));
+}
+
+TEST_F(Windows, MessagesSentFromAnotherThreadComeBeforePostedOnes) {
+    HWND h = make();
+    PostMessageA(h, WM_USER + 1, 0, 0);
+    std::thread other([h] { SendMessageA(h, WM_USER, 0, 0); });
+    // Wait until the other thread's message is queued for us.
+    while (true) {
+        MSG peek;
+        if (PeekMessageA(&peek, nullptr, WM_USER + 5, WM_USER + 5, PM_NOREMOVE) ||
+            !log_lines.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    DispatchMessageA(&msg);
+    other.join();
+    EXPECT_EQ(log_lines, (std::vector<std::string>{id(h) + ":1024", id(h) + ":1025"}));
+}
+
+TEST_F(Windows, ScriptedDropOfTwoFiles) {
+    HWND h = make();
+    tvx::ui::drop_files(h, {"C:\\a.csc"}, POINT{1, 1});
+    EXPECT_TRUE(log_lines.empty()) << "a window must accept files first";
+    DragAcceptFiles(h, TRUE);
+    tvx::ui::drop_files(h, {"C:\\a.csc", "/tmp/b.csc"}, POINT{1, 1});
+    EXPECT_EQ(log_lines, (std::vector<std::string>{"drop:C:\\a.csc", "drop:/tmp/b.csc"}));
+}
+
+} // namespace

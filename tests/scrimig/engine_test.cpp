@@ -1,0 +1,200 @@
+// The per-line engine over whole scripts: the release-10 marker, ProgID replacement, the
+// held fountain fill, the gradient capture, lines a rule cannot convert and the line numbers
+// of the reports.
+#include <gtest/gtest.h>
+
+#include "rule_cases.h"
+#include "scrimig/memory_converter.h"
+
+namespace scrimig::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kFill = ".ApplyFountainFill 1, 2, 3, 4, 5, 6, 7, 8";
+
+class Engine : public ::testing::Test {
+protected:
+    Lines Convert(const Lines &lines) { return converter.ConvertLines(lines); }
+    std::vector<int> ReportIds() const {
+        std::vector<int> ids;
+        for (const ReportRecord &r : converter.Reports())
+            ids.push_back(r.messageId);
+        return ids;
+    }
+
+    MemoryConverter converter;
+};
+
+TEST_F(Engine, MarkerGoesBeforeTheFirstStatement) {
+    struct Case {
+        Lines input;
+        Lines expected;
+    } cases[] = {
+        {{"REM a", "rem b", ".Foo"}, {"REM a", "rem b", kMarker, ".Foo"}},
+        {{"REM a", "Remark"}, {"REM a", "Remark"}},            // REM lines only: no marker
+        {{"  REM a", "", "x"}, {"  REM a", kMarker, "", "x"}}, // an empty line is a statement
+        {{"\t "}, {kMarker, "\t "}},
+        {{"Remove x", "y"}, {"Remove x", kMarker, "y"}}, // a word starting with REM waits
+        {{}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Convert(c.input), c.expected);
+}
+
+TEST_F(Engine, PreviousMarkerIsReplacedAndReported) {
+    Lines output = Convert({"REM Updated to Orvane 10 format by CScrimig 9.5", "REM note", "x"});
+    EXPECT_EQ(output, (Lines{"REM note", kMarker, "x"}));
+    ASSERT_EQ(converter.Reports().size(), 1u);
+    EXPECT_EQ(converter.Reports()[0],
+              (ReportRecord{ReportKind::Info, msg::PreviouslyConverted, 1, "9.5", "", ""}));
+}
+
+TEST_F(Engine, LowerCaseProgIdIsReplacedAndQuotedAsWritten) {
+    Lines output = Convert({"Set o = CreateObject(\"orvane.automation.9\")"});
+    EXPECT_EQ(output, (Lines{kMarker, "Set o = CreateObject(\"Orvane.Automation.10\")"}));
+    ASSERT_EQ(converter.Reports().size(), 1u);
+    EXPECT_EQ(converter.Reports()[0],
+              (ReportRecord{ReportKind::Info, msg::Replaced, 2, "orvane.automation.9",
+                            "Orvane.Automation.10", ""}));
+}
+
+TEST_F(Engine, ProgIdAndRegistryPathOnOneLineAreBothReplaced) {
+    Lines output = Convert({"REM x = \"Orvane.Automation.8\" & \"Software\\Tavix\\ORVANE\\8.0\""});
+    EXPECT_EQ(output,
+              (Lines{"REM x = \"Orvane.Automation.10\" & \"Software\\Tavix\\Orvane\\10.0\""}));
+    ASSERT_EQ(converter.Reports().size(), 2u);
+    EXPECT_EQ(converter.Reports()[0].first, "Orvane.Automation.8");
+    EXPECT_EQ(converter.Reports()[1].first, "ORVANE\\8.0");
+    EXPECT_EQ(converter.Reports()[1].second, "Orvane\\10.0");
+}
+
+TEST_F(Engine, ReleaseFlagsFollowTheReplacedProgIds) {
+    Lines output = Convert({CreateObjectLine(Script::Bitmap7), CreateObjectLine(Script::Drawing9),
+                            ".SetPaperColor 5, 0, 0, 255, 0", ".ObjectNew",
+                            CreateObjectLine(Script::Bitmap8), ".ObjectNew"});
+    EXPECT_EQ(output, (Lines{kMarker, "Set App = CreateObject(\"Brisel.Automation.10\")",
+                             "Set App = CreateObject(\"Orvane.Automation.10\")",
+                             ".StoreColor 5, 0, 0, 255, 0", ".SetPaperColor", // drawing program
+                             ".ObjectNew \"Object\", 100, 0", ".EndObject",   // still release 7
+                             "Set App = CreateObject(\"Brisel.Automation.10\")", ".ObjectNew",
+                             ".EndObject"}));
+}
+
+TEST_F(Engine, HeldFillFollowsItsColourLines) {
+    Lines output = Convert({"  " + kFill, ".SetFountainFillColor 0, 5, 255, 0, 0, 0",
+                            ".SetFountainFillColor 100, 5, 0, 0, 255, 0",
+                            "Set o = CreateObject(\"ORVANE.AUTOMATION.9\")"});
+    EXPECT_EQ(output, (Lines{kMarker, ".StoreColor 5, 255, 0, 0, 0, 0, 0, 0, 0",
+                             ".StoreColor 5, 0, 0, 255, 0, 0, 0, 0, 100", "  " + kFill,
+                             "Set o = CreateObject(\"Orvane.Automation.10\")"}));
+    ASSERT_EQ(converter.Reports().size(), 2u);
+    EXPECT_EQ(converter.Reports()[0], (ReportRecord{ReportKind::Info, msg::CreatedCalls, 4,
+                                                    ".StoreColor", ".ApplyFountainFill", ""}));
+    EXPECT_EQ(converter.Reports()[1].messageId, msg::Replaced);
+    EXPECT_EQ(converter.Reports()[1].lineNumber, 5); // the line that holds the replacement
+}
+
+TEST_F(Engine, HeldFillIsWrittenAtTheEndOfTheFile) {
+    Lines output = Convert({kFill, ".SetFountainFillColor 0, 5, 255, 0, 0, 0"});
+    EXPECT_EQ(output, (Lines{kMarker, ".StoreColor 5, 255, 0, 0, 0, 0, 0, 0, 0", kFill}));
+    EXPECT_EQ(ReportIds(), (std::vector<int>{msg::CreatedCalls}));
+}
+
+TEST_F(Engine, FillWithoutColourLinesStaysInPlace) {
+    EXPECT_EQ(Convert({kFill, "x"}), (Lines{kMarker, kFill, "x"}));
+    EXPECT_EQ(Convert({"x", kFill}), (Lines{kMarker, "x", kFill}));
+    EXPECT_EQ(Convert({kFill, kFill + ", 9"}), (Lines{kMarker, kFill, kFill + ", 9"}));
+    EXPECT_TRUE(converter.Reports().empty());
+}
+
+TEST_F(Engine, StoredFillColourDropsTheNextFill) {
+    const std::string stored = ".StoreColor 5, 255, 0, 0, 0, 0, 0, 0, 0";
+    EXPECT_EQ(Convert({stored, kFill, "x"}), (Lines{kMarker, "x"}));
+    EXPECT_EQ(Convert({stored, "y", kFill, "z"}), (Lines{kMarker, "y", kFill, "z"}));
+}
+
+TEST_F(Engine, HeldStateDoesNotCarryIntoTheNextFile) {
+    Convert({"  " + kFill, ".TextTool 1, 2, \"abc\"", ".GradientTool 1, 2, 3", "c1"});
+    Lines output = Convert({".SetFountainFillColor 0, 5, 255, 0, 0, 0", "x",
+                            ".TextSettings 400, FALSE, FALSE, 0, F, 12, x, 0, 1, y, z",
+                            ".Gradient 1, 2, 3, 4, 5, 6, 7, 8"});
+    Lines expected{kMarker,
+                   ".StoreColor 5, 255, 0, 0, 0, 0, 0, 0, 0",
+                   ".ApplyFountainFill", // no fill was held in this file
+                   "x",
+                   ".TextSetting \"TSWeight\", \"0\"",
+                   ".TextSetting \"TSUnderline\", \"0\"",
+                   ".TextSetting \"Justify\", \"1\"",
+                   ".TextSetting \"Font\", F",
+                   ".TextSetting \"TypeSize\", \"12\"",
+                   ".TextSetting \"InterCharSpacing\", \"0\"",
+                   ".TextSetting \"InterLineSpacing\", \"10000\"",
+                   ".TextRender",
+                   ".GradientPoint 0, 3, 4, , 255",
+                   ".GradientPoint 1, 5, 6, , 255",
+                   ".Gradient 1, 50"};
+    EXPECT_EQ(output, expected);
+}
+
+TEST_F(Engine, LinesAfterGradientToolAreCapturedAndConverted) {
+    Lines output = Convert({".GradientTool 1, 2, 3", ".SetOutlineColor 5, 255, 0, 0, 0", "c2",
+                            "  .SetPaintColor", "c4", ".Gradient 1, 2, 3, 4, 5, 6, 7, 8"});
+    Lines expected{kMarker,
+                   ".GradientTool 1, 2, 3, 2",
+                   ".StoreColor 5, 255, 0, 0, 0",
+                   ".SetOutlineColor",
+                   "c2",
+                   "  .SetPaintColor",
+                   "c4",
+                   ".GradientPoint 0, 3, 4,  5, 255, 0, 0, 0, 255",
+                   ".GradientPoint 1, 5, 6, c2, 255",
+                   ".GradientPoint 2, 7, 8, , 255", // a colour line without arguments
+                   ".Gradient 1, 50"};
+    EXPECT_EQ(output, expected);
+}
+
+TEST_F(Engine, LineARuleCannotConvertKeepsItsText) {
+    Lines output = Convert({".ObjectDropShadow 1, 3", ".ObjectSkew 1, 2", "x"});
+    EXPECT_EQ(output,
+              (Lines{kMarker, ".ObjectDropShadow 1, 3", ".ObjectSkew 1, 2", ".EndObject", "x"}));
+    ASSERT_EQ(converter.Reports().size(), 2u);
+    EXPECT_EQ(converter.Reports()[0],
+              (ReportRecord{ReportKind::Error, msg::ArgumentOutOfBounds, 2, "", "", ""}));
+    EXPECT_EQ(converter.Reports()[1].messageId, msg::FixedDefault);
+}
+
+TEST_F(Engine, FillReleasedBeforeAFailingLineStays) {
+    Lines output = Convert({kFill, ".SetFountainFillColor 0, 5, 255, 0, 0, 0", ".ObjectRotate 1"});
+    EXPECT_EQ(output, (Lines{kMarker, ".StoreColor 5, 255, 0, 0, 0, 0, 0, 0, 0", kFill,
+                             ".ObjectRotate 1"}));
+    EXPECT_EQ(ReportIds(), (std::vector<int>{msg::CreatedCalls, msg::ArgumentOutOfBounds}));
+}
+
+TEST_F(Engine, ConvertColorReportsCarryConsecutiveLines) {
+    Convert({".ConvertColor 5, 255, 0, 0, 0, 7, m, a, b, c"});
+    ASSERT_EQ(converter.Reports().size(), 2u);
+    EXPECT_EQ(converter.Reports()[0].lineNumber, 2);
+    EXPECT_EQ(converter.Reports()[1].lineNumber, 3);
+}
+
+TEST_F(Engine, ContinuedLinesKeepOrLoseTheirBreaks) {
+    EXPECT_EQ(Convert({"x = 1 + \\\\\n  2"}), (Lines{kMarker, "x = 1 + \\\\", "  2"}));
+    EXPECT_EQ(Convert({".EffectEdgeDetect 1, \\\\\n  2"}),
+              (Lines{kMarker, ".EffectEdgeDetect 2, 5, 255, 255, 255, 0"}));
+    EXPECT_EQ(converter.Reports().back().lineNumber, 2);
+}
+
+TEST_F(Engine, ConvertLineReturnsTheLinesOfOneInput) {
+    converter.ResetFileState();
+    EXPECT_EQ(converter.ConvertLine("REM a"), "REM a\n");
+    std::string written_before = converter.OutputText();
+    EXPECT_EQ(converter.ConvertLine(".ObjectFeather 2"), ".ObjectFeather 2\n.EndObject\n");
+    // the marker went to the output at once
+    EXPECT_EQ(converter.OutputText(), written_before + kMarker + "\n");
+    EXPECT_EQ(converter.ConvertLine(".StoreColor 1, 2, 3, 4, 5, 6, 7, 8, 9"), "");
+    EXPECT_EQ(converter.ConvertEndOfFile(), "");
+}
+
+} // namespace
+} // namespace scrimig::testing
