@@ -9,6 +9,7 @@
 #include "fontbay/panose/builtin_database.h"
 #include "fontbay/panose/panose_dat.h"
 #include "fontbay/panose/panose_result.h"
+#include "tvxutl/ini.h"
 #include "win32/kernel32.h"
 
 namespace {
@@ -67,7 +68,7 @@ std::optional<PanoseNumber> PanoseFromOs2Table(std::span<const uint8_t> table) {
     return number;
 }
 
-uint16_t LoadPanoseDatabase(const char *dataFolder) {
+uint16_t LoadPanoseDatabase() {
     auto &state = DatabaseState::the();
     ReleasePanoseDatabase();
     auto bytes = lock_builtin_resource();
@@ -75,7 +76,8 @@ uint16_t LoadPanoseDatabase(const char *dataFolder) {
     if (!builtin)
         return kPanoseFailure;
     state.builtin = builtin;
-    if (dataFolder && *dataFolder)
+    char dataFolder[MAX_PATH] = "";
+    if (INIGetDataDir(dataFolder, sizeof dataFolder) > 0)
         state.file = PanoseDatFile::open(PanoseFileSource(PanoseDatabasePath(dataFolder)));
     return kPanoseSuccess;
 }

@@ -24,10 +24,10 @@ public:
 // every version once the table holds at least 42 bytes.
 std::optional<PanoseNumber> PanoseFromOs2Table(std::span<const uint8_t> table);
 
-// Locks the built-in database resource of this module and opens "panose.dat" in dataFolder
-// (null or empty: none) when it exists and its header is sound. kPanoseFailure when the
-// resource is missing; a missing or bad file is not an error.
-uint16_t LoadPanoseDatabase(const char *dataFolder);
+// Locks the built-in database resource of this module and opens "panose.dat" in the suite's
+// data folder when it exists and its header is sound. kPanoseFailure when the resource is
+// missing; a missing or bad file is not an error.
+uint16_t LoadPanoseDatabase();
 // Releases the resource and closes the file.
 void ReleasePanoseDatabase();
 // Whether "panose.dat" is open.

@@ -161,12 +161,12 @@ TEST_F(PanoseDatabaseTest, UnknownNamesGetTheUnknownNumber) {
 
 TEST_F(PanoseDatabaseTest, LoadingWithoutTheResourceFails) {
     ReleasePanoseDatabase();
-    TvxUnregisterResources(&panose_test::module_tables());
-    EXPECT_EQ(LoadPanoseDatabase(nullptr), kPanoseFailure);
+    TvxUnregisterResources(&panose_test::module_tables(), &panose_test::module_tables());
+    EXPECT_EQ(LoadPanoseDatabase(), kPanoseFailure);
     TvxRegisterResources(&panose_test::module_tables(), &panose_test::module_tables());
     auto [number, hit] = lookup("Arial");
     EXPECT_EQ(hit, 0) << "nothing is loaded after a failed load";
-    EXPECT_EQ(LoadPanoseDatabase(nullptr), kPanoseSuccess);
+    EXPECT_EQ(LoadPanoseDatabase(), kPanoseSuccess);
     EXPECT_EQ(lookup("Arial").second, 1);
 }
 

@@ -155,11 +155,10 @@ TEST(PanoseDatFile, EmptyBucketsFindNothing) {
 
 class PanoseLookupOrder : public PanoseDatabaseTest {
 protected:
-    static constexpr const char *kFolder = "C:\\Tavix\\Data";
-
     void load_with_file(const std::vector<uint8_t> &bytes) {
-        write_file(std::string(kFolder) + "\\panose.dat", std::string(bytes.begin(), bytes.end()));
-        ASSERT_EQ(LoadPanoseDatabase(kFolder), 0);
+        write_file(panose_test::data_folder() + "\\panose.dat",
+                   std::string(bytes.begin(), bytes.end()));
+        ASSERT_EQ(LoadPanoseDatabase(), 0);
     }
 
     panose_test::ScriptedFonts fonts_;
@@ -205,10 +204,9 @@ TEST_F(PanoseLookupOrder, ABadFileIsClosedAndNotAnError) {
     EXPECT_EQ(lookup("Arial").second, 1);
 }
 
-TEST_F(PanoseLookupOrder, AMissingFileOrFolderIsNotAnError) {
-    EXPECT_EQ(LoadPanoseDatabase("C:\\No\\Such\\Folder"), 0);
+TEST_F(PanoseLookupOrder, AMissingFileIsNotAnError) {
+    EXPECT_EQ(LoadPanoseDatabase(), 0);
     EXPECT_FALSE(PanoseDatabaseFileIsOpen());
-    EXPECT_EQ(LoadPanoseDatabase(""), 0);
     EXPECT_EQ(lookup("Arial").second, 1);
 }
 
@@ -258,11 +256,10 @@ TEST_F(PanoseLookupOrder, OS2TablesOfEveryVersionGiveTheirNumber) {
 // ---- the default file of a platform root
 
 TEST_F(PanoseDatabaseTest, DefaultFileFilesEveryURWFamily) {
-    const char *folder = "C:\\Tavix\\Data";
-    std::filesystem::create_directories(native(folder));
-    ASSERT_TRUE(PanoseInstallDefaultDatabase(folder));
+    const std::string folder = panose_test::data_folder();
+    ASSERT_TRUE(PanoseInstallDefaultDatabase(folder.c_str()));
     EXPECT_EQ(list_folder(native(folder)), std::vector<std::string>{"panose.dat"});
-    ASSERT_EQ(LoadPanoseDatabase(folder), 0);
+    ASSERT_EQ(LoadPanoseDatabase(), 0);
     ASSERT_TRUE(PanoseDatabaseFileIsOpen());
 
     PanoseMatchContext context;
@@ -303,8 +300,9 @@ TEST_F(PanoseDatabaseTest, DefaultFileAcceptsNativeFolders) {
     std::string folder = root() + "/data";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(PanoseInstallDefaultDatabase(folder.c_str()));
-    ASSERT_EQ(LoadPanoseDatabase(folder.c_str()), 0);
-    EXPECT_TRUE(PanoseDatabaseFileIsOpen());
+    auto file = PanoseDatFile::open(PanoseFileSource(folder + "/panose.dat"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->find("Nimbus Sans-Bold"), lookup("Arial Bold").first);
 }
 
 } // namespace

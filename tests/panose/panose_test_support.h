@@ -35,6 +35,9 @@ public:
                                                   bool italic) override;
 };
 
+// The suite's data folder, where "panose.dat" is looked for.
+std::string data_folder();
+
 // A fresh platform root with the built-in database loaded and no per-font source.
 class PanoseDatabaseTest : public tvx::testing::PlatformTest {
 protected:

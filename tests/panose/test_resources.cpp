@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "tvxutl/ini.h"
+
 namespace panose_test {
 namespace {
 
@@ -13,6 +15,12 @@ const TvxModuleResources kTables = {nullptr, 0, &PanoseBuiltinDatabaseResource()
 
 const TvxModuleResources &module_tables() {
     return kTables;
+}
+
+std::string data_folder() {
+    char folder[MAX_PATH] = "";
+    INIGetDataDir(folder, sizeof folder);
+    return folder;
 }
 
 std::vector<uint8_t> os2_table(uint16_t version, const PanoseNumber &number, size_t size) {
@@ -37,7 +45,7 @@ std::optional<std::vector<uint8_t>> ScriptedFonts::os2_table(const char *faceNam
 
 void PanoseDatabaseTest::SetUp() {
     PlatformTest::SetUp();
-    ASSERT_EQ(LoadPanoseDatabase(nullptr), 0);
+    ASSERT_EQ(LoadPanoseDatabase(), 0);
 }
 
 void PanoseDatabaseTest::TearDown() {
