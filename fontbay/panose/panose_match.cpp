@@ -33,68 +33,143 @@ std::span<const uint8_t> slice(std::span<const uint8_t> db, size_t offset, size_
     return db.subspan(offset, size);
 }
 
-struct PairEntry {
-    std::span<const uint8_t> bytes; // the 12-byte entry
-    bool swapped;                   // the entry's family A is number B's family
+constexpr size_t kMaxComparedDigits = 16;
+
+// One compared digit of a pair, read from its descriptor.
+struct DigitRule {
+    uint8_t digitA = 0, digitB = 0; // positions in the two numbers
+    uint8_t highest = 0;
+    uint8_t type = 0;
+    std::span<const uint8_t> table; // empty: offset or size 0, or outside the block
 };
 
-std::optional<PairEntry> find_pair(std::span<const uint8_t> db, uint8_t familyA, uint8_t familyB) {
-    size_t count = get_u16(&db[4]);
-    for (size_t i = 0; i < count; ++i) {
-        auto entry = slice(db, kHeaderSize + i * kPairEntrySize, kPairEntrySize);
-        if (entry.empty())
-            return std::nullopt;
-        if (entry[0] == familyA && entry[1] == familyB)
-            return PairEntry{entry, false};
-        if (entry[0] == familyB && entry[1] == familyA)
-            return PairEntry{entry, true};
+// A family-pair entry with everything the distance reads from the block resolved once.
+struct PairRule {
+    uint8_t familyA = 0, familyB = 0;
+    uint8_t anyPenalty = 0, noFitPenalty = 0, equalPenalty = 0;
+    bool usable = false;                     // its map and descriptors lie in the block
+    std::span<const uint8_t> defaultWeights; // empty: the pair has none
+    size_t count = 0;
+    DigitRule digits[kMaxComparedDigits];
+};
+
+struct PenaltyRules {
+    size_t count = 0;
+    PairRule pairs[32];
+};
+
+PairRule read_pair(std::span<const uint8_t> db, std::span<const uint8_t> entry) {
+    PairRule rule;
+    rule.familyA = entry[0];
+    rule.familyB = entry[1];
+    rule.anyPenalty = entry[2];
+    rule.noFitPenalty = entry[3];
+    rule.equalPenalty = entry[4];
+    size_t mapOffset = get_u16(&entry[8]);
+    std::span<const uint8_t> map;
+    rule.count = kComparedDigits;
+    if (mapOffset) {
+        auto countBytes = slice(db, mapOffset, 2);
+        if (countBytes.empty())
+            return rule;
+        rule.count = get_u16(countBytes.data());
+        map = slice(db, mapOffset + 2, 2 * rule.count);
+        if (map.size() != 2 * rule.count)
+            return rule;
     }
-    return std::nullopt;
+    auto descriptors = slice(db, get_u16(&entry[10]), kDescriptorSize * rule.count);
+    if (rule.count > kMaxComparedDigits || descriptors.size() != kDescriptorSize * rule.count)
+        return rule;
+    if (size_t weights = get_u16(&entry[6]))
+        rule.defaultWeights = slice(db, weights + 1, rule.count);
+    for (size_t k = 0; k < rule.count; ++k) {
+        auto d = descriptors.subspan(k * kDescriptorSize, kDescriptorSize);
+        DigitRule &digit = rule.digits[k];
+        digit.digitA = map.empty() ? uint8_t(k + 1) : map[2 * k];
+        digit.digitB = map.empty() ? uint8_t(k + 1) : map[2 * k + 1];
+        if (digit.digitA >= kPanoseDigits || digit.digitB >= kPanoseDigits)
+            return rule;
+        digit.highest = d[0];
+        digit.type = d[1];
+        size_t offset = get_u16(&d[2]);
+        int size = get_i16(&d[4]);
+        if (offset && size > 0)
+            digit.table = slice(db, offset, size_t(size));
+    }
+    rule.usable = true;
+    return rule;
+}
+
+// The pair rules of the built-in penalty database, read once.
+const PenaltyRules &penalty_rules() {
+    static const PenaltyRules rules = [] {
+        PenaltyRules r;
+        auto db = PanosePenaltyDatabase();
+        size_t count = get_u16(&db[4]);
+        for (size_t i = 0; i < count && r.count < std::size(r.pairs); ++i) {
+            auto entry = slice(db, kHeaderSize + i * kPairEntrySize, kPairEntrySize);
+            if (entry.empty())
+                break;
+            r.pairs[r.count++] = read_pair(db, entry);
+        }
+        return r;
+    }();
+    return rules;
+}
+
+// The first pair entry for the two families, direct order before reversed within each entry;
+// `swapped` tells that number B plays the entry's family A.
+const PairRule *find_pair(uint8_t familyA, uint8_t familyB, bool &swapped) {
+    const auto &rules = penalty_rules();
+    for (size_t i = 0; i < rules.count; ++i) {
+        const PairRule &p = rules.pairs[i];
+        if (p.familyA == familyA && p.familyB == familyB) {
+            swapped = false;
+            return &p;
+        }
+        if (p.familyA == familyB && p.familyB == familyA) {
+            swapped = true;
+            return &p;
+        }
+    }
+    return nullptr;
 }
 
 // The weights of the pair's digits: a custom set for the pair, else the entry's defaults.
-std::span<const uint8_t> find_weights(const PanoseMatchContext &context,
-                                      std::span<const uint8_t> db, std::span<const uint8_t> entry,
-                                      size_t digits) {
+std::span<const uint8_t> find_weights(const PanoseMatchContext &context, const PairRule &pair) {
     for (size_t s = 0; s < kPanoseCustomWeightSets && context.customFamilyA[s] != 0; ++s) {
         uint8_t a = context.customFamilyA[s], b = context.customFamilyB[s];
-        if ((a == entry[0] && b == entry[1]) || (a == entry[1] && b == entry[0]))
-            return digits < kPanoseDigits ? std::span(context.customWeights[s] + 1, digits)
-                                          : std::span<const uint8_t>();
+        if ((a == pair.familyA && b == pair.familyB) || (a == pair.familyB && b == pair.familyA))
+            return pair.count < kPanoseDigits ? std::span(context.customWeights[s] + 1, pair.count)
+                                              : std::span<const uint8_t>();
     }
-    size_t offset = get_u16(&entry[6]);
-    return offset ? slice(db, offset + 1, digits) : std::span<const uint8_t>();
+    return pair.defaultWeights;
 }
 
-// The penalty of digit values a and b under one descriptor, or nullopt for no match.
-std::optional<unsigned> digit_penalty(std::span<const uint8_t> db, std::span<const uint8_t> entry,
-                                      std::span<const uint8_t> descriptor, unsigned a, unsigned b) {
-    const unsigned highest = descriptor[0];
-    const uint8_t type = descriptor[1];
-    if (a > highest || b > highest)
-        return std::nullopt;
-    if ((a == kPanoseNoFit || b == kPanoseNoFit) && type != kTriangleNoFit)
-        return entry[3];
+// The penalty of digit values a and b under one digit rule, or -1 for no match.
+int digit_penalty(const PairRule &pair, const DigitRule &digit, unsigned a, unsigned b) {
+    if (a > digit.highest || b > digit.highest)
+        return -1;
+    if ((a == kPanoseNoFit || b == kPanoseNoFit) && digit.type != kTriangleNoFit)
+        return pair.noFitPenalty;
     if (a == kPanoseAny || b == kPanoseAny)
-        return entry[2];
-    if (a == b && type != kMatrix)
-        return entry[4];
-    if (type == kDifference)
-        return a > b ? a - b : b - a;
-    if (type > kLinear)
-        return 0u; // an unknown table type adds nothing
+        return pair.anyPenalty;
+    if (a == b && digit.type != kMatrix)
+        return pair.equalPenalty;
+    if (digit.type == kDifference)
+        return a > b ? int(a - b) : int(b - a);
+    if (digit.type > kLinear)
+        return 0; // an unknown table type adds nothing
 
-    size_t offset = get_u16(&descriptor[2]);
-    int size = get_i16(&descriptor[4]);
-    auto table = offset && size > 0 ? slice(db, offset, size_t(size)) : std::span<const uint8_t>();
+    auto table = digit.table;
     if (table.empty())
-        return std::nullopt;
+        return -1;
     const unsigned hi = a > b ? a : b, lo = a > b ? b : a;
     size_t index = 0;
-    switch (type) {
+    switch (digit.type) {
     case kMatrix:
         if (table.size() < 3 || a > table[0] || b > table[1])
-            return std::nullopt;
+            return -1;
         index = matrix_index(table[1], a, b);
         break;
     case kTriangle:
@@ -108,13 +183,78 @@ std::optional<unsigned> digit_penalty(std::span<const uint8_t> db, std::span<con
         break;
     case kLinear:
         if (table.size() < 2)
-            return std::nullopt;
-        return table[0] + table[1] * (hi - lo - 1);
+            return -1;
+        return int(table[0] + table[1] * (hi - lo - 1));
     }
-    if (index >= table.size())
-        return std::nullopt;
-    return table[index];
+    return index < table.size() ? table[index] : -1;
 }
+
+// A target measured against many candidates of one family, as PanoseDistance(context, target,
+// 10, candidate, 10, family) does: the pair entry, its weights and the weighted penalty of every
+// value a candidate digit can take are worked out once per search, so that each candidate costs
+// one table read per digit.
+class TargetCosts {
+public:
+    TargetCosts(const PanoseMatchContext &context, const uint8_t *target, uint8_t family)
+        : target_(target), family_(family) {
+        if (!is_family(target[0]) || !is_family(family))
+            return;
+        bool swapped = false;
+        const PairRule *pair = find_pair(target[0], family, swapped);
+        if (!pair) {
+            mode_ = Mode::Identical;
+            return;
+        }
+        auto weights = find_weights(context, *pair);
+        if (!pair->usable || weights.size() != pair->count)
+            return;
+        count_ = pair->count;
+        for (size_t k = 0; k < count_; ++k) {
+            const DigitRule &digit = pair->digits[k];
+            const uint8_t fixed = swapped ? target[digit.digitB] : target[digit.digitA];
+            position_[k] = swapped ? digit.digitA : digit.digitB;
+            highest_[k] = digit.highest;
+            for (unsigned v = 0; v <= digit.highest; ++v) {
+                int p = swapped ? digit_penalty(*pair, digit, v, fixed)
+                                : digit_penalty(*pair, digit, fixed, v);
+                cost_[k][v] = p < 0 ? -1 : p * int32_t(weights[k]);
+            }
+        }
+        mode_ = Mode::Costs;
+    }
+
+    uint16_t distance(const PanoseMatchContext &context, const uint8_t *candidate) const {
+        if (mode_ == Mode::Never || candidate[0] != family_)
+            return kPanoseNoMatch;
+        if (mode_ == Mode::Identical) {
+            for (size_t i = 0; i < kPanoseDigits; ++i)
+                if (target_[i] != candidate[i] || target_[i] == kPanoseNoFit)
+                    return kPanoseNoMatch;
+            return 0;
+        }
+        const uint32_t limit = context.noThreshold ? kPanoseUnlimited : context.threshold;
+        uint32_t sum = 0;
+        for (size_t k = 0; k < count_; ++k) {
+            const uint8_t v = candidate[position_[k]];
+            if (v > highest_[k] || cost_[k][v] < 0)
+                return kPanoseNoMatch;
+            sum += uint32_t(cost_[k][v]);
+            if (sum > limit)
+                return kPanoseNoMatch;
+        }
+        return uint16_t(sum);
+    }
+
+private:
+    enum class Mode { Never, Identical, Costs };
+    Mode mode_ = Mode::Never;
+    const uint8_t *target_;
+    uint8_t family_;
+    size_t count_ = 0;
+    uint8_t position_[kMaxComparedDigits] = {};
+    uint8_t highest_[kMaxComparedDigits] = {};
+    int32_t cost_[kMaxComparedDigits][256]; // filled up to each digit's highest value
+};
 
 } // namespace
 
@@ -169,8 +309,8 @@ uint16_t PanoseDistance(const PanoseMatchContext *context, const uint8_t *number
     if (!is_family(numberA[0]) || !is_family(numberB[0]) || numberB[0] != familyOfB)
         return kPanoseNoMatch;
 
-    auto db = PanosePenaltyDatabase();
-    auto pair = find_pair(db, numberA[0], numberB[0]);
+    bool swapped = false;
+    const PairRule *pair = find_pair(numberA[0], numberB[0], swapped);
     if (!pair) {
         // Families without penalties match only themselves, digit for digit.
         for (size_t i = 0; i < kPanoseDigits; ++i)
@@ -178,41 +318,24 @@ uint16_t PanoseDistance(const PanoseMatchContext *context, const uint8_t *number
                 return kPanoseNoMatch;
         return 0;
     }
-    const uint8_t *a = pair->swapped ? numberB : numberA;
-    const uint8_t *b = pair->swapped ? numberA : numberB;
-    auto entry = pair->bytes;
-
-    size_t mapOffset = get_u16(&entry[8]);
-    size_t digits = kComparedDigits;
-    std::span<const uint8_t> map;
-    if (mapOffset) {
-        auto countBytes = slice(db, mapOffset, 2);
-        if (countBytes.empty())
-            return kPanoseNoMatch;
-        digits = get_u16(countBytes.data());
-        map = slice(db, mapOffset + 2, 2 * digits);
-        if (map.empty() && digits)
-            return kPanoseNoMatch;
-    }
-    auto weights = find_weights(*context, db, entry, digits);
-    auto descriptors = slice(db, get_u16(&entry[10]), kDescriptorSize * digits);
-    if ((weights.empty() || descriptors.empty()) && digits)
+    if (!pair->usable)
         return kPanoseNoMatch;
+    auto weights = find_weights(*context, *pair);
+    if (weights.size() != pair->count)
+        return kPanoseNoMatch;
+    const uint8_t *a = swapped ? numberB : numberA;
+    const uint8_t *b = swapped ? numberA : numberB;
 
     const uint32_t limit = context->noThreshold ? kPanoseUnlimited : context->threshold;
     // Summed in 32 bits: a sum at or below the limit plus one weighted penalty cannot wrap, so
     // a far font can never come out near.
     uint32_t sum = 0;
-    for (size_t k = 0; k < digits; ++k) {
-        size_t digitA = map.empty() ? k + 1 : map[2 * k];
-        size_t digitB = map.empty() ? k + 1 : map[2 * k + 1];
-        if (digitA >= kPanoseDigits || digitB >= kPanoseDigits)
+    for (size_t k = 0; k < pair->count; ++k) {
+        const DigitRule &digit = pair->digits[k];
+        int penalty = digit_penalty(*pair, digit, a[digit.digitA], b[digit.digitB]);
+        if (penalty < 0)
             return kPanoseNoMatch;
-        auto penalty = digit_penalty(db, entry, descriptors.subspan(k * kDescriptorSize), a[digitA],
-                                     b[digitB]);
-        if (!penalty)
-            return kPanoseNoMatch;
-        sum += *penalty * weights[k];
+        sum += uint32_t(penalty) * weights[k];
         if (sum > limit)
             return kPanoseNoMatch;
     }
@@ -227,13 +350,13 @@ uint16_t PanoseBestMatches(PanoseMatchContext *context, uint16_t *indices, uint1
         return 0;
     const uint16_t savedThreshold = context->threshold;
     uint16_t held = 0;
+    const TargetCosts costs(*context, target, family);
     for (uint16_t i = 0; i < count; ++i) {
         uint8_t candidateCharset = 0;
         const uint8_t *candidate = getter(list, i, &candidateCharset);
         if (!candidate || candidateCharset != charset)
             continue;
-        uint16_t d =
-            PanoseDistance(context, target, kPanoseDigits, candidate, kPanoseDigits, family);
+        uint16_t d = costs.distance(*context, candidate);
         if (d == kPanoseNoMatch)
             continue;
         uint16_t at = 0;
@@ -258,14 +381,15 @@ uint16_t PanoseBestMatches(PanoseMatchContext *context, uint16_t *indices, uint1
 
     if (held == 0 && context->fallback) {
         context->threshold = kPanoseUnlimited;
+        const TargetCosts fallbackCosts(*context, context->defaultNumber,
+                                        context->defaultNumber[0]);
         bool found = false;
         uint16_t best = 0;
         for (uint16_t i = 0; i < count; ++i) {
             const uint8_t *candidate = getter(list, i, nullptr);
             if (!candidate)
                 continue;
-            uint16_t d = PanoseDistance(context, context->defaultNumber, kPanoseDigits, candidate,
-                                        kPanoseDigits, context->defaultNumber[0]);
+            uint16_t d = fallbackCosts.distance(*context, candidate);
             if (d == kPanoseNoMatch || (found && d >= best))
                 continue;
             found = true;

@@ -51,11 +51,13 @@ struct Result {
 };
 
 std::vector<Result> search(PanoseMatchContext &context, const PanoseNumber &target,
-                           const Candidates &list, uint16_t wanted, uint8_t charset) {
+                           const Candidates &list, uint16_t wanted, uint8_t charset,
+                           uint8_t family = 0) {
+    family = family ? family : target[0];
     std::vector<uint16_t> indices(wanted, 0xBEEF), distances(wanted, 0xBEEF);
     uint16_t n =
         PanoseBestMatches(&context, indices.data(), distances.data(), target.data(), wanted, &list,
-                          uint16_t(list.size()), get_candidate, target[0], charset);
+                          uint16_t(list.size()), get_candidate, family, charset);
     std::vector<Result> out;
     for (uint16_t i = 0; i < n; ++i)
         out.push_back({indices[i], distances[i]});
@@ -65,14 +67,15 @@ std::vector<Result> search(PanoseMatchContext &context, const PanoseNumber &targ
 // Every distance at the fixed threshold, sorted nearest first and later first among equals; the
 // scan ends once `wanted` exact matches are held.
 std::vector<Result> brute_force(const PanoseMatchContext &context, const PanoseNumber &target,
-                                const Candidates &list, uint16_t wanted, uint8_t charset) {
+                                const Candidates &list, uint16_t wanted, uint8_t charset,
+                                uint8_t family = 0) {
+    family = family ? family : target[0];
     std::vector<Result> hits;
     uint16_t exact = 0;
     for (uint16_t i = 0; i < list.size() && exact < wanted; ++i) {
         if (!list[i].present || list[i].charset != charset)
             continue;
-        uint16_t d =
-            PanoseDistance(&context, target.data(), 10, list[i].number.data(), 10, target[0]);
+        uint16_t d = PanoseDistance(&context, target.data(), 10, list[i].number.data(), 10, family);
         if (d == kPanoseNoMatch)
             continue;
         hits.push_back({i, d});
@@ -122,6 +125,37 @@ TEST_F(PanoseBestMatchesTest, AgreesWithAPlainSortOfAllDistances) {
     }
     EXPECT_GT(compared, 150);
     EXPECT_GT(nonEmpty, 50);
+}
+
+// Family 6 numbers measured against Latin text ones, with either as the target.
+TEST_F(PanoseBestMatchesTest, AgreesWithAPlainSortAcrossTheFamilyPair) {
+    std::mt19937 rng(77);
+    constexpr uint8_t kFamily6Highest[10] = {0, 12, 11, 11, 3, 9, 12, 9, 6, 5};
+    auto family6 = [&] {
+        PanoseNumber n;
+        n[0] = 6;
+        for (size_t d = 1; d < 10; ++d)
+            n[d] = uint8_t(2 + rng() % (kFamily6Highest[d] - 1));
+        return n;
+    };
+    context_.noThreshold = 1;
+    int compared = 0;
+    for (int round = 0; round < 100; ++round) {
+        const bool latinTarget = round % 2 == 0;
+        Candidates list(1 + rng() % 100);
+        for (auto &c : list)
+            c.number = latinTarget ? family6() : random_number(rng);
+        PanoseNumber target = latinTarget ? random_number(rng) : family6();
+        target[0] = latinTarget ? 2 : 6;
+        const uint8_t family = latinTarget ? 6 : 2;
+        const uint16_t wanted = uint16_t(1 + rng() % 6);
+        auto expected = brute_force(context_, target, list, wanted, 0, family);
+        if (expected.empty())
+            continue;
+        EXPECT_EQ(search(context_, target, list, wanted, 0, family), expected) << round;
+        ++compared;
+    }
+    EXPECT_GT(compared, 80);
 }
 
 TEST_F(PanoseBestMatchesTest, OfEqualDistancesTheLaterCandidateWins) {
