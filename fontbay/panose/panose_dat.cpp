@@ -132,6 +132,8 @@ std::optional<PanoseNumber> PanoseDatFile::find(std::string_view name) {
     if (!source_->read(uint64_t(quarter) * 4, block_.data(), block_.size()))
         return std::nullopt;
     std::span<const uint8_t> block(block_);
+    if (block.size() < kBlockCountSize)
+        return std::nullopt;
     size_t count = tvx::bytes::get_u16(block.data());
     if (kBlockCountSize + count * panose_db::kEntrySize > block.size())
         return std::nullopt;

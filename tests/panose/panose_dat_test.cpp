@@ -142,6 +142,15 @@ TEST(PanoseDatFile, DamagedBlocksHideOnlyTheirOwnNames) {
     }
 }
 
+TEST(PanoseDatFile, BlocksTooSmallForTheirCountFindNothing) {
+    auto bytes = sample_file();
+    put_u32(&bytes[8], 1);
+    auto file = PanoseDatFile::open(PanoseMemorySource(bytes));
+    ASSERT_TRUE(file);
+    for (const auto &row : kRows)
+        EXPECT_EQ(file->find(row.name), std::nullopt) << row.name;
+}
+
 TEST(PanoseDatFile, EmptyBucketsFindNothing) {
     const panose_db::Row one[] = {{"Alpha", kMine}};
     auto bytes = PanoseBuildDatabaseFile(one, 64);
