@@ -9,7 +9,7 @@
 namespace {
 
 constexpr panose_db::Row kRows[] = {
-#include "fontbay/panose/data/urw_fonts.inc"
+#include "fontbay/panose/data/installed_fonts.inc"
 };
 
 constexpr uint16_t kBuckets = 16;

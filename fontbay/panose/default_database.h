@@ -1,5 +1,6 @@
 // The "panose.dat" a fresh platform root gets: the numbers of the installed families that carry
-// no usable number of their own (the URW base-35 families), built from data/urw_fonts.inc.
+// no usable number of their own (the URW base-35 families, DejaVu Math TeX Gyre), built from
+// data/installed_fonts.inc.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fontbay/panose/builtin_database.h"
+#include "fontbay/panose/gdi_font_tables.h"
 #include "fontbay/panose/panose_dat.h"
 #include "fontbay/panose/panose_result.h"
 #include "tvxutl/ini.h"
@@ -19,7 +20,7 @@ constexpr size_t kOs2PanoseOffset = 32;
 struct DatabaseState {
     std::optional<PanoseBuiltinDatabase> builtin;
     std::unique_ptr<PanoseDatFile> file;
-    PanoseFontTableSource *fonts = nullptr;
+    PanoseFontTableSource *fonts = &PanoseGdiFontTables();
 
     static DatabaseState &the() {
         static DatabaseState state;

@@ -33,7 +33,8 @@ void ReleasePanoseDatabase();
 // Whether "panose.dat" is open.
 bool PanoseDatabaseFileIsOpen();
 
-// The font source of the per-font step; null turns the step off. The source stays the caller's.
+// The font source of the per-font step (GDI unless set); null turns the step off. The source
+// stays the caller's.
 void PanoseSetFontTableSource(PanoseFontTableSource *source);
 PanoseFontTableSource *PanoseGetFontTableSource();
 

@@ -38,7 +38,8 @@ public:
 // The suite's data folder, where "panose.dat" is looked for.
 std::string data_folder();
 
-// A fresh platform root with the built-in database loaded and no per-font source.
+// A fresh platform root with the built-in database loaded and no per-font source (GDI again
+// afterwards).
 class PanoseDatabaseTest : public tvx::testing::PlatformTest {
 protected:
     void SetUp() override;

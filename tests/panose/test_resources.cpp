@@ -1,5 +1,6 @@
 // The test binary's module resources: the built-in PANOSE database, as fontbay carries it.
 #include "fontbay/panose/builtin_database.h"
+#include "fontbay/panose/gdi_font_tables.h"
 #include "tests/panose/panose_test_support.h"
 
 #include <cstring>
@@ -45,12 +46,13 @@ std::optional<std::vector<uint8_t>> ScriptedFonts::os2_table(const char *faceNam
 
 void PanoseDatabaseTest::SetUp() {
     PlatformTest::SetUp();
+    PanoseSetFontTableSource(nullptr);
     ASSERT_EQ(LoadPanoseDatabase(), 0);
 }
 
 void PanoseDatabaseTest::TearDown() {
     ReleasePanoseDatabase();
-    PanoseSetFontTableSource(nullptr);
+    PanoseSetFontTableSource(&PanoseGdiFontTables());
     PlatformTest::TearDown();
 }
 
