@@ -82,13 +82,8 @@ TEST(PanoseBuiltinDatabase, EveryRowIsAComparableClassification) {
     }
 }
 
-struct GivenRow {
-    const char *name;
-    PanoseNumber number;
-};
-
 TEST(PanoseBuiltinDatabase, CarriesTheGivenNumbers) {
-    const GivenRow rows[] = {
+    const panose_test::NamedNumber rows[] = {
         {"Arial", {2, 11, 6, 4, 2, 2, 2, 2, 2, 4}},
         {"Arial Bold", {2, 11, 7, 4, 2, 2, 2, 2, 2, 4}},
         {"Wingdings", {5, 5, 1, 2, 1, 8, 4, 8, 7, 8}},

@@ -27,14 +27,9 @@ protected:
     }
 };
 
-struct TableCase {
-    const char *name;
-    PanoseNumber number;
-};
-
 // Liberation carries a version-3 'OS/2' table, DejaVu a version-1 one.
 TEST_F(InstalledFonts, ReadsTheNumberFromTheFontsOwnTableOfAnyVersion) {
-    const TableCase cases[] = {
+    const panose_test::NamedNumber cases[] = {
         {"Liberation Sans", {2, 11, 6, 4, 2, 2, 2, 2, 2, 4}},
         {"Liberation Sans-Bold", {2, 11, 7, 4, 2, 2, 2, 2, 2, 4}},
         {"Liberation Serif-Italic", {2, 2, 5, 3, 5, 4, 5, 9, 3, 4}},

@@ -14,6 +14,12 @@
 
 namespace panose_test {
 
+// A font name and the number it should have: a row of a test table.
+struct NamedNumber {
+    const char *name;
+    PanoseNumber number;
+};
+
 // The tables the test binary registers for itself.
 const TvxModuleResources &module_tables();
 
