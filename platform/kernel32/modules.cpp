@@ -4,7 +4,7 @@
 // Name rule: a name with a folder or drive is that file; a bare name is case-folded, loses a
 // ".dll" suffix, and is looked up as <name>.so and lib<name>.so in the module folder (where the
 // platform libraries live), then in the root's system folder (also under its own name there).
-// A module handle is the module's load address.
+// A module handle is the module's load address. Exports named with '@' are found under '$'.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -114,6 +114,16 @@ std::string resolve_module(const std::string &name) {
     return find_in_folder_ignoring_case(system, name);
 }
 
+// ELF reads '@' in an exported name as a symbol version, so an export whose Windows name holds
+// '@' (a decorated C++ member) is exported with each '@' spelt '$'.
+std::string elf_export_name(const char *name) {
+    std::string spelt = name;
+    for (auto &c : spelt)
+        if (c == '@')
+            c = '$';
+    return spelt;
+}
+
 } // namespace
 } // namespace tvx
 
@@ -163,7 +173,9 @@ TVX_EXPORT HMODULE WINAPI LoadLibraryExA(LPCSTR name, HANDLE, DWORD flags) {
     return module;
 }
 
-TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) { return LoadLibraryExA(name, nullptr, 0); }
+TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) {
+    return LoadLibraryExA(name, nullptr, 0);
+}
 
 TVX_EXPORT BOOL WINAPI FreeLibrary(HMODULE module) {
     auto &state = ModuleState::the();
@@ -208,7 +220,7 @@ TVX_EXPORT FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
         dl = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
         borrowed = true;
     }
-    void *symbol = dl ? ::dlsym(dl, name) : nullptr;
+    void *symbol = dl ? ::dlsym(dl, elf_export_name(name).c_str()) : nullptr;
     if (borrowed && dl)
         ::dlclose(dl);
     if (!symbol)
@@ -266,7 +278,9 @@ TVX_EXPORT DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD s
 
 // ---- resources
 
-TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) { return base_of(address); }
+TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) {
+    return base_of(address);
+}
 
 TVX_EXPORT void TvxRegisterResources(const void *addressInModule,
                                      const TvxModuleResources *tables) {
@@ -308,20 +322,16 @@ TVX_EXPORT const char *TvxFindString(HMODULE module, UINT id) {
 
 } // extern "C"
 
-namespace {
+extern "C" {
 
-// Resource names compare as ids, or as strings ignoring case ("#12" names id 12).
-bool name_matches(const TvxResId &have, LPCSTR want) {
+TVX_EXPORT BOOL TvxResourceNameMatches(const TvxResId *haveId, LPCSTR want) {
+    const TvxResId &have = *haveId;
     if (IS_INTRESOURCE(want))
         return !have.name && have.id == WORD(reinterpret_cast<uintptr_t>(want));
     if (want[0] == '#')
         return !have.name && have.id == WORD(std::atoi(want + 1));
     return have.name && ::strcasecmp(have.name, want) == 0;
 }
-
-} // namespace
-
-extern "C" {
 
 TVX_EXPORT HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     if (!name || !type) {
@@ -331,7 +341,8 @@ TVX_EXPORT HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) 
     for (size_t t = 0; const auto *tables = TvxModuleResourcesOf(module, t); ++t) {
         for (size_t i = 0; i < tables->blobCount; ++i) {
             const auto &blob = tables->blobs[i];
-            if (name_matches(blob.type, type) && name_matches(blob.name, name))
+            if (TvxResourceNameMatches(&blob.type, type) &&
+                TvxResourceNameMatches(&blob.name, name))
                 return reinterpret_cast<HRSRC>(const_cast<TvxBlobResource *>(&blob));
         }
     }
@@ -355,6 +366,8 @@ TVX_EXPORT DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
     return DWORD(reinterpret_cast<const TvxBlobResource *>(resource)->size);
 }
 
-TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
+TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) {
+    return FALSE;
+}
 
 } // extern "C"
