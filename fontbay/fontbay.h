@@ -2,7 +2,8 @@
 // that touch the library's resources switch to its module state first; none raises.
 #pragma once
 
-#include "fontbay/gdi_records.h"
+#include "tvxutl/cgi.h"
+#include "win32/gdi32.h"
 
 // A font of the catalogue: bits 0-15 the 1-based typeface index, bits 16-23 the character set
 // (bits 24-31 ignored, produced as 0). -1 is no font; 0 stands for the default font where a call
@@ -39,11 +40,6 @@ typedef struct tagFMFaceInfo {
     int simulatedStyles; // style bits that exist only by simulation
 } FMFaceInfo;
 
-// The DC layer's device context (a record that begins with the Windows HDC).
-#if __has_include("tvxutl/cgi.h")
-#include "tvxutl/cgi.h"
-#endif
-
 extern "C" {
 
 // ---- life cycle (counted: the first initialisation builds the catalogue, the last shutdown
@@ -54,12 +50,18 @@ TVX_EXPORT int WINAPI XFMInitFontManager(void);
 // 1 when the font manager is ready; 0 when both font sources are off, the DC layer cannot start,
 // no font was found (a message box says so) or no default font could be chosen.
 TVX_EXPORT int WINAPI XFMInitFontManagerEx(int noGdiFonts, int noAtmFonts, int simulateStyles);
+// The same on a DC of the utility library's DC layer (the screen DC for XFMInitFontManagerEx),
+// with the DC's device fonts when asked for. Later calls only count.
+TVX_EXPORT int WINAPI XFMInitDevFontManager(LPCGIDC cgiDC, int includeDeviceFonts);
 // = XFMShutdownFontManagerEx(0).
 TVX_EXPORT int WINAPI XFMShutdownFontManager(void);
 // Removes the document fonts of `documentId`; the last call also removes the fonts installed
 // temporarily from the font catalogue and frees everything. 1, or 0 when the catalogue could not
 // be reset.
 TVX_EXPORT int WINAPI XFMShutdownFontManagerEx(int documentId);
+// The device's fonts are enumerated again (device families are checked anew) and the caches
+// emptied; 1 when that went through (also before initialisation), 0 when both sources are off.
+TVX_EXPORT int WINAPI XFMReinitDevFontManager(LPCGIDC cgiDC);
 // The host's answer to WM_FONTCHANGE: the catalogue is enumerated again and every face is checked.
 // 1 when all went well and no font access was open (also for a change that fontbay made itself,
 // and before initialisation, when nothing is done), else 0.
@@ -116,5 +118,19 @@ TVX_EXPORT int WINAPI XFMAddToSubset(FMFontId id, int on);
 TVX_EXPORT int WINAPI XFMClearSubset(void);
 // The subset of the five generic web families (the utility library's family names).
 TVX_EXPORT int WINAPI XFMCreateHTMLSubset(void);
+
+// ---- the LOGFONT entry
+
+// The catalogue font and style for a LOGFONT: its face when the catalogue has it (the style the
+// family offers for the weight); else, with tryLogfontAccess, the font of a LOGFONT access slot;
+// else its [FontSubstitutes] substitute (written into the caller's lfFaceName) or the per-script
+// default font for its family and weight. Underline and strike-out set their kinds to 1. 1 (and
+// found = 1); 0 without work for a null LOGFONT, id or style.
+TVX_EXPORT int WINAPI XFMGetIndexStyleFromLogFont(LPCGIDC cgiDC, LOGFONTA *logfont,
+                                                  int tryLogfontAccess, FMFontId *id,
+                                                  FMStyleWord *style, int *found);
+// Opens an access on the LOGFONT's catalogue font at |lfHeight| with the LOGFONT's escapement;
+// the access handle, or 0 (also for a null LOGFONT).
+TVX_EXPORT int WINAPI XFMBeginFontAccessFromLogfont(LPCGIDC cgiDC, LOGFONTA *logfont, int reserved);
 
 } // extern "C"

@@ -4,9 +4,9 @@
 
 #include "fontbay/style_word.h"
 #include "tvxi18n/tvxi18n.h"
+#include "tvxplat/font_testing.h"
 #include "tvxplat/i18n_testing.h"
 #include "tvxplat/testing.h"
-#include "win32/kernel32.h"
 
 using namespace fontbay;
 
@@ -130,14 +130,23 @@ TEST(Weights, ComeFromStyles) {
 
 class KoreanWeights : public tvx::testing::PlatformTest {};
 
-TEST_F(KoreanWeights, KeepTheirClassOnKoreanWindowsOfTheNtFamily) {
-    TvxI18nSetWindowsLanguage(I18N_LANG_KOREAN);
-    ASSERT_EQ(GetVersion() & 0x80000000u, 0u);
-    FMStyleWord bold = 0x2000;
-    LOGFONTA lf = {};
-    FMWeightFromStyle(&bold, &lf);
-    EXPECT_EQ(lf.lfWeight, 700);
-    EXPECT_EQ(lf.lfItalic, 1);
+TEST_F(KoreanWeights, AreRegularOnlyOnKoreanWindowsOfTheOlderFamily) {
+    struct Case {
+        LANGID language;
+        bool older;
+        LONG weight;
+    };
+    for (Case c : {Case{I18N_LANG_KOREAN, true, 400}, Case{I18N_LANG_KOREAN, false, 700},
+                   Case{I18N_LANG_JAPANESE, true, 700}}) {
+        TvxI18nSetWindowsLanguage(c.language);
+        tvx::testing::use_older_platform(c.older);
+        FMStyleWord bold = 0x2000;
+        LOGFONTA lf = {};
+        FMWeightFromStyle(&bold, &lf);
+        EXPECT_EQ(lf.lfWeight, c.weight) << c.language << " " << c.older;
+        EXPECT_EQ(lf.lfItalic, 1);
+    }
+    tvx::testing::use_older_platform(false);
 }
 
 struct NearestBitCase {
