@@ -3,3 +3,4 @@ target_link_libraries(tvxdemo PRIVATE hrefbox mfc tvxutl com)
 target_link_libraries(tvxdemo PRIVATE scanlink_core)
 target_link_libraries(tvxdemo PRIVATE brisel advapi32 tvxfrmwk)
 add_dependencies(tvxdemo nodix) # the toolplugins step loads the plug-in
+target_link_libraries(tvxdemo PRIVATE fontbay gdi32 user32)
