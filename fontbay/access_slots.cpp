@@ -143,13 +143,17 @@ void reset_glyph_pool(FMCaches &caches) {
 
 } // namespace
 
+FMCaches::FMCaches() : slots{}, entries{} { reset_glyph_pool(*this); }
+
+FMCaches::~FMCaches() {
+    std::free(scratch);
+    for (FMAccessSlot &s : slots)
+        std::free(s.heapBlock);
+}
+
 FMCaches &FMCaches::the() {
-    static FMCaches *caches = [] {
-        auto *made = new FMCaches(); // value-initialised: every slot empty
-        reset_glyph_pool(*made);
-        return made;
-    }();
-    return *caches;
+    static FMCaches caches;
+    return caches;
 }
 
 void FMInitCaches() {

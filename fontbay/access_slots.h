@@ -111,6 +111,12 @@ struct FMCaches {
     size_t scratchCapacity = 0;
     bool scratchBusy = false;
 
+    FMCaches();
+    // The library going away frees the memory the slots hold (their fonts are the platform's).
+    ~FMCaches();
+    FMCaches(const FMCaches &) = delete;
+    FMCaches &operator=(const FMCaches &) = delete;
+
     static FMCaches &the();
 };
 

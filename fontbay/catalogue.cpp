@@ -41,13 +41,13 @@ PHYSFACEDATA *PHYSTYPEFACE::first_face(BYTE *charset) const {
     return nullptr;
 }
 
+FMFontCatalogue::FMFontCatalogue() { typefaces.SetSize(0, 10); }
+
+FMFontCatalogue::~FMFontCatalogue() { FMResetCatalogue(); }
+
 FMFontCatalogue &FMFontCatalogue::the() {
-    static FMFontCatalogue *catalogue = [] {
-        auto *made = new FMFontCatalogue;
-        made->typefaces.SetSize(0, 10);
-        return made;
-    }();
-    return *catalogue;
+    static FMFontCatalogue catalogue;
+    return catalogue;
 }
 
 void FMFontCatalogue::count_face(PHYSFACEDATA &face) {

@@ -105,6 +105,12 @@ struct FMFontCatalogue {
     int numberOfFamilies = 0;                         // non-symbol families
     int numberOfSymbolFamilies = 0;
 
+    FMFontCatalogue();
+    // The library going away takes its typefaces with it.
+    ~FMFontCatalogue();
+    FMFontCatalogue(const FMFontCatalogue &) = delete;
+    FMFontCatalogue &operator=(const FMFontCatalogue &) = delete;
+
     static FMFontCatalogue &the();
 
     int size() const { return typefaces.GetSize(); }
