@@ -12,7 +12,7 @@
 
 namespace fontbay::testing {
 
-struct FaceSpec {
+struct EnumeratedFace {
     std::string name;
     BYTE charset = 0;
     int styles = 0x40;
@@ -36,11 +36,11 @@ inline LOGFONTA logfont_for(const std::string &name, BYTE charset, BYTE pitchAnd
 }
 
 // Adds a face as the enumeration callback does; the result of FMAddEnumeratedFace.
-inline int add_face(const FaceSpec &spec) {
-    LOGFONTA lf = logfont_for(spec.name, spec.charset, spec.pitchAndFamily);
-    FMEnumRecord record = {&lf,          spec.script.c_str(), spec.styles,    spec.symbol,
-                           spec.farEast, spec.device,         spec.permanent, spec.simulate,
-                           spec.kind,    kFaceAvailable};
+inline int add_face(const EnumeratedFace &face) {
+    LOGFONTA lf = logfont_for(face.name, face.charset, face.pitchAndFamily);
+    FMEnumRecord record = {&lf,          face.script.c_str(), face.styles,    face.symbol,
+                           face.farEast, face.device,         face.permanent, face.simulate,
+                           face.kind,    kFaceAvailable};
     return FMAddEnumeratedFace(&record);
 }
 
