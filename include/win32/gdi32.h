@@ -505,7 +505,11 @@ TVX_EXPORT BOOL WINAPI TranslateCharsetInfo(DWORD *source, LPCHARSETINFO info, D
 // the font set when it has been removed as often.
 TVX_EXPORT int WINAPI AddFontResourceA(LPCSTR file);
 TVX_EXPORT BOOL WINAPI RemoveFontResourceA(LPCSTR file);
-// Writes a font resource file that names a TrueType file; AddFontResourceA accepts it.
+// Writes a font resource file: a resource-only module (LoadLibraryExA loads it) whose string
+// resource of type 204, id 1 names the TrueType file, `currentPath\fontFile` or `fontFile` as
+// given without a path. FALSE when the resource file exists or the font file is no TrueType
+// font. AddFontResourceA and RemoveFontResourceA accept it for its font file. `hidden` is not
+// recorded: the font set has no hidden fonts.
 TVX_EXPORT BOOL WINAPI CreateScalableFontResourceA(DWORD hidden, LPCSTR resourceFile,
                                                    LPCSTR fontFile, LPCSTR currentPath);
 

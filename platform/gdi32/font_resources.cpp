@@ -1,12 +1,12 @@
 // Font resources added at run time: AddFontResourceA and RemoveFontResourceA over the font
-// store, and CreateScalableFontResourceA, whose resource file names the TrueType file it stands
-// for. (The WM_FONTCHANGE broadcast is the caller's.)
-#include <fstream>
-#include <sstream>
+// store, and CreateScalableFontResourceA, whose resource file (a resource-only module) names the
+// TrueType file it stands for in its string resource of type 204, id 1. (The WM_FONTCHANGE
+// broadcast is the caller's.)
 #include <string>
 #include <sys/stat.h>
 
 #include "tvxplat/fontstore.h"
+#include "tvxplat/resource_module.h"
 #include "tvxplat/root.h"
 #include "win32/gdi32.h"
 #include "win32/kernel32.h"
@@ -14,7 +14,8 @@
 namespace tvx::gdi {
 namespace {
 
-constexpr char kResourceMagic[] = "TVXFOT1";
+constexpr WORD kFontFileResourceType = 204;
+constexpr WORD kFontFileResourceId = 1;
 
 bool exists(const std::string &native) {
     struct stat st;
@@ -33,19 +34,22 @@ std::string locate(const std::string &file) {
     return tvx::native_path(file);
 }
 
-// The font file a resource file stands for; the file itself when it is no resource file.
+// The font file a resource file stands for; the file itself when it is no resource file, empty
+// when the resource file names none.
 std::string font_file_of(const std::string &native) {
-    std::ifstream in(native, std::ios::binary);
-    std::string line;
-    if (!std::getline(in, line) || line.compare(0, sizeof kResourceMagic - 1, kResourceMagic) != 0)
-        return native;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.compare(0, 5, "font=") == 0)
-            return tvx::native_path(line.substr(5));
+    HMODULE module = LoadLibraryExA(native.c_str(), nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        return GetLastError() == ERROR_BAD_EXE_FORMAT ? native : std::string();
+    std::string font;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(kFontFileResourceId),
+                                MAKEINTRESOURCEA(kFontFileResourceType));
+    if (found) {
+        const char *text = static_cast<const char *>(LockResource(LoadResource(module, found)));
+        font.assign(text, SizeofResource(module, found));
+        font.resize(font.find('\0') == std::string::npos ? font.size() : font.find('\0'));
     }
-    return {};
+    FreeLibrary(module);
+    return font.empty() ? font : locate(font);
 }
 
 } // namespace
@@ -88,9 +92,10 @@ TVX_EXPORT BOOL WINAPI CreateScalableFontResourceA(DWORD hidden, LPCSTR resource
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::ostringstream text;
-    text << kResourceMagic << "\r\nhidden=" << (hidden ? 1 : 0) << "\r\nfont=" << font << "\r\n";
-    std::string bytes = text.str();
+    std::vector<uint8_t> path(font.begin(), font.end());
+    path.push_back(0);
+    std::vector<uint8_t> bytes =
+        tvx::write_resource_module({{kFontFileResourceType, kFontFileResourceId, path}});
     HANDLE out = CreateFileA(resourceFile, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE)

@@ -5,6 +5,8 @@
 // ".dll" suffix, and is looked up as <name>.so and lib<name>.so in the module folder (where the
 // platform libraries live), then in the root's system folder (also under its own name there).
 // A module handle is the module's load address. Exports named with '@' are found under '$'.
+// A file in the resource-module format (tvxplat/resource_module.h) loads as a resource-only
+// module instead.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -125,6 +127,24 @@ std::string elf_export_name(const char *name) {
 }
 
 } // namespace
+
+void register_module_resources(HMODULE module, const TvxModuleResources *tables) {
+    auto &state = ModuleState::the();
+    std::lock_guard guard(state.lock);
+    state.resources[module].push_back(tables);
+}
+
+void unregister_module_resources(HMODULE module, const TvxModuleResources *tables) {
+    auto &state = ModuleState::the();
+    std::lock_guard guard(state.lock);
+    auto it = state.resources.find(module);
+    if (it == state.resources.end())
+        return;
+    std::erase(it->second, tables);
+    if (it->second.empty())
+        state.resources.erase(it);
+}
+
 } // namespace tvx
 
 using namespace tvx;
@@ -139,6 +159,12 @@ TVX_EXPORT HMODULE WINAPI LoadLibraryExA(LPCSTR name, HANDLE, DWORD flags) {
     std::string file = resolve_module(name);
     if (file.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (is_resource_module_file(file))
+        return load_resource_module(file);
+    if (flags & LOAD_LIBRARY_AS_IMAGE_RESOURCE) {
+        SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
     void *dl = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -178,6 +204,8 @@ TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) {
 }
 
 TVX_EXPORT BOOL WINAPI FreeLibrary(HMODULE module) {
+    if (free_resource_module(module))
+        return TRUE;
     auto &state = ModuleState::the();
     std::unique_lock guard(state.lock);
     auto it = state.loaded.find(module);
@@ -284,21 +312,12 @@ TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) {
 
 TVX_EXPORT void TvxRegisterResources(const void *addressInModule,
                                      const TvxModuleResources *tables) {
-    auto &state = ModuleState::the();
-    std::lock_guard guard(state.lock);
-    state.resources[base_of(addressInModule)].push_back(tables);
+    register_module_resources(base_of(addressInModule), tables);
 }
 
 TVX_EXPORT void TvxUnregisterResources(const void *addressInModule,
                                        const TvxModuleResources *tables) {
-    auto &state = ModuleState::the();
-    std::lock_guard guard(state.lock);
-    auto it = state.resources.find(base_of(addressInModule));
-    if (it == state.resources.end())
-        return;
-    std::erase(it->second, tables);
-    if (it->second.empty())
-        state.resources.erase(it);
+    unregister_module_resources(base_of(addressInModule), tables);
 }
 
 TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module, size_t index) {
