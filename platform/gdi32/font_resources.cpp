@@ -86,8 +86,7 @@ TVX_EXPORT BOOL WINAPI CreateScalableFontResourceA(DWORD hidden, LPCSTR resource
             font += '\\';
         font += fontFile;
     }
-    std::string native = tvx::native_path(font);
-    auto faces = tvx::fonts::FontStore::the().parse_file(native);
+    auto faces = tvx::fonts::FontStore::the().parse_file(locate(font));
     if (faces.empty() || faces.front()->format != tvx::fonts::OutlineFormat::TrueType) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

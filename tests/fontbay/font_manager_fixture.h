@@ -2,6 +2,7 @@
 // that every test starts and leaves uninitialised.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "tvxplat/font_testing.h"
 #include "tvxplat/testing.h"
 #include "tvxplat/ttf_builder.h"
+#include "win32/windows.h"
 
 namespace fontbay::testing {
 
@@ -32,6 +34,24 @@ inline std::vector<uint8_t> font_bytes(const GeneratedFont &font) {
     d.code_pages[0] = font.codePages;
     d.symbol_cmap = font.symbol;
     return tvx::testing::build_ttf(d);
+}
+
+// How many fonts of the family GDI lists.
+inline int gdi_fonts_of(const char *family) {
+    HDC dc = GetDC(nullptr);
+    LOGFONTA lf = {};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
+    int count = 0;
+    EnumFontFamiliesExA(
+        dc, &lf,
+        [](const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM param) {
+            ++*reinterpret_cast<int *>(param);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&count), 0);
+    ReleaseDC(nullptr, dc);
+    return count;
 }
 
 class FontManagerTest : public tvx::testing::PlatformTest {

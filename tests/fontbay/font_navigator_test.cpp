@@ -29,23 +29,6 @@ LRESULT CALLBACK host_window(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-int CALLBACK count_font(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM param) {
-    ++*reinterpret_cast<int *>(param);
-    return 1;
-}
-
-// How many fonts of the family GDI lists.
-int gdi_fonts_of(const char *family) {
-    LPCGIDC screen = CgiGetDC(NULL);
-    LOGFONTA lf = {};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::strncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
-    int count = 0;
-    EnumFontFamiliesExA(screen->hdc, &lf, count_font, reinterpret_cast<LPARAM>(&count), 0);
-    CgiReleaseDC(NULL, screen);
-    return count;
-}
-
 class FontNavigator : public FontManagerTest {
 protected:
     void SetUp() override {

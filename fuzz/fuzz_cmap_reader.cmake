@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_cmap_reader PRIVATE fontbay_objects)

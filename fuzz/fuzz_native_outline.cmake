@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_native_outline PRIVATE fontbay_objects)
