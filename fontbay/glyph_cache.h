@@ -29,15 +29,15 @@ struct FMGlyphPayload {
 };
 
 struct FMGlyphEntry {
-    uint16_t key;   // character code
-    int16_t owner;  // slot whose tree holds the entry; -1 in no tree
-    int16_t newer;  // toward the most recently used end; -1 none
-    int16_t older;  // toward the least recently used end; -1 none
-    int16_t left;   // smaller keys; -1 none
-    int16_t right;  // larger keys; -1 none
+    uint16_t key;    // character code
+    int16_t owner;   // slot whose tree holds the entry; -1 in no tree
+    int16_t newer;   // toward the most recently used end; -1 none
+    int16_t older;   // toward the least recently used end; -1 none
+    int16_t left;    // smaller keys; -1 none
+    int16_t right;   // larger keys; -1 none
     int16_t balance; // height of the left subtree minus that of the right: -1, 0 or +1
-    int16_t parent; // -1 for a root
-    int32_t kind;   // FMGlyphKind
+    int16_t parent;  // -1 for a root
+    int32_t kind;    // FMGlyphKind
     FMGlyphPayload payload;
 };
 
