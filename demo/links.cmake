@@ -5,3 +5,4 @@ find_package(PNG REQUIRED)
 target_link_libraries(tvxdemo PRIVATE texmill PNG::PNG)
 target_link_libraries(tvxdemo PRIVATE brisel advapi32 tvxfrmwk)
 add_dependencies(tvxdemo nodix) # the toolplugins step loads the plug-in
+target_link_libraries(tvxdemo PRIVATE fontbay gdi32 user32)

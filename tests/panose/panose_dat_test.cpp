@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/kernel32.h"
 #include "fontbay/panose/builtin_database.h"
 #include "fontbay/panose/default_database.h"
 #include "fontbay/panose/panose_dat.h"
@@ -214,6 +215,9 @@ TEST_F(PanoseLookupOrder, ABadFileIsClosedAndNotAnError) {
 }
 
 TEST_F(PanoseLookupOrder, AMissingFileIsNotAnError) {
+    // A fresh root holds the installed default file: take it away.
+    ReleasePanoseDatabase();
+    DeleteFileA((panose_test::data_folder() + "\\panose.dat").c_str());
     EXPECT_EQ(LoadPanoseDatabase(), 0);
     EXPECT_FALSE(PanoseDatabaseFileIsOpen());
     EXPECT_EQ(lookup("Arial").second, 1);
