@@ -60,6 +60,8 @@ public:
     void store(int slot, uint16_t code, const FMGlyphPayload &payload, int32_t kind);
     // Releases every entry of the slot's tree; they become the first to be reused.
     void release_slot(int slot);
+    // Clears the memory of the last failed lookup (every flush of the caches does).
+    void forget_last_miss() { lastMiss_ = {}; }
 
     // Views for checks.
     const FMGlyphEntry &entry(int index) const { return entries_[index]; }
