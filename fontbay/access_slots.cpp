@@ -14,101 +14,9 @@ namespace {
 constexpr DWORD kGaspTag = DWORD('g') | DWORD('a') << 8 | DWORD('s') << 16 | DWORD('p') << 24;
 constexpr uint32_t kLastStamp = 0xFFFFFFFFu;
 
-FMGlyphEntry &entry(int16_t index) {
-    return FMCaches::the().entries[index];
-}
-
-void unlink_from_usage(int16_t index) {
-    FMCaches &caches = FMCaches::the();
-    FMGlyphEntry &e = entry(index);
-    if (e.older >= 0)
-        entry(e.older).newer = e.newer;
-    else
-        caches.leastRecent = e.newer;
-    if (e.newer >= 0)
-        entry(e.newer).older = e.older;
-    else
-        caches.mostRecent = e.older;
-    e.newer = e.older = -1;
-}
-
-// Puts an entry at the least recently used end, to be reused first.
-void make_least_recent(int16_t index) {
-    FMCaches &caches = FMCaches::the();
-    unlink_from_usage(index);
-    FMGlyphEntry &e = entry(index);
-    e.newer = caches.leastRecent;
-    if (caches.leastRecent >= 0)
-        entry(caches.leastRecent).older = index;
-    caches.leastRecent = index;
-    if (caches.mostRecent < 0)
-        caches.mostRecent = index;
-}
-
-// Frees what the payload owns by its kind.
-void release_payload(FMGlyphEntry &e) {
-    switch (e.kind) {
-    case 1:
-        if (e.payload[2])
-            DeleteObject(reinterpret_cast<HGDIOBJ>(e.payload[2]));
-        e.payload[2] = 0;
-        break;
-    case 2:
-        std::free(reinterpret_cast<void *>(e.payload[2]));
-        e.payload[2] = 0;
-        break;
-    case 3:
-        std::free(reinterpret_cast<void *>(e.payload[1]));
-        e.payload[1] = 0;
-        break;
-    case 4:
-    case 5:
-        std::free(reinterpret_cast<void *>(e.payload[1]));
-        std::free(reinterpret_cast<void *>(e.payload[2]));
-        e.payload[1] = e.payload[2] = 0;
-        break;
-    default:
-        break;
-    }
-    e.kind = 0;
-}
-
-// Releases a slot's glyph tree in post order, each entry to the least recently used end.
-void release_tree(int slot) {
-    FMCaches &caches = FMCaches::the();
-    FMAccessSlot &s = caches.slots[slot];
-    int16_t current = int16_t(s.glyphRoot) - 1;
-    while (current >= 0) {
-        FMGlyphEntry &e = entry(current);
-        if (e.left >= 0) {
-            current = e.left;
-            continue;
-        }
-        if (e.right >= 0) {
-            current = e.right;
-            continue;
-        }
-        int16_t parent = e.parent;
-        release_payload(e);
-        e.owner = e.parent = -1;
-        e.balance = 0;
-        make_least_recent(current);
-        if (parent >= 0) {
-            FMGlyphEntry &p = entry(parent);
-            if (p.left == current)
-                p.left = -1;
-            else
-                p.right = -1;
-        }
-        current = parent;
-    }
-    s.glyphRoot = 0;
-    if (caches.lastMiss.slot == slot)
-        caches.lastMiss = {};
-}
-
-bool slot_holds_anything(const FMAccessSlot &s) {
-    return s.font || s.heapBlock || s.gasp || s.glyphRoot || s.fontId;
+bool slot_holds_anything(int slot) {
+    const FMAccessSlot &s = FMCaches::the().slots[slot];
+    return s.font || s.heapBlock || s.gasp || s.fontId || FMGlyphPool::the().root(slot) >= 0;
 }
 
 // Frees everything a slot holds and clears it.
@@ -119,7 +27,7 @@ void free_slot(int slot) {
         DeleteObject(s.font);
     if (s.gasp)
         s.gasp->Release();
-    release_tree(slot);
+    FMGlyphPool::the().release_slot(slot);
     std::memset(&s, 0, sizeof s);
 }
 
@@ -127,23 +35,9 @@ bool in_use(const FMAccessSlot &s) {
     return (s.flags & kSlotInUse) != 0;
 }
 
-// Every glyph entry in no tree, the usage list in index order (entry 0 least recently used).
-void reset_glyph_pool(FMCaches &caches) {
-    for (int i = 0; i < kFMGlyphEntries; ++i) {
-        FMGlyphEntry &e = caches.entries[i];
-        std::memset(&e, 0, sizeof e);
-        e.owner = e.left = e.right = e.parent = -1;
-        e.older = int16_t(i - 1);
-        e.newer = i + 1 < kFMGlyphEntries ? int16_t(i + 1) : int16_t(-1);
-    }
-    caches.leastRecent = 0;
-    caches.mostRecent = kFMGlyphEntries - 1;
-    caches.lastMiss = {};
-}
-
 } // namespace
 
-FMCaches::FMCaches() : slots{}, entries{} { reset_glyph_pool(*this); }
+FMCaches::FMCaches() : slots{} {}
 
 FMCaches::~FMCaches() {
     std::free(scratch);
@@ -159,7 +53,7 @@ FMCaches &FMCaches::the() {
 void FMInitCaches() {
     FMCaches &caches = FMCaches::the();
     std::memset(caches.slots, 0, sizeof caches.slots);
-    reset_glyph_pool(caches);
+    FMGlyphPool::the().reset();
 }
 
 int FMReleaseIdleSlots() {
@@ -168,10 +62,11 @@ int FMReleaseIdleSlots() {
     for (int i = 0; i < kFMSlotCount; ++i) {
         if (in_use(caches.slots[i]))
             continue;
-        if (slot_holds_anything(caches.slots[i]))
+        if (slot_holds_anything(i))
             ++released;
         free_slot(i);
     }
+    FMGlyphPool::the().forget_last_miss();
     return released;
 }
 
@@ -183,6 +78,7 @@ void FMFreeCaches() {
     caches.scratchBusy = false;
     for (int i = 0; i < kFMSlotCount; ++i)
         free_slot(i);
+    FMGlyphPool::the().forget_last_miss();
 }
 
 int FMSlotsInUse() {
@@ -224,8 +120,7 @@ FMFontId FMSlotForLogfont(const LOGFONTA *logfont) {
     FMCaches &caches = FMCaches::the();
     for (int i = 0; i < kFMSlotCount; ++i) {
         const FMAccessSlot &s = caches.slots[i];
-        if (s.fontId >= -kFMSlotCount && s.fontId <= -1 &&
-            std::memcmp(&s.logfont, logfont, sizeof s.logfont) == 0) {
+        if (s.fontId >= -kFMSlotCount && s.fontId <= -1 && FMSameLogfont(s.logfont, *logfont)) {
             FMSlotTouch(i);
             return s.fontId;
         }
@@ -238,6 +133,21 @@ FMFontId FMSlotForLogfont(const LOGFONTA *logfont) {
     s.fontId = -(slot + 1);
     FMSlotTouch(slot);
     return s.fontId;
+}
+
+void FMSlotRelease(int slot) {
+    if (slot >= 0 && slot < kFMSlotCount)
+        free_slot(slot);
+}
+
+bool FMSameLogfont(const LOGFONTA &a, const LOGFONTA &b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight &&
+           a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline &&
+           a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 
 void *FMScratchAlloc(size_t size, int own) {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "fontbay/glyph_cache.h"
 #include "fontbay/style_word.h"
 #include "tvxutl/cgi.h"
 #include "tvxutl/matrix.h"
 
-inline constexpr int kFMSlotCount = 20;
-inline constexpr int kFMGlyphEntries = 400;
+inline constexpr int kFMSlotCount = kFMGlyphSlots;
 
 // Slot flag bits.
 enum : int {
@@ -80,33 +80,12 @@ struct FMAccessSlot {
     int chainedHandle;
     uint32_t useStamp;
     int rightToLeftFlags;
-    FMGaspTable *gasp;
-    uint16_t glyphRoot; // root entry index + 1; 0 = no glyphs cached
-};
-
-// One cached glyph product of a slot.
-struct FMGlyphEntry {
-    uint16_t key;
-    int16_t owner; // slot index; -1 in no tree
-    int16_t newer, older;
-    int16_t left, right;
-    int16_t balance;
-    int16_t parent;
-    int32_t kind; // 0 nothing; 1 to 5 as produced
-    UINT_PTR payload[3];
+    FMGaspTable *gasp; // the slot's glyph tree is kept by FMGlyphPool under the slot's index
 };
 
 struct FMCaches {
     FMAccessSlot slots[kFMSlotCount];
-    FMGlyphEntry entries[kFMGlyphEntries];
-    int16_t leastRecent = 0; // the next entry to reuse
-    int16_t mostRecent = kFMGlyphEntries - 1;
     uint32_t usageCounter = 0;
-    struct {
-        int slot = -1;
-        uint16_t code = 0;
-        int16_t parent = -1;
-    } lastMiss;
     void *scratch = nullptr;
     size_t scratchCapacity = 0;
     bool scratchBusy = false;
@@ -120,7 +99,8 @@ struct FMCaches {
     static FMCaches &the();
 };
 
-// Empties every slot and glyph entry (nothing is freed).
+// Empties every slot and glyph entry (nothing is freed); the glyph pool's lookup memory is
+// cleared.
 void FMInitCaches();
 // Frees every slot whose access has ended; how many.
 int FMReleaseIdleSlots();
@@ -134,6 +114,12 @@ int FMSlotEvict();
 // The tag (-1 to -20) of the slot reserved for a LOGFONT, reserving one when none is; 0 when
 // every slot is in use.
 FMFontId FMSlotForLogfont(const LOGFONTA *logfont);
+// Frees everything a slot holds and clears it (an open access on it is lost: callers free only
+// slots they took).
+void FMSlotRelease(int slot);
+// Two LOGFONTs are identical when their fields agree and their face names agree up to the NUL
+// (within the 32 bytes of the name).
+bool FMSameLogfont(const LOGFONTA &a, const LOGFONTA &b);
 // A buffer of at least `size` bytes: the shared scratch buffer unless `own` or it is busy.
 void *FMScratchAlloc(size_t size, int own);
 void FMScratchFree(void *buffer);

@@ -1,17 +1,61 @@
-// The font manager's binding of the Type 1 type manager: the operations the catalogue and the
-// life cycle call. A machine without the type manager answers "not loaded" throughout.
+// The font manager's binding of the Type 1 type manager: its client library "ATMLIB" found by
+// name on first need, its entries resolved into one table, and the few operations the rest of
+// the font manager calls. A machine without the type manager answers "not loaded" throughout.
 #pragma once
 
+#include "atm/atm.h"
+#include "fontbay/fontbay.h"
 #include "win32/gdi32.h"
 
-// Binds the type manager on first need; true while it is loaded and answers.
+// Codes of the binding besides the type manager's own.
+inline constexpr int kAtmThunkFailure = -4;   // the older platform's bridge failed
+inline constexpr int kAtmEntryMissing = -5;   // bound, but the entry is not there
+inline constexpr int kAtmNotBound = -6;       // the type manager is not bound
+inline constexpr int kAtmSelectFailed = -102; // a selection the type manager refused
+inline constexpr int kAtmBusy = ATM_BUSY;     // -227: the type manager cannot let go now
+
+// Binds the type manager when it is not bound yet; true while it is bound. On the older
+// platform it is reached only through a 16-bit bridge that this build does not have, so binding
+// fails there.
 bool AtmLoad();
+// Lets the type manager go: 0, kAtmBusy (the binding stays) or kAtmNotBound when its finish
+// entry is missing; the entry table is cleared and the library freed unless busy.
+int AtmUnload();
+// True while bound (no attempt to bind).
+bool AtmIsLoaded();
 // The type manager's version (major version in the low byte), 0 when it has none.
 int AtmGetVersion();
-// Nonzero when the type manager has the face in that weight, slant and decoration.
+// True when the bound type manager can render with grey levels.
+bool AtmHasAntiAliasing();
+// The type manager's font-available answer for a face in that weight, slant and decoration;
+// `outFlags` (may be null) receives its output word. 0 when not bound.
 int AtmFontAvailable(const char *faceName, LONG weight, BYTE italic, BYTE underline, BYTE strikeOut,
                      int *outFlags);
-// Selects a font of the type manager into a DC; false when it cannot.
+// Selects a font of the type manager into a DC; true with the object it replaced.
 bool AtmSelectFont(HDC dc, HFONT font, HGDIOBJ *previous);
-// Lets the type manager go (at the last shutdown).
-void AtmRelease();
+// The outline of a character of the Type 1 font selected into the DC, reported through the four
+// callbacks: the type manager's code, kAtmNotBound or kAtmEntryMissing.
+int AtmGetOutline(HDC dc, WORD character, const ATMFixedMatrix *matrix, ATMMoveToProc moveTo,
+                  ATMLineToProc lineTo, ATMCurveToProc curveTo, ATMClosePathProc closePath,
+                  void *data);
+// The type manager's flags; on the platforms this build serves its flags are not called and the
+// result is 0.
+int AtmSetFlags(WORD flags, WORD mask);
+
+// 1 when the type manager is bound and has the family in the weight class and slant of the
+// style's one-hot bit (weight 400 upright for no or several bits); else 0.
+int FMAtmHasFont(const char *name, FMStyleWord style);
+
+extern "C" {
+
+// 1 when the type manager is (or now becomes) bound.
+TVX_EXPORT int WINAPI XFMIsATMProperlyLoaded(void);
+// The type manager's font-available answer for the LOGFONT's face name, weight, italic,
+// underline and strike-out; 0 when it cannot be bound or for a null LOGFONT.
+TVX_EXPORT int WINAPI XFMIsATMFontAvailable(const LOGFONTA *logfont);
+// Selects a font into a DC the way the type manager wants it: plain SelectObject on this
+// platform, -200 (ATM_SELECTED) when an object was replaced, else -204, with `*previous` (when
+// given) the replaced object.
+TVX_EXPORT int WINAPI XFM_ATMSelectObject(HDC dc, HGDIOBJ font, WORD options, HGDIOBJ *previous);
+
+} // extern "C"

@@ -3,6 +3,7 @@
 // initialisation runs, and its selection in MM_TEXT where the DC layer asks for it.
 #include "fontbay/font_creation.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "fontbay/atm_binding.h"
@@ -21,23 +22,26 @@ LONG magnitude(LONG value) {
 }
 
 // The width GDI would give the font at `size`, measured on the display: size × average width /
-// em height. 0 when it cannot be measured.
-LONG measured_width(const LOGFONTA &lf, int size) {
+// em height, 0 when the em height is 0. False when it cannot be measured.
+bool measured_width(const LOGFONTA &lf, int size, LONG &width) {
     LPCGIDC ic = CgiCreateIC("DISPLAY", NULL, NULL, NULL);
     if (!ic)
-        return 0;
-    LONG width = 0;
+        return false;
+    bool measured = false;
     if (HFONT probe = CreateFontIndirectA(&lf)) {
         HGDIOBJ previous = SelectObject(ic->hdc, probe);
         TEXTMETRICA tm;
-        if (previous && GetTextMetricsA(ic->hdc, &tm) && tm.tmHeight - tm.tmInternalLeading > 0)
-            width = MulDiv(size, tm.tmAveCharWidth, tm.tmHeight - tm.tmInternalLeading);
+        if (previous && GetTextMetricsA(ic->hdc, &tm)) {
+            LONG em = tm.tmHeight - tm.tmInternalLeading;
+            width = em ? std::max<LONG>(0, MulDiv(size, tm.tmAveCharWidth, em)) : 0;
+            measured = true;
+        }
         if (previous)
             SelectObject(ic->hdc, previous);
         DeleteObject(probe);
     }
     CgiDeleteDC(ic);
-    return width > 0 ? width : 0;
+    return measured;
 }
 
 // The LOGFONT of a face; false for an invalid id.
@@ -112,8 +116,7 @@ int FMCreateFontForId(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, int 
         if (!logfont_of_face(id, style, size, angle, lf, kind))
             return 0;
         if (!FMGlobals::the().fontsCreatedAfterStartUp) {
-            lf.lfWidth = measured_width(lf, size);
-            if (!lf.lfWidth)
+            if (!measured_width(lf, size, lf.lfWidth))
                 return 0;
         }
     }

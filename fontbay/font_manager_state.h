@@ -16,6 +16,7 @@ struct FMGlobals {
     MATRIX identity = {1, 0, 0, 0, 1, 0};
     int bitmapCache = 0;
     int fontsCreatedAfterStartUp = 0; // 1 once the first initialisation has finished
+    int antiAliasing = 1;             // XFMEnableAntiAliasing: grey levels for new accesses
 
     FMFontId defaultFont = 0; // 0 = not chosen yet
     FMStyleWord defaultStyle = 0;

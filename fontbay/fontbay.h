@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tvxutl/cgi.h"
+#include "tvxutl/matrix.h"
 #include "win32/gdi32.h"
 
 // A font of the catalogue: bits 0-15 the 1-based typeface index, bits 16-23 the character set
@@ -132,5 +133,53 @@ TVX_EXPORT int WINAPI XFMGetIndexStyleFromLogFont(LPCGIDC cgiDC, LOGFONTA *logfo
 // Opens an access on the LOGFONT's catalogue font at |lfHeight| with the LOGFONT's escapement;
 // the access handle, or 0 (also for a null LOGFONT).
 TVX_EXPORT int WINAPI XFMBeginFontAccessFromLogfont(LPCGIDC cgiDC, LOGFONTA *logfont, int reserved);
+
+// ---- font access. An access handle is 1 to 20; 0 is failure. Angles are in millionths of a
+// degree (360000000 a full turn); sizes in device units of the DC.
+
+// Opens an access on the DC (or, for a null DC, on a shared information context of the display)
+// for a font, style, size, matrix (null = identity) and angle. 0 when the DC already has an
+// access, when every slot is in use or no information context can be made. A font that cannot
+// be opened is marked as stood in for by the default font, which is opened instead.
+TVX_EXPORT int WINAPI XFMBeginFontAccess(LPCGIDC cgiDC, FMFontId id, FMStyleWord style, int size,
+                                         const MATRIX *matrix, int angle, int reserved);
+// = XFMBeginFontAccess with the default font and style.
+TVX_EXPORT int WINAPI XFMBeginFontAccessDefaultFont(LPCGIDC cgiDC, int size, const MATRIX *matrix,
+                                                    int angle, int reserved);
+// Ends an access (a shared information-context access only when its last opener ends it); the
+// font and caches stay in the slot for reuse. 1, or 0 for an invalid handle.
+TVX_EXPORT int WINAPI XFMEndFontAccess(int handle);
+// The size a requested size becomes under the matrix (no DC).
+TVX_EXPORT int WINAPI XFMGetTransformedSize(int size, const MATRIX *matrix);
+// Text of the access is no longer drawn with ExtTextOut. 1, or 0 for an invalid handle.
+TVX_EXPORT int WINAPI XFMDisableExtTextOut(int handle);
+// The access's DC, null for an invalid handle.
+TVX_EXPORT LPCGIDC WINAPI XFMGetCgiDC(int handle);
+// Right-to-left glyph output on or off (only with right-to-left support and a font that has
+// it). 1, or 0 for an invalid handle.
+TVX_EXPORT int WINAPI XFMSetOutputGlyphs(int handle, int on);
+// -1 when right-to-left glyph output is on, else 0.
+TVX_EXPORT int WINAPI XFMGetOutputGlyphs(int handle);
+// 1 with the access scale (transformed size / requested size); 0 for an invalid handle.
+TVX_EXPORT int WINAPI XFMGetScaleUp(int handle, double *scale);
+// 1 with the access's font id and style; 0 for an invalid handle.
+TVX_EXPORT int WINAPI XFMGetIndexAndStyle(int handle, FMFontId *id, FMStyleWord *style);
+// 1 for a device font (a LOGFONT access whose LOGFONT a LOGFONT slot holds), else 0.
+TVX_EXPORT int WINAPI XFMIsDeviceFont(int handle);
+// 1 with the first, last and default character of the font; 0 when invalid or unmeasured.
+TVX_EXPORT int WINAPI XFMGetFontCharRange(int handle, int *first, int *last, int *defaultChar);
+// 1 when the character lies within the font's range.
+TVX_EXPORT int WINAPI XFMIsCharDefined(int handle, UINT character);
+// GetFontLanguageInfo of the access's DC; 0 for an invalid handle.
+TVX_EXPORT DWORD WINAPI XFMGetFontLanguageInfo(int handle);
+// A Windows font of the face made as an access would make it, selected into the DC; null on
+// failure. The caller deletes it.
+TVX_EXPORT HFONT WINAPI XFMCreateWindowsFont(LPCGIDC cgiDC, FMFontId id, FMStyleWord style,
+                                             int size, int angle);
+// tmInternalLeading (internal nonzero) or tmExternalLeading of the access's font; 0 when
+// invalid.
+TVX_EXPORT int WINAPI XFMGetLeadingInfo(int handle, int internal);
+// Grey-level output for accesses opened from now on; the previous setting.
+TVX_EXPORT int WINAPI XFMEnableAntiAliasing(int enable);
 
 } // extern "C"

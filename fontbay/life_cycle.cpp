@@ -172,7 +172,7 @@ TVX_EXPORT int WINAPI XFMShutdownFontManagerEx(int documentId) {
             FMFreeCaches();
             PanoseShutdown();
         }
-        AtmRelease();
+        AtmUnload();
         BMBShutdown(globals.bitmapCache);
         globals.bitmapCache = 0;
     }

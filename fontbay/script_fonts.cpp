@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "fontbay/access_entry.h"
 #include "fontbay/access_slots.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/face_lookup.h"
+#include "fontbay/font_access.h"
 #include "fontbay/font_manager_state.h"
 #include "fontbay/fontbay.h"
 #include "tvxi18n/tvxi18n.h"
@@ -165,8 +165,8 @@ TVX_EXPORT int WINAPI XFMBeginFontAccessFromLogfont(LPCGIDC dc, LOGFONTA *lf, in
     XFMGetIndexStyleFromLogFont(dc, lf, 0, &id, &style, &found);
     LONG height =
         lf->lfHeight == INT32_MIN ? INT32_MAX : (lf->lfHeight < 0 ? -lf->lfHeight : lf->lfHeight);
-    return FMBeginFontAccess(dc, id, style, int(height), &FMGlobals::the().identity,
-                             FMAngleFromEscapement(lf->lfEscapement), reserved);
+    return XFMBeginFontAccess(dc, id, style, int(height), &FMGlobals::the().identity,
+                              FMAngleFromEscapement(lf->lfEscapement), reserved);
 }
 
 } // extern "C"

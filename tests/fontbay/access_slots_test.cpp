@@ -23,16 +23,11 @@ protected:
         lf.lfHeight = height;
         return lf;
     }
-    // A glyph entry of a slot's tree holding two heap blocks.
-    void make_entry(int16_t index, int slot, uint16_t key, int16_t parent) {
-        FMGlyphEntry &e = caches.entries[index];
-        e.key = key;
-        e.owner = int16_t(slot);
-        e.parent = parent;
-        e.kind = 4;
-        e.payload[0] = 3;
-        e.payload[1] = reinterpret_cast<UINT_PTR>(std::malloc(24));
-        e.payload[2] = reinterpret_cast<UINT_PTR>(std::malloc(3));
+    // Stores an outline payload owning two heap blocks under a code of a slot.
+    static void store_outline(int slot, uint16_t code) {
+        FMGlyphPayload p{{3, reinterpret_cast<UINT_PTR>(std::malloc(24)),
+                          reinterpret_cast<UINT_PTR>(std::malloc(3))}};
+        FMGlyphCacheStore(slot, code, p, kGlyphOutline);
     }
 };
 
@@ -105,39 +100,28 @@ TEST_F(AccessSlots, ReleasingIdleSlotsFreesTheirFontsAndKeepsOpenAccesses) {
     EXPECT_EQ(FMSlotsInUse(), 0);
 }
 
-TEST_F(AccessSlots, ReleasedGlyphTreeEntriesAreReusedFirst) {
-    // Slot 4 holds a tree of three entries: 10 at the root with 5 and 20 below it.
-    make_entry(100, 4, 10, -1);
-    make_entry(101, 4, 5, 100);
-    make_entry(102, 4, 20, 100);
-    caches.entries[100].left = 101;
-    caches.entries[100].right = 102;
-    caches.slots[4].glyphRoot = 101;
-    caches.lastMiss = {4, 7, 100};
-    FMReleaseIdleSlots();
-    EXPECT_EQ(caches.slots[4].glyphRoot, 0);
-    EXPECT_EQ(caches.lastMiss.slot, -1);
-    // Post order: 101, 102, then 100, each to the least recently used end.
-    EXPECT_EQ(caches.leastRecent, 100);
-    EXPECT_EQ(caches.entries[100].newer, 102);
-    EXPECT_EQ(caches.entries[102].newer, 101);
-    EXPECT_EQ(caches.entries[101].newer, 0);
-    for (int16_t i : {100, 101, 102}) {
-        const FMGlyphEntry &e = caches.entries[i];
-        EXPECT_EQ(e.kind, 0);
-        EXPECT_EQ(e.owner, -1);
-        EXPECT_EQ(e.left, -1);
-        EXPECT_EQ(e.right, -1);
-        EXPECT_EQ(e.parent, -1);
-        EXPECT_EQ(e.payload[1], 0u);
-        EXPECT_EQ(e.payload[2], 0u);
+TEST_F(AccessSlots, ReleasingAnIdleSlotReleasesItsGlyphTreeAndTheLookupMemory) {
+    FMGlyphPool &pool = FMGlyphPool::the();
+    for (uint16_t code : {10, 5, 20})
+        store_outline(4, code);
+    store_outline(6, 65);
+    caches.slots[6].flags = kSlotInUse;
+    FMGlyphPayload p{};
+    EXPECT_EQ(FMGlyphCacheFetch(4, 7, &p, kGlyphOutline), 0); // remembered as a miss
+    EXPECT_EQ(FMReleaseIdleSlots(), 1);
+    EXPECT_EQ(pool.root(4), -1);
+    EXPECT_GE(pool.root(6), 0); // an open access keeps its glyphs
+    // The three released entries are the next to be reused.
+    for (int i = 0, at = pool.least_recent(); i < 3; ++i, at = pool.entry(at).newer) {
+        EXPECT_EQ(pool.entry(at).owner, -1);
+        EXPECT_EQ(pool.entry(at).kind, kGlyphNone);
     }
-    // The list still holds all 400 entries, from the least to the most recently used.
-    int count = 0;
-    for (int16_t i = caches.leastRecent; i >= 0; i = caches.entries[i].newer)
-        ++count;
-    EXPECT_EQ(count, kFMGlyphEntries);
-    EXPECT_EQ(caches.mostRecent, kFMGlyphEntries - 1);
+    store_outline(4, 7); // the store after the flush searches the (now empty) tree afresh
+    EXPECT_EQ(FMGlyphCacheFetch(4, 7, &p, kGlyphOutline), 1);
+    caches.slots[6].flags = 0;
+    FMFreeCaches();
+    EXPECT_EQ(pool.root(4), -1);
+    EXPECT_EQ(pool.root(6), -1);
 }
 
 TEST_F(AccessSlots, InitialisationEmptiesTheSlotsButKeepsTheUsageCounter) {
@@ -149,9 +133,9 @@ TEST_F(AccessSlots, InitialisationEmptiesTheSlotsButKeepsTheUsageCounter) {
     EXPECT_EQ(caches.slots[6].fontId, 0);
     EXPECT_EQ(caches.slots[1].useStamp, 0u);
     EXPECT_EQ(caches.usageCounter, counter);
-    EXPECT_EQ(caches.leastRecent, 0);
-    EXPECT_EQ(caches.entries[0].older, -1);
-    EXPECT_EQ(caches.entries[399].newer, -1);
+    EXPECT_EQ(FMGlyphPool::the().least_recent(), 0);
+    EXPECT_EQ(FMGlyphPool::the().entry(0).older, -1);
+    EXPECT_EQ(FMGlyphPool::the().entry(399).newer, -1);
 }
 
 TEST_F(AccessSlots, ScratchBufferIsLentOnceAndKeptForTheNextCaller) {

@@ -10,6 +10,7 @@
 #include "font_manager_fixture.h"
 #include "fontbay/face_lookup.h"
 #include "fontbay/font_enumeration.h"
+#include "tvxplat/atm_testing.h"
 
 using namespace fontbay;
 using namespace fontbay::testing;
@@ -76,11 +77,13 @@ protected:
     void TearDown() override {
         while (FMGlobals::the().referenceCount > 0)
             XFMShutdownFontManager();
+        AtmUnload();
         PlatformTest::TearDown();
     }
 };
 
 TEST_F(InstalledSet, EveryFamilyEnumeratesForEachOfItsCodePageCharsets) {
+    tvx::testing::use_type_manager(false); // GDI's own fonts only
     std::set<std::pair<std::string, int>> listed;
     LPCGIDC screen = CgiGetDC(NULL);
     LOGFONTA all = {};

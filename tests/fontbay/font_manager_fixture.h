@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fontbay/access_slots.h"
+#include "fontbay/atm_binding.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/font_manager_state.h"
 #include "tvxplat/font_testing.h"
@@ -81,6 +82,7 @@ protected:
     static void reset_font_manager() {
         while (FMGlobals::the().referenceCount > 0)
             XFMShutdownFontManager();
+        AtmUnload();
         FMResetCatalogue();
         FMFreeCaches();
         FMInitCaches();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "font_manager_fixture.h"
+#include "fontbay/atm_binding.h"
 #include "fontbay/document_fonts.h"
 #include "fontbay/face_lookup.h"
+#include "tvxplat/atm_testing.h"
 #include "tvxplat/gdi_testing.h"
 #include "tvxplat/msgbox.h"
 #include "tvxplat/utl_testing.h"
@@ -57,6 +59,7 @@ TEST_F(LifeCycle, InitTwiceKeepsTheCatalogueUntilTheSecondShutdown) {
 }
 
 TEST_F(LifeCycle, FirstInitialisationChoosesTheDefaultsAndEndsStartUp) {
+    tvx::testing::use_type_manager(false);
     ASSERT_EQ(XFMInitFontManager(), 1);
     FMFontId id = 0;
     FMStyleWord style = 0;
@@ -65,6 +68,15 @@ TEST_F(LifeCycle, FirstInitialisationChoosesTheDefaultsAndEndsStartUp) {
     EXPECT_EQ(style, 0x40u);
     EXPECT_EQ(FMGlobals::the().fontsCreatedAfterStartUp, 1);
     EXPECT_EQ(FMGlobals::the().noAtmFonts, 1); // no type manager on this machine
+}
+
+TEST_F(LifeCycle, AnInstalledTypeManagerKeepsType1FontsOnAndIsLetGoAtTheLastShutdown) {
+    ASSERT_EQ(XFMInitFontManager(), 1);
+    EXPECT_EQ(FMGlobals::the().noAtmFonts, 0);
+    EXPECT_TRUE(FMGlobals::the().atmVersion4);
+    EXPECT_TRUE(AtmIsLoaded());
+    XFMShutdownFontManager();
+    EXPECT_FALSE(AtmIsLoaded());
 }
 
 TEST_F(LifeCycle, BothSourcesOffRefuseThisAndEveryLaterInitialisation) {

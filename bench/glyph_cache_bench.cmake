@@ -1,0 +1,1 @@
+target_link_libraries(glyph_cache_bench PRIVATE fontbay_objects)
