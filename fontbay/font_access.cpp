@@ -9,6 +9,7 @@
 
 #include "fontbay/atm_binding.h"
 #include "fontbay/catalogue.h"
+#include "fontbay/char_metrics.h"
 #include "fontbay/font_creation.h"
 #include "fontbay/font_manager_state.h"
 #include "tvxi18n/tvxi18n.h"
@@ -220,17 +221,6 @@ int reservation_of(const LOGFONTA &lf) {
             return i;
     }
     return -1;
-}
-
-// Characters as the font's character set upper-cases them (Far East characters from 128 on stay).
-UINT upper_case(UINT c, BYTE charset) {
-    if (c >= 128 && I18NIsFarEastCharset(charset))
-        return c;
-    if (c > 0xFF)
-        return c;
-    CHAR byte = CHAR(c);
-    CharUpperBuffA(&byte, 1);
-    return BYTE(byte);
 }
 
 // Everything an open call decided before it touches a slot.
@@ -450,13 +440,7 @@ void FMSubstituteDefault(FMFontId id) {
 bool FMReadSlotMetrics(int slot) {
     if (slot < 0 || slot >= kFMSlotCount)
         return false;
-    FMAccessSlot &s = slot_at(slot);
-    if (s.flags & kSlotMetricsRead)
-        return true;
-    if (!s.dc || !GetTextMetricsA(s.dc->hdc, &s.textMetrics))
-        return false;
-    s.flags |= kSlotMetricsRead;
-    return true;
+    return FMGetAccessMetrics(slot);
 }
 
 FMGaspTable *FMSlotGaspTable(int slot) {
@@ -798,7 +782,7 @@ TVX_EXPORT int WINAPI XFMIsCharDefined(int handle, UINT character) {
         return 0;
     const FMAccessSlot &s = slot_at(handle - 1);
     if ((s.style & kCapsMask) && !(s.rightToLeftFlags & kRtlGlyphOutput))
-        character = upper_case(character, s.textMetrics.tmCharSet);
+        character = FMToUpper(character, s.textMetrics.tmCharSet);
     return int(character) >= first && int(character) <= last ? 1 : 0;
 }
 

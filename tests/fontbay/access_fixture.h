@@ -1,0 +1,58 @@
+// Accesses on a generated font whose metrics are known exactly: unitsPerEm 1000, advances of
+// space 250, A 600, O 700, T 550, V 600 and a 500, and kerning pairs written out of order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "font_manager_fixture.h"
+#include "fontbay/catalogue.h"
+#include "fontbay/fontbay.h"
+#include "fontbay/style_word.h"
+
+namespace fontbay::testing {
+
+inline tvx::testing::TtfDescription metric_font_description() {
+    tvx::testing::TtfDescription d = tvx::testing::sample_ttf(u"Tvx Metric Sans");
+    d.glyphs.push_back({'T',
+                        550,
+                        {{{0, 700},
+                          {550, 700},
+                          {550, 650},
+                          {300, 650},
+                          {300, 0},
+                          {250, 0},
+                          {250, 650},
+                          {0, 650}}}});
+    d.kern = {{'V', 'A', -60}, {'T', 'a', -40}, {'A', 'V', -80}, {'A', 'T', -50}};
+    d.sort_kern = false;
+    return d;
+}
+
+class AccessTest : public FontManagerTest {
+protected:
+    void SetUp() override {
+        FontManagerTest::SetUp();
+        tvx::testing::install_font("METRIC.TTF",
+                                   tvx::testing::build_ttf(metric_font_description()));
+        ASSERT_EQ(XFMInitFontManager(), 1);
+        font = FMFindFontId("Tvx Metric Sans", 0);
+        ASSERT_GT(font, 0);
+    }
+    void TearDown() override {
+        for (int handle : opened)
+            XFMEndFontAccess(handle);
+        FontManagerTest::TearDown();
+    }
+    // An access on the display's information context (effective size 6000).
+    int information_access(int size, FMStyleWord style = kRegular) {
+        int handle = XFMBeginFontAccess(nullptr, font, style, size, nullptr, 0, 0);
+        EXPECT_GT(handle, 0);
+        opened.push_back(handle);
+        return handle;
+    }
+
+    FMFontId font = 0;
+    std::vector<int> opened;
+};
+
+} // namespace fontbay::testing
