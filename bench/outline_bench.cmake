@@ -1,0 +1,1 @@
+target_link_libraries(outline_bench PRIVATE fontbay_objects tvxrcvy PkgConfig::FREETYPE)
