@@ -116,6 +116,9 @@ TEST_F(Dialogs, EndsWithOkAndKeepsTheControlsState) {
         .type(kEdit, "abcdefgh")
         .select(kSorted, 2)
         .then([](HWND d) {
+            char small[4];
+            EXPECT_EQ(GetDlgItemTextA(d, kEdit, small, sizeof small), 3u);
+            EXPECT_STREQ(small, "abc") << "the text is cut to the buffer and terminated";
             EXPECT_EQ(list_items(d, kSorted),
                       (std::vector<std::string>{"Apple", "apple", "banana", "pear"}));
             EXPECT_EQ(list_selection(d, kSorted), 2);

@@ -1,4 +1,6 @@
 // kernel32: path mapping, global memory, files, find-file and MulDiv.
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 
@@ -180,6 +182,27 @@ TEST_F(Files, InjectedWriteFaultsAndFullDisk) {
     EXPECT_EQ(avail.QuadPart, 1u);
     CloseHandle(h);
     EXPECT_EQ(read_file("C:\\w.bin"), "abefgh");
+}
+
+TEST_F(Files, ANewFileTakesItsTemplatesPermissions) {
+    write_file("C:\\private.txt", "secret");
+    ASSERT_EQ(::chmod(native("C:\\private.txt").c_str(), 0600), 0);
+    HANDLE model = CreateFileA("C:\\private.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(model, INVALID_HANDLE_VALUE);
+    HANDLE made = CreateFileA("C:\\copy.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, model);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    CloseHandle(made);
+    write_file("C:\\kept.txt", "x");
+    ASSERT_EQ(::chmod(native("C:\\kept.txt").c_str(), 0664), 0);
+    made = CreateFileA("C:\\kept.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, model);
+    CloseHandle(made);
+    CloseHandle(model);
+    struct stat st;
+    ASSERT_EQ(::stat(native("C:\\copy.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(native("C:\\kept.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u) << "an existing file keeps its own permissions";
 }
 
 TEST_F(Files, FindFileMatchesWildcardsIgnoringCase) {
