@@ -70,15 +70,6 @@ Pixels freetype_mono(const std::vector<std::vector<PointF>> &polys, FillRule rul
     return px;
 }
 
-// Pixels containing a vertex are where area and centre sampling may honestly differ.
-bool near_vertex(const std::vector<std::vector<PointF>> &polys, int x, int y) {
-    for (const auto &poly : polys)
-        for (auto p : poly)
-            if (std::floor(p.x) == x && std::floor(p.y) == y)
-                return true;
-    return false;
-}
-
 Outline outline_of(const std::vector<std::vector<PointF>> &polys) {
     Outline o;
     for (const auto &poly : polys)

@@ -13,6 +13,13 @@ namespace {
 
 using namespace tvx::gdi::raster;
 
+BlitSource source_of(const Surface *surface, IntRect area) {
+    BlitSource s;
+    s.surface = surface;
+    s.area = area;
+    return s;
+}
+
 OwnedSurface filled(int w, int h, int bits, uint32_t seed) {
     OwnedSurface s(w, h, bits);
     if (bits <= 8)
@@ -47,7 +54,7 @@ TEST(RasterPaint, BlitsFollowTheTernaryFormulaAtEveryDepth) {
             Pattern pattern = Pattern::tiled(filled(8, 8, bits, 3), {}, 0, 0);
             Region clip({0, 0, 7, 5});
             Painter painter(dst.surface(), clip);
-            BlitSource source{&src.surface(), {0, 0, 7, 5}};
+            BlitSource source = source_of(&src.surface(), {0, 0, 7, 5});
             painter.blit({0, 0, 7, 5}, &source, &pattern, code);
             uint32_t mask = dst.surface().value_mask();
             for (int y = 0; y < 5; ++y)
@@ -92,7 +99,7 @@ TEST(RasterPaint, MonochromeGlyphPaintsTheBrushWhereItHasInk) {
         for (int x = 0; x < 4; ++x)
             dst.surface().set_pixel(x, 0, 0x0F0F0F);
         Region clip({0, 0, 4, 1});
-        BlitSource source{&glyph.surface(), {0, 0, 4, 1}};
+        BlitSource source = source_of(&glyph.surface(), {0, 0, 4, 1});
         source.colors = MonoColors{rgb(0, 0, 0), rgb(255, 255, 255)};
         Pattern pattern = Pattern::solid(0x123456);
         Painter(dst.surface(), clip).blit({0, 0, 4, 1}, &source, &pattern, code);
@@ -113,7 +120,7 @@ TEST(RasterPaint, ColourGlyphThroughAndThenPaint) {
         dst.surface().set_pixel(x, 0, 0x777777);
     Region clip({0, 0, 3, 1});
     Painter painter(dst.surface(), clip);
-    BlitSource source{&glyph.surface(), {0, 0, 3, 1}};
+    BlitSource source = source_of(&glyph.surface(), {0, 0, 3, 1});
     source.colors = MonoColors{rgb(0, 0, 0), rgb(255, 255, 255)};
     painter.blit({0, 0, 3, 1}, &source, nullptr, 0x88);
     source.colors = MonoColors{rgb(0x10, 0x80, 0xF0), rgb(0, 0, 0)};
@@ -130,7 +137,7 @@ TEST(RasterPaint, ColourToMonochromeSetsOnlyBackgroundPixels) {
     src.surface().set_pixel(2, 0, src.surface().value_of(rgb(0, 0, 0)));
     auto dst = mono_device(3, 1);
     Region clip({0, 0, 3, 1});
-    BlitSource source{&src.surface(), {0, 0, 3, 1}};
+    BlitSource source = source_of(&src.surface(), {0, 0, 3, 1});
     source.colors = MonoColors{rgb(0, 0, 0), rgb(0, 0, 255)};
     Painter(dst.surface(), clip).blit({0, 0, 3, 1}, &source, nullptr, 0xCC);
     EXPECT_EQ(dst.surface().pixel(0, 0), 1u);
@@ -154,7 +161,7 @@ TEST(RasterPaint, StretchSamplesTheNearestSourcePixelAndMirrors) {
     auto src = numbered(4, 2);
     OwnedSurface dst(8, 2, 32);
     Region clip({0, 0, 8, 2});
-    BlitSource source{&src.surface(), {0, 0, 4, 2}};
+    BlitSource source = source_of(&src.surface(), {0, 0, 4, 2});
     Painter(dst.surface(), clip).blit({0, 0, 8, 2}, &source, nullptr, 0xCC);
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(dst.surface().pixel(x, 1), index_pattern(x / 2, 1)) << x;
@@ -166,7 +173,7 @@ TEST(RasterPaint, StretchSamplesTheNearestSourcePixelAndMirrors) {
     // Shrinking by two keeps every second pixel.
     OwnedSurface small(2, 1, 32);
     Region smallClip({0, 0, 2, 1});
-    BlitSource all{&src.surface(), {0, 0, 4, 2}};
+    BlitSource all = source_of(&src.surface(), {0, 0, 4, 2});
     Painter(small.surface(), smallClip).blit({0, 0, 2, 1}, &all, nullptr, 0xCC);
     EXPECT_EQ(small.surface().pixel(0, 0), index_pattern(1, 1));
     EXPECT_EQ(small.surface().pixel(1, 0), index_pattern(3, 1));
@@ -184,7 +191,7 @@ TEST(RasterPaint, ShrinkingModesCombineTheMergedPixels) {
          {Case{StretchMode::BlackOnWhite, 0, 0}, Case{StretchMode::WhiteOnBlack, 1, 1}}) {
         auto dst = mono_device(2, 1);
         Region clip({0, 0, 2, 1});
-        BlitSource source{&src.surface(), {0, 0, 4, 1}};
+        BlitSource source = source_of(&src.surface(), {0, 0, 4, 1});
         source.mode = c.mode;
         Painter(dst.surface(), clip).blit({0, 0, 2, 1}, &source, nullptr, 0xCC);
         EXPECT_EQ(dst.surface().pixel(0, 0), c.first);
@@ -194,7 +201,7 @@ TEST(RasterPaint, ShrinkingModesCombineTheMergedPixels) {
     OwnedSurface pair(2, 1, 24);
     pair.surface().set_pixel(1, 0, 0xFFFFFF);
     Region clip({0, 0, 1, 1});
-    BlitSource source{&pair.surface(), {0, 0, 2, 1}};
+    BlitSource source = source_of(&pair.surface(), {0, 0, 2, 1});
     source.mode = StretchMode::Halftone;
     Painter(grey.surface(), clip).blit({0, 0, 1, 1}, &source, nullptr, 0xCC);
     EXPECT_EQ(grey.surface().color_of(grey.surface().pixel(0, 0)), rgb(128, 128, 128));
@@ -203,7 +210,7 @@ TEST(RasterPaint, ShrinkingModesCombineTheMergedPixels) {
 TEST(RasterPaint, OverlappingBlitReadsTheAreaAsItWas) {
     auto s = numbered(6, 6);
     Region clip({0, 0, 6, 6});
-    BlitSource source{&s.surface(), {0, 0, 4, 4}};
+    BlitSource source = source_of(&s.surface(), {0, 0, 4, 4});
     Painter(s.surface(), clip).blit({1, 1, 5, 5}, &source, nullptr, 0xCC);
     for (int y = 1; y < 5; ++y)
         for (int x = 1; x < 5; ++x)
@@ -216,7 +223,7 @@ TEST(RasterPaint, SourcePixelsOutsideTheSourceLeaveTheDestination) {
     for (int x = 0; x < 4; ++x)
         dst.surface().set_pixel(x, 0, 0xABCDEF);
     Region clip({0, 0, 4, 1});
-    BlitSource source{&src.surface(), {-1, 0, 3, 1}};
+    BlitSource source = source_of(&src.surface(), {-1, 0, 3, 1});
     Painter(dst.surface(), clip).blit({0, 0, 4, 1}, &source, nullptr, 0xCC);
     EXPECT_EQ(dst.surface().pixel(0, 0), 0xABCDEFu);
     EXPECT_EQ(dst.surface().pixel(1, 0), index_pattern(0, 0));
