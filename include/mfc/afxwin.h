@@ -4,6 +4,9 @@
 
 #include "mfc/afx.h"
 #include "mfc/afxcoll.h"
+#if __has_include("mfc/atltypes.h")
+#include "mfc/atltypes.h"
+#endif
 
 class CWnd;
 class CWinApp;

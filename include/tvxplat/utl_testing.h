@@ -36,6 +36,10 @@ TVX_EXPORT size_t TvxUtlLiveBitmapCaches(void);
 TVX_EXPORT int TvxUtlWaitCursorDepth(void);
 // Forgets the fatal-error reports and resets the wait cursor.
 TVX_EXPORT void TvxUtlResetRecords(void);
+// The DC layer's compatibility mode for the current platform root (2 until set), and how many
+// CgiInitialize calls are not yet shut down.
+TVX_EXPORT void TvxCgiSetCompatibilityMode(int mode);
+TVX_EXPORT int TvxCgiInitializeCount(void);
 }
 
 namespace tvx::utl {

@@ -747,6 +747,22 @@ TVX_EXPORT DWORD WINAPI GetSysColor(int index);
 TVX_EXPORT HBRUSH WINAPI GetSysColorBrush(int index);
 TVX_EXPORT UINT WINAPI GetDoubleClickTime(void);
 
+// ---- the display: no pixels are drawn for windows, so every window's DC (and the desktop's,
+// and GetDC(NULL)) is a DC of the screen in its default state
+TVX_EXPORT HDC WINAPI GetDC(HWND hwnd);
+TVX_EXPORT int WINAPI ReleaseDC(HWND hwnd, HDC dc);
+
+#define SPI_GETFONTSMOOTHING 0x004A
+#define SPI_SETFONTSMOOTHING 0x004B
+#define SPIF_UPDATEINIFILE 0x0001
+#define SPIF_SENDCHANGE 0x0002
+
+// Font smoothing is on until set otherwise (for the current platform root).
+TVX_EXPORT BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam,
+                                             UINT winIni);
+TVX_EXPORT BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam,
+                                             UINT winIni);
+
 // ---- dialogs
 TVX_EXPORT INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent,
                                           DLGPROC proc, LPARAM param);

@@ -335,6 +335,12 @@ TVX_EXPORT void TvxRegistryDenyAccess(const char *path, BOOL all) {
     r.deniedAll = all != 0;
 }
 
+TVX_EXPORT size_t TvxRegistryOpenKeys(void) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    return HandleTable::the().open.size();
+}
+
 TVX_EXPORT const char *TvxRegistryFile(void) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
