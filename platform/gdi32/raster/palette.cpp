@@ -58,4 +58,23 @@ std::vector<COLORREF> initial_system_palette(int size) {
     return palette;
 }
 
+std::vector<COLORREF> default_colors_8() {
+    std::vector<COLORREF> table = initial_system_palette(256);
+    size_t i = kStaticColorCount / 2;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                table[i++] = rgb(r * 51, g * 51, b * 51);
+    for (int k = 1; k <= 20; ++k)
+        table[i++] = rgb(k * 12, k * 12, k * 12);
+    return table;
+}
+
+std::vector<COLORREF> default_colors_4() {
+    return {rgb(0, 0, 0),       rgb(128, 0, 0),   rgb(0, 128, 0),   rgb(128, 128, 0),
+            rgb(0, 0, 128),     rgb(128, 0, 128), rgb(0, 128, 128), rgb(128, 128, 128),
+            rgb(192, 192, 192), rgb(255, 0, 0),   rgb(0, 255, 0),   rgb(255, 255, 0),
+            rgb(0, 0, 255),     rgb(255, 0, 255), rgb(0, 255, 255), rgb(255, 255, 255)};
+}
+
 } // namespace tvx::gdi::raster

@@ -33,6 +33,12 @@ int nearest_index(std::span<const COLORREF> table, COLORREF color);
 inline constexpr int kStaticColorCount = 20;
 std::span<const COLORREF> static_colors();
 
+// The colour table of 8-bit pixels without a palette of their own: the static colours at both
+// ends, a 6 x 6 x 6 colour cube and a grey ramp between them.
+std::vector<COLORREF> default_colors_8();
+// The 16 colours of 4-bit pixels: the dark and bright primaries and greys.
+std::vector<COLORREF> default_colors_4();
+
 // A system palette of `size` entries: the static colours split between both ends, black in
 // the free entries between.
 std::vector<COLORREF> initial_system_palette(int size);
