@@ -50,9 +50,12 @@ raster::Pattern pattern_or_zero(const DrawContext &c) {
 }
 
 // Draws `source` (a normalised area of its surface, flipped as given) onto a logical rectangle
-// of the destination under the ternary operation.
+// of the destination under the ternary operation. Colour meets a monochrome destination through
+// the background colour of the source's DC, a monochrome source meets colour through the
+// destination DC's text and background colours.
 bool blit_onto(const DrawContext &c, double x, double y, double w, double h,
-               const raster::Surface *source, DeviceRect area, uint8_t rop) {
+               const raster::Surface *source, DeviceRect area, uint8_t rop,
+               const DcObject *sourceDc = nullptr) {
     DeviceRect target = device_rect(c.to_device(), x, y, w, h);
     if (target.rect.empty())
         return true;
@@ -61,13 +64,16 @@ bool blit_onto(const DrawContext &c, double x, double y, double w, double h,
         c.painter().blit(target.rect, nullptr, &pattern, rop);
         return true;
     }
+    const DcObject *colorsFrom = &c.dc();
+    if (sourceDc && c.surface().monochrome_device && !source->monochrome_device)
+        colorsFrom = sourceDc;
     raster::BlitSource s;
     s.surface = source;
     s.area = area.rect;
     s.mirror_x = area.flip_x != target.flip_x;
     s.mirror_y = area.flip_y != target.flip_y;
     s.mode = stretch_mode_of(c.state().stretch_mode);
-    s.colors = mono_colors(c.dc());
+    s.colors = mono_colors(*colorsFrom);
     c.painter().blit(target.rect, &s, &pattern, rop);
     return true;
 }
@@ -100,7 +106,7 @@ bool stretch_blt(HDC hdc, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     DeviceRect area = device_rect(world_to_device(src->state), sx, sy, sw, sh);
     if (area.rect.empty())
         return true;
-    return blit_onto(*c, x, y, w, h, &*pixels, area, code);
+    return blit_onto(*c, x, y, w, h, &*pixels, area, code, src.get());
 }
 
 } // namespace
