@@ -12,14 +12,14 @@
 
 namespace tvx::bytes {
 
-inline uint16_t get_u16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t get_u32(const uint8_t *p) {
+constexpr uint16_t get_u16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
+constexpr uint32_t get_u32(const uint8_t *p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline int16_t get_i16(const uint8_t *p) { return int16_t(get_u16(p)); }
-inline int32_t get_i32(const uint8_t *p) { return int32_t(get_u32(p)); }
-inline uint16_t get_u16_be(const uint8_t *p) { return uint16_t((p[0] << 8) | p[1]); }
-inline uint32_t get_u32_be(const uint8_t *p) {
+constexpr int16_t get_i16(const uint8_t *p) { return int16_t(get_u16(p)); }
+constexpr int32_t get_i32(const uint8_t *p) { return int32_t(get_u32(p)); }
+constexpr uint16_t get_u16_be(const uint8_t *p) { return uint16_t((p[0] << 8) | p[1]); }
+constexpr uint32_t get_u32_be(const uint8_t *p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
@@ -32,11 +32,11 @@ inline void put_u32_be(uint8_t *p, uint32_t v) {
     put_u16_be(p + 2, uint16_t(v));
 }
 
-inline void put_u16(uint8_t *p, uint16_t v) {
+constexpr void put_u16(uint8_t *p, uint16_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
-inline void put_u32(uint8_t *p, uint32_t v) {
+constexpr void put_u32(uint8_t *p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);

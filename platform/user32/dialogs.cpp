@@ -196,6 +196,7 @@ void reset() {
     wm.modalDialogs.clear();
     wm.queues.erase(GetCurrentThreadId());
     wm.focus = wm.capture = wm.active = nullptr;
+    clear_focus_rects();
 }
 
 HWND current_dialog() {

@@ -345,3 +345,32 @@ TEST_F(Windows, ScriptedDropOfTwoFiles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SystemParameters, NonClientMetricsGiveTheMenuFontAndCheckTheSize) {
+    NONCLIENTMETRICSA m{};
+    EXPECT_FALSE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0)) << "cbSize unset";
+    m.cbSize = sizeof m;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0));
+    EXPECT_STREQ(m.lfMenuFont.lfFaceName, "Tahoma");
+    EXPECT_EQ(m.lfMenuFont.lfHeight, -11);
+    EXPECT_EQ(m.lfCaptionFont.lfWeight, FW_BOLD);
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.right, 1024);
+}
+
+TEST(SystemParameters, FocusRectanglesAreRecorded) {
+    tvx::ui::clear_focus_rects();
+    HDC dc = GetDC(nullptr);
+    RECT r{1, 2, 30, 40};
+    EXPECT_TRUE(DrawFocusRect(dc, &r));
+    EXPECT_FALSE(DrawFocusRect(dc, nullptr));
+    auto drawn = tvx::ui::focus_rects();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].rect.right, 30);
+    ReleaseDC(nullptr, dc);
+}
+
+} // namespace

@@ -48,6 +48,17 @@ TEST_F(PathMapping, FreshRootHasWindowsFoldersAndSubstitutes) {
     EXPECT_EQ(tvx::windows_path(root() + "/c/WINDOWS/win.ini"), "C:\\WINDOWS\\win.ini");
 }
 
+TEST_F(PathMapping, FreshRootHoldsTheInstallationSkeleton) {
+    // The build lays out installation files under share/root beside the libraries; the font
+    // matcher's default database is one of them.
+    std::string data = native("C:\\Program Files\\Tavix\\Data\\panose.dat");
+    ASSERT_TRUE(file_exists(data));
+    EXPECT_GT(read_file(data).size(), 16u);
+    write_file(data, "changed");
+    TvxSetRoot(root().c_str());
+    EXPECT_EQ(read_file(data), "changed") << "laying out an existing root keeps its files";
+}
+
 class GlobalMemory : public PlatformTest {};
 
 TEST_F(GlobalMemory, ReallocationKeepsContentsAndZeroFillsGrowth) {
@@ -118,10 +129,20 @@ TEST(MulDivTest, RoundsHalfAwayFromZeroAndRefusesOverflow) {
     struct Case {
         int a, b, c, expected;
     } cases[] = {
-        {10, 3, 2, 15},       {5, 1, 2, 3},         {-5, 1, 2, -3},        {5, -1, 2, -3},
-        {7, 1, 3, 2},         {8, 1, 3, 3},         {-7, 1, -3, 2},        {1, 1, 0, -1},
-        {INT_MAX, 2, 1, -1},  {INT_MAX, 2, 2, INT_MAX}, {INT_MIN, 1, 1, INT_MIN}, {INT_MIN, -1, 1, -1},
-        {100000, 100000, 100000, 100000}, {0, 5, 7, 0},
+        {10, 3, 2, 15},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {5, -1, 2, -3},
+        {7, 1, 3, 2},
+        {8, 1, 3, 3},
+        {-7, 1, -3, 2},
+        {1, 1, 0, -1},
+        {INT_MAX, 2, 1, -1},
+        {INT_MAX, 2, 2, INT_MAX},
+        {INT_MIN, 1, 1, INT_MIN},
+        {INT_MIN, -1, 1, -1},
+        {100000, 100000, 100000, 100000},
+        {0, 5, 7, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
@@ -150,15 +171,15 @@ TEST_F(Files, CreationModesAndMoves) {
 
 TEST_F(Files, ShareModesAreEnforced) {
     write_file("C:\\s.txt", "x");
-    HANDLE reader = CreateFileA("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE reader =
+        CreateFileA("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     EXPECT_EQ(CreateFileA("C:\\s.txt", GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                           nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
-    HANDLE second = CreateFileA("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE second =
+        CreateFileA("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(second, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(DeleteFileA("C:\\s.txt"));
     CloseHandle(second);
