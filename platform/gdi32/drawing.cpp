@@ -239,7 +239,9 @@ bool DrawContext::stroke(const std::vector<raster::PointF> &points, bool closed)
     uint8_t rop = rop2_code();
     raster::Pattern ink = raster::Pattern::solid(value_of(pen->logpen.lopnColor));
     if (width > 1) {
+        // Lines run through pixel centres: a point (x, y) stands for the middle of pixel (x, y).
         raster::Outline o = raster::stroke_polyline(points, closed, stroke_style_of(*pen, width));
+        o.translate(0.5, 0.5);
         return raster::fill_runs(o, raster::FillRule::Winding, clip_.bounds(),
                                  [&](int y, int x0, int x1) { p.fill_run(y, x0, x1, ink, rop); });
     }
