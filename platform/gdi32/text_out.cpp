@@ -98,17 +98,17 @@ int sink_cubic(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, vo
 
 int sink_conic(const FT_Vector *c, const FT_Vector *to, void *user) {
     auto *s = static_cast<PathSink *>(user);
-    PointF p0 = s->path ? (s->path->points.empty() ? PointF{} : s->path->points.back().p)
-                        : s->outline->current();
     PointF q = s->place.at(c), e = s->place.at(to);
+    if (!s->path) {
+        s->outline->conic_to(q, e);
+        return 0;
+    }
+    // Paths hold cubic pieces only: the quadratic one as the cubic that draws it.
+    PointF p0 = s->path->points.empty() ? PointF{} : s->path->points.back().p;
     PointF a{p0.x + (q.x - p0.x) * 2 / 3, p0.y + (q.y - p0.y) * 2 / 3};
     PointF b{e.x + (q.x - e.x) * 2 / 3, e.y + (q.y - e.y) * 2 / 3};
-    if (s->path) {
-        for (PointF p : {a, b, e})
-            s->path->points.push_back({p, PT_BEZIERTO});
-    } else {
-        s->outline->cubic_to(a, b, e);
-    }
+    for (PointF p : {a, b, e})
+        s->path->points.push_back({p, PT_BEZIERTO});
     return 0;
 }
 

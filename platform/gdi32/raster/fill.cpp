@@ -75,6 +75,12 @@ PointF cubic_point(PointF p0, PointF c1, PointF c2, PointF p3, double t) {
     return {a * p0.x + b * c1.x + c * c2.x + d * p3.x, a * p0.y + b * c1.y + c * c2.y + d * p3.y};
 }
 
+PointF conic_point(PointF p0, PointF q, PointF p2, double t) {
+    double u = 1 - t;
+    double a = u * u, b = 2 * u * t, c = t * t;
+    return {a * p0.x + b * q.x + c * p2.x, a * p0.y + b * q.y + c * p2.y};
+}
+
 // Cuts a polygon to one side of a line (Sutherland-Hodgman); inside(p) >= 0 keeps p. Points
 // of the clip box stay inside, so every pixel inside keeps its winding number.
 template <class Side>
@@ -145,6 +151,12 @@ void add_cut_figure(RasterOutline &out, const PointF *pts, const char *tags, int
             ++i;
             continue;
         }
+        if (tags[i] == FT_CURVE_TAG_CONIC && i > 0) {
+            PointF p0 = pts[i - 1], q = pts[i], p2 = pts[(i + 1) % n];
+            for (int k = 1; k < 64; ++k)
+                poly.push_back(conic_point(p0, q, p2, k / 64.0));
+            continue;
+        }
         poly.push_back(pts[i]);
     }
     poly = cut_to_box(std::move(poly), clip.left - kGuardMargin, clip.top - kGuardMargin,
@@ -192,9 +204,10 @@ void Outline::cubic_to(PointF c1, PointF c2, PointF p) {
 }
 
 void Outline::conic_to(PointF q, PointF p) {
-    PointF p0 = current();
-    cubic_to({p0.x + (q.x - p0.x) * 2 / 3, p0.y + (q.y - p0.y) * 2 / 3},
-             {p.x + (q.x - p.x) * 2 / 3, p.y + (q.y - p.y) * 2 / 3}, p);
+    begin_if_needed(q);
+    points_.push_back(q);
+    points_.push_back(p);
+    tags_.insert(tags_.end(), {FT_CURVE_TAG_CONIC, FT_CURVE_TAG_ON});
 }
 
 void Outline::add_polygon(const PointF *points, int count) {

@@ -1,4 +1,4 @@
-// Filling outlines of lines and cubic Bezier pieces through FreeType's anti-aliasing
+// Filling outlines of lines and quadratic and cubic Bezier pieces through FreeType's anti-aliasing
 // rasteriser: aliased fills give runs of whole pixels (a pixel is inside when at least half of
 // it is covered, ties going to the left and top), coverage fills give every pixel's share.
 #pragma once
@@ -24,7 +24,8 @@ public:
     void move_to(PointF p);
     void line_to(PointF p);
     void cubic_to(PointF c1, PointF c2, PointF p);
-    // A quadratic piece, kept as the cubic that draws it.
+    // A quadratic piece, kept as it is: the rasteriser flattens it as finely as it does the
+    // quadratic pieces of a TrueType glyph.
     void conic_to(PointF control, PointF p);
     // Adds a closed polygon.
     void add_polygon(const PointF *points, int count);
