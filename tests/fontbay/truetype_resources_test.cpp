@@ -2,10 +2,14 @@
 // names proposed for a new one, and registering a generated font end to end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "font_manager_fixture.h"
+#include "fontbay/catalogue.h"
+#include "fontbay/glyph_outline.h"
+#include "fontbay/style_word.h"
 #include "fontbay/truetype_exports.h"
 #include "tvxplat/utl_testing.h"
 #include "win32/windows.h"
@@ -135,6 +139,21 @@ TEST_F(TrueTypeResources, RegisteringAFontEntersWinIniTellsTheWindowsAndEnumerat
     Names installed = names_of("Registered Face");
     EXPECT_EQ(installed.result, 2);
     EXPECT_EQ(installed.ttf, n.ttf);
+
+    // The font manager takes it like any installed font: accessed, measured and outlined.
+    ASSERT_EQ(XFMInitFontManager(), 1);
+    FMFontId id = FMFindFontId("Registered Face", 0);
+    ASSERT_GT(id, 0);
+    int access = XFMBeginFontAccess(nullptr, id, fontbay::kRegular, 1000, nullptr, 0, 0);
+    ASSERT_GT(access, 0);
+    POINT *points = nullptr;
+    BYTE *types = nullptr;
+    unsigned count = 0;
+    EXPECT_EQ(XFMGetCharOutlineQuickly(access, 'a', &points, &types, &count), 1);
+    EXPECT_EQ(count, 5u);
+    std::free(points);
+    std::free(types);
+    XFMEndFontAccess(access);
 
     // The resource file exists now: creating it again fails, though the rest is done.
     EXPECT_EQ(XFMChangeTTFResource(1, 0, "Registered Face", n.fot.c_str(), "RegisteredFace.ttf",
