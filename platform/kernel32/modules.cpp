@@ -4,7 +4,7 @@
 // Name rule: a name with a folder or drive is that file; a bare name is case-folded, loses a
 // ".dll" suffix, and is looked up as <name>.so and lib<name>.so in the module folder (where the
 // platform libraries live), then in the root's system folder (also under its own name there).
-// A module handle is the module's load address.
+// A module handle is the module's load address. Exports named with '@' are found under '$'.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -114,6 +114,16 @@ std::string resolve_module(const std::string &name) {
     return find_in_folder_ignoring_case(system, name);
 }
 
+// ELF reads '@' in an exported name as a symbol version, so an export whose Windows name holds
+// '@' (a decorated C++ member) is exported with each '@' spelt '$'.
+std::string elf_export_name(const char *name) {
+    std::string spelt = name;
+    for (auto &c : spelt)
+        if (c == '@')
+            c = '$';
+    return spelt;
+}
+
 } // namespace
 } // namespace tvx
 
@@ -208,7 +218,7 @@ TVX_EXPORT FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
         dl = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
         borrowed = true;
     }
-    void *symbol = dl ? ::dlsym(dl, name) : nullptr;
+    void *symbol = dl ? ::dlsym(dl, elf_export_name(name).c_str()) : nullptr;
     if (borrowed && dl)
         ::dlclose(dl);
     if (!symbol)

@@ -1,0 +1,61 @@
+// WTwnCapability: one TWAIN capability of one data source. It owns the container that its
+// TW_CAPABILITY points to, reads and writes the four container kinds, and sends MSG_GET and
+// MSG_SET through the session's link.
+//
+// Container operations return 0, 1 (out of memory, or a block that cannot be locked), 2 (no
+// container), 3 (another container kind) or 9 (a container that fails the checks of
+// containers.h); Get and Set return the internal result codes.
+#pragma once
+
+#include "global_block.h"
+#include "source_link.h"
+#include "twain/twain.h"
+
+class WTwnCapability {
+public:
+    WTwnCapability(WTwnSourceLink &source, TW_UINT16 capability);
+    virtual ~WTwnCapability();
+    WTwnCapability(const WTwnCapability &) = delete;
+    WTwnCapability &operator=(const WTwnCapability &) = delete;
+
+    // The container kind; TWON_DONTCARE16 while there is none.
+    TW_UINT16 ConType() const { return capability_.ConType; }
+    // The record sent to the source; its container belongs to the wrapper.
+    const TW_CAPABILITY &Capability() const { return capability_; }
+
+    // A new zero-filled shareable 6-byte copy of a one value (item type and item).
+    int GetOneValue(twn::GlobalBlock &out) const;
+    // Makes the container a one value: the present container is reused when it is large
+    // enough, else a 6-byte one is made.
+    int SetOneValue(const TW_ONEVALUE &value);
+    // Replaces the container by a copy of `array`, item size x count + 8 bytes.
+    int SetArray(const TW_ARRAY *array);
+    // Makes the container a range: reused when large enough, else a 22-byte one is made.
+    int SetRange(const TW_RANGE &range);
+    // A new zero-filled shareable copy of an enumeration, item size x count + 16 bytes.
+    int GetEnumeration(twn::GlobalBlock &out) const;
+    // Replaces the container by a copy of `enumeration`, item size x count + 16 bytes.
+    int SetEnumeration(const TW_ENUMERATION *enumeration);
+
+    // Asks the source for the capability (MSG_GET); the source's container replaces the
+    // wrapper's.
+    int Get();
+    // Sends the wrapper's container (MSG_SET). When the source did not take the exact value
+    // (TWRC_CHECKSTATUS, or TWCC_BADVALUE) it is read back and adopted, so that the wrapper
+    // holds what the source really uses; 17 when it cannot be read back.
+    int Set();
+    // Takes the capability id and a copy of the container of a record that the source filled
+    // in (none: the wrapper is left without one), then frees that container.
+    int Adopt(TW_CAPABILITY &capability);
+
+private:
+    // Makes sure the container has at least `bytes` bytes, keeping one that has.
+    int ReserveContainer(SIZE_T bytes);
+    // Replaces the container by a new one of `bytes` bytes filled from `record`, `used` bytes.
+    int ReplaceContainer(SIZE_T bytes, const void *record, SIZE_T used);
+    int StatusResult(bool setting);
+    void FreeContainer();
+
+    TW_CAPABILITY capability_;
+    WTwnSourceLink &source_;
+};

@@ -1,0 +1,36 @@
+// The internal result codes that every TWAIN operation of scanlink returns (0 = success).
+#pragma once
+
+namespace twn {
+
+enum Result : int {
+    kSuccess = 0,
+    kOutOfMemory = 1,
+    // Only the capability wrapper's container operations return these two.
+    kNoContainer = 2,
+    kWrongContainer = 3,
+    kSupportFilesMissing = 4,
+    kManagerNotLoaded = 5,
+    kWrongState = 6,
+    kBadDestination = 7,
+    kManagerLowMemory = 8,
+    kUnexpected = 9,
+    kStatusFailed = 10,
+    kNoDataSource = 11,
+    kCancelled = 12,
+    kSourceLowMemory = 13,
+    kTooManyConnections = 14,
+    kSourceOperationError = 15,
+    kNegotiationFailed = 16,
+    kReadBackFailed = 17,
+    kTransferReady = 20,
+    kImageTooLarge = 22,
+    kStripBadValue = 23,
+    kTransferDone = 24,
+    kUnsupportedImage = 25,
+    kPaletteProtocol = 26,
+    kRowsRefused = 27,
+    kOperationError = 29,
+};
+
+} // namespace twn
