@@ -1,0 +1,96 @@
+// Whole memory-transfer sessions through DSM_Entry on the SANE test scanner: the pixels equal
+// what scanimage writes for the same options.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/twain/units.h"
+#include "sane_harness.h"
+
+namespace {
+
+using tvx::testing::Pnm;
+using tvx::testing::TwainTest;
+using namespace tvx::twain_client;
+
+struct FrameCase {
+    const char *name;
+    TW_UINT16 pixelType;
+    TW_UINT16 bitDepth;
+    const char *mode;
+    const char *depth;
+    TW_INT16 samples;
+};
+
+// The frame, in inches, and its edges in millimetres for scanimage; 112.5 by 98.4 pixels at
+// 75 dots per inch, far from a whole pixel either way.
+TW_FRAME test_frame() {
+    using tvx::twain::double_to_fix32;
+    return {double_to_fix32(0.25), double_to_fix32(0.375), double_to_fix32(1.75),
+            double_to_fix32(1.6875)};
+}
+
+std::vector<std::string> scanimage_options(const char *device, const char *mode,
+                                           const char *depth) {
+    auto mm = [](double inches) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6f", inches * 25.4);
+        return std::string(text);
+    };
+    return {"-d", device,   "--mode", mode,      "--depth", depth,   "--resolution", "75",
+            "-l", mm(0.25), "-t",     mm(0.375), "-x",      mm(1.5), "-y",           mm(1.3125)};
+}
+
+// scanimage writes 16-bit samples most significant byte first; the source gives them in the
+// machine's order, least significant first.
+std::vector<uint8_t> as_pnm_samples(std::vector<uint8_t> rows, const FrameCase &c) {
+    if (c.bitDepth / c.samples == 16)
+        for (size_t i = 0; i + 1 < rows.size(); i += 2)
+            std::swap(rows[i], rows[i + 1]);
+    if (c.pixelType == TWPT_BW) // the file has 1 for black, the source 0 (TWPF_CHOCOLATE)
+        for (auto &b : rows)
+            b = uint8_t(~b);
+    return rows;
+}
+
+class SaneFrames : public TwainTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(SaneFrames, PixelsEqualWhatScanimageWrites) {
+    const FrameCase &c = GetParam();
+    Settings settings;
+    settings.source = "test:0";
+    settings.pixelType = c.pixelType;
+    settings.bitDepth = c.bitDepth;
+    settings.resolution = 75;
+    settings.frame = test_frame();
+    Acquisition got = acquire(DSM_Entry, settings);
+    ASSERT_EQ(got.error, "");
+    ASSERT_EQ(got.images.size(), 1u);
+    const Image &image = got.images[0];
+    EXPECT_EQ(image.info.PixelType, c.pixelType);
+    EXPECT_EQ(image.info.BitsPerPixel, c.bitDepth);
+    EXPECT_EQ(image.info.SamplesPerPixel, c.samples);
+    EXPECT_EQ(image.info.XResolution.Whole, 75);
+    EXPECT_EQ(image.info.YResolution.Whole, 75);
+
+    std::optional<Pnm> expected =
+        tvx::testing::scanimage(scanimage_options("test:0", c.mode, c.depth));
+    ASSERT_TRUE(expected) << "scanimage failed";
+    EXPECT_EQ(image.info.ImageWidth, expected->width);
+    EXPECT_EQ(image.info.ImageLength, expected->height);
+    EXPECT_EQ(image.info.ImageWidth, 112);
+    EXPECT_EQ(image.info.ImageLength, 98);
+    EXPECT_TRUE(as_pnm_samples(tvx::testing::packed_rows(image), c) == expected->data)
+        << "the pixels differ from scanimage's";
+}
+
+const FrameCase kFrames[] = {
+    {"Gray8", TWPT_GRAY, 8, "Gray", "8", 1},       {"Rgb24", TWPT_RGB, 24, "Color", "8", 3},
+    {"BlackAndWhite", TWPT_BW, 1, "Gray", "1", 1}, {"Gray16", TWPT_GRAY, 16, "Gray", "16", 1},
+    {"Rgb48", TWPT_RGB, 48, "Color", "16", 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(TestScanner, SaneFrames, ::testing::ValuesIn(kFrames),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
