@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "sane_device.h"
 #include "scripted_device.h"
 #include "settings.h"
+#include "tvxplat/root.h"
 
 namespace tvx::twain {
 
@@ -36,14 +39,24 @@ SourceEntry entry(const std::string &manufacturer, const std::string &family,
     return e;
 }
 
+// The bytes of a file (a Windows or native path); empty when it cannot be read.
+std::string file_text(const std::string &path) {
+    std::ifstream in(tvx::native_path(path), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 void Catalogue::load() {
     unload();
     std::string script = scripted_source_setting();
     if (!script.empty()) {
-        if (script != scriptPath_ || !script_) {
+        std::string text = file_text(script);
+        if (script != scriptPath_ || text != scriptText_ || !script_) {
             scriptPath_ = script;
+            scriptText_ = text;
             script_ = load_script(script);
             faults_.reset();
             if (script_->script)
@@ -74,6 +87,7 @@ void Catalogue::forget() {
     script_.reset();
     faults_.reset();
     scriptPath_.clear();
+    scriptText_.clear();
 }
 
 const SourceEntry *Catalogue::find(const char *productName) const {

@@ -22,8 +22,8 @@ struct SourceEntry {
 
 class Catalogue {
 public:
-    // Lists the sources from the settings; a script is read once per path, so that its
-    // counts of failing calls run on across manager sessions.
+    // Lists the sources from the settings. A script is read again only when its path or its
+    // text changed, so that its counts of failing calls run on across manager sessions.
     void load();
     // Drops the list (and lets go of libsane); the script and its counts stay.
     void unload();
@@ -44,6 +44,7 @@ private:
     bool loaded_ = false;
     std::unique_ptr<SaneUse> sane_;
     std::string scriptPath_;
+    std::string scriptText_;
     std::optional<LoadedScript> script_;
     std::optional<FaultPlan> faults_;
     std::vector<SourceEntry> sources_;

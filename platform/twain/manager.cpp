@@ -117,8 +117,10 @@ TW_UINT16 SourceManager::route(Application *app, SourceSession *addressed, const
         if (!addressed)
             return fail(app, nullptr,
                         rule->addressee == Addressee::Source ? TWCC_BADDEST : TWCC_NODS);
+        // MSG_CLOSEDS goes to the manager: its failure is the manager's condition.
         if (!allowed_in(*rule, addressed->state()))
-            return fail(app, addressed, TWCC_SEQERROR);
+            return fail(app, rule->addressee == Addressee::Source ? addressed : nullptr,
+                        TWCC_SEQERROR);
         if (rule->addressee == Addressee::Source)
             return addressed->handle(group, data, message, pointer);
         break;
