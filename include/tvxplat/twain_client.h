@@ -60,6 +60,9 @@ public:
     std::optional<Image> transfer(TW_IDENTITY &source, TW_UINT16 *rc = nullptr);
     // MSG_ENDXFER; the pending count, or -1 when it failed.
     int end_transfer(TW_IDENTITY &source);
+    // Winds a session down from wherever it is: ends and resets the transfers, disables and
+    // closes the source, closes the manager (each step may fail where it does not apply).
+    void close_all(TW_IDENTITY &source);
 
 private:
     DSMENTRYPROC entry_;

@@ -179,6 +179,15 @@ int Application::end_transfer(TW_IDENTITY &source) {
     return pending.Count;
 }
 
+void Application::close_all(TW_IDENTITY &source) {
+    TW_PENDINGXFERS pending{};
+    call(&source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
+    call(&source, DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending);
+    disable(source);
+    close_source(source);
+    close_manager();
+}
+
 Acquisition acquire(DSMENTRYPROC entry, const Settings &settings) {
     Acquisition result;
     Application app(entry);
