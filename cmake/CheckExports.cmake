@@ -11,6 +11,10 @@ foreach(line ${lines})
   if(sym STREQUAL "" OR sym MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
     continue()
   endif()
+  # AddressSanitizer's one-definition-rule markers of exported data.
+  if(sym MATCHES "^__odr_asan")
+    continue()
+  endif()
   # Instantiations of the standard library's templates carry its default visibility.
   if(sym MATCHES "^_Z(N|NK|TV|TI|TS|GV|TH|TW)?(St|Sa|Ss|Si|So|9__gnu_cxx|NSt|NKSt|NSt7__cxx11)")
     continue()

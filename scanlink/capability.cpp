@@ -95,84 +95,78 @@ int WTwnCapability::ReplaceContainer(SIZE_T bytes, const void *record, SIZE_T us
     return kSuccess;
 }
 
-int WTwnCapability::GetOneValue(GlobalBlock &out) const {
-    if (capability_.ConType != TWON_ONEVALUE)
+template <typename Copy> int WTwnCapability::ReadContainer(TW_UINT16 kind, Copy copy) const {
+    if (capability_.ConType != kind)
         return kWrongContainer;
     if (!capability_.hContainer)
         return kNoContainer;
     LockedBlock view(capability_.hContainer);
     if (!view)
         return kOutOfMemory;
-    if (CheckContainer(TWON_ONEVALUE, view.data(), GlobalSize(capability_.hContainer)))
+    if (CheckContainer(kind, view.data(), GlobalSize(capability_.hContainer)))
         return kUnexpected;
-    return copy_out(view.data(), kOneValueBytes, kOneValueBytes, out);
+    return copy(view.data());
+}
+
+int WTwnCapability::GetOneValue(GlobalBlock &out) const {
+    return ReadContainer(TWON_ONEVALUE, [&](const void *container) {
+        return copy_out(container, kOneValueBytes, kOneValueBytes, out);
+    });
 }
 
 int WTwnCapability::GetEnumeration(GlobalBlock &out) const {
-    if (capability_.ConType != TWON_ENUMERATION)
-        return kWrongContainer;
-    if (!capability_.hContainer)
-        return kNoContainer;
+    return ReadContainer(TWON_ENUMERATION, [&](const void *container) {
+        auto *e = static_cast<const TW_ENUMERATION *>(container);
+        auto bytes = EnumerationBytes(e->ItemType, e->NumItems);
+        if (!bytes)
+            return int(kOutOfMemory);
+        return copy_out(e, *bytes, list_bytes(kEnumerationItemOffset, e->ItemType, e->NumItems),
+                        out);
+    });
+}
+
+int WTwnCapability::SetFixed(TW_UINT16 kind, const void *record, SIZE_T bytes) {
+    if (int r = ReserveContainer(bytes))
+        return r;
     LockedBlock view(capability_.hContainer);
     if (!view)
         return kOutOfMemory;
-    if (CheckContainer(TWON_ENUMERATION, view.data(), GlobalSize(capability_.hContainer)))
-        return kUnexpected;
-    auto *e = view.as<TW_ENUMERATION>();
-    auto bytes = EnumerationBytes(e->ItemType, e->NumItems);
+    std::memcpy(view.data(), record, bytes);
+    capability_.ConType = kind;
+    return kSuccess;
+}
+
+int WTwnCapability::SetList(TW_UINT16 kind, const void *record, TW_UINT16 itemType,
+                            TW_UINT32 count) {
+    bool array = kind == TWON_ARRAY;
+    auto bytes = array ? ArrayBytes(itemType, count) : EnumerationBytes(itemType, count);
     if (!bytes)
         return kOutOfMemory;
-    return copy_out(e, *bytes, list_bytes(kEnumerationItemOffset, e->ItemType, e->NumItems), out);
+    SIZE_T used = list_bytes(array ? kArrayItemOffset : kEnumerationItemOffset, itemType, count);
+    if (int r = ReplaceContainer(*bytes, record, used))
+        return r;
+    capability_.ConType = kind;
+    return kSuccess;
 }
 
 int WTwnCapability::SetOneValue(const TW_ONEVALUE &value) {
-    if (int r = ReserveContainer(kOneValueBytes))
-        return r;
-    LockedBlock view(capability_.hContainer);
-    if (!view)
-        return kOutOfMemory;
-    auto *one = view.as<TW_ONEVALUE>();
-    one->ItemType = value.ItemType;
-    one->Item = value.Item;
-    capability_.ConType = TWON_ONEVALUE;
-    return kSuccess;
+    return SetFixed(TWON_ONEVALUE, &value, kOneValueBytes);
 }
 
 int WTwnCapability::SetRange(const TW_RANGE &range) {
-    if (int r = ReserveContainer(kRangeBytes))
-        return r;
-    LockedBlock view(capability_.hContainer);
-    if (!view)
-        return kOutOfMemory;
-    std::memcpy(view.data(), &range, kRangeBytes);
-    capability_.ConType = TWON_RANGE;
-    return kSuccess;
+    return SetFixed(TWON_RANGE, &range, kRangeBytes);
 }
 
 int WTwnCapability::SetArray(const TW_ARRAY *array) {
     if (!array)
         return kUnexpected;
-    auto bytes = ArrayBytes(array->ItemType, array->NumItems);
-    if (!bytes)
-        return kOutOfMemory;
-    SIZE_T used = list_bytes(kArrayItemOffset, array->ItemType, array->NumItems);
-    if (int r = ReplaceContainer(*bytes, array, used))
-        return r;
-    capability_.ConType = TWON_ARRAY;
-    return kSuccess;
+    return SetList(TWON_ARRAY, array, array->ItemType, array->NumItems);
 }
 
 int WTwnCapability::SetEnumeration(const TW_ENUMERATION *enumeration) {
     if (!enumeration)
         return kUnexpected;
-    auto bytes = EnumerationBytes(enumeration->ItemType, enumeration->NumItems);
-    if (!bytes)
-        return kOutOfMemory;
-    SIZE_T used = list_bytes(kEnumerationItemOffset, enumeration->ItemType, enumeration->NumItems);
-    if (int r = ReplaceContainer(*bytes, enumeration, used))
-        return r;
-    capability_.ConType = TWON_ENUMERATION;
-    return kSuccess;
+    return SetList(TWON_ENUMERATION, enumeration, enumeration->ItemType, enumeration->NumItems);
 }
 
 int WTwnCapability::StatusResult(bool setting) {
@@ -220,7 +214,9 @@ int WTwnCapability::Set() {
 
 int WTwnCapability::Adopt(TW_CAPABILITY &capability) {
     capability_.Cap = capability.Cap;
-    GlobalBlock theirs(std::exchange(capability.hContainer, nullptr));
+    HGLOBAL handed = capability.hContainer; // a packed field: copied, never referenced
+    capability.hContainer = nullptr;
+    GlobalBlock theirs(handed);
     if (!theirs) {
         FreeContainer();
         capability_.ConType = TWON_DONTCARE16;

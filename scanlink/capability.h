@@ -20,8 +20,10 @@ public:
 
     // The container kind; TWON_DONTCARE16 while there is none.
     TW_UINT16 ConType() const { return capability_.ConType; }
-    // The record sent to the source; its container belongs to the wrapper.
-    const TW_CAPABILITY &Capability() const { return capability_; }
+    // The capability id and the container (which belongs to the wrapper). The record is
+    // packed, so its fields are handed out by value.
+    TW_UINT16 CapabilityId() const { return capability_.Cap; }
+    HGLOBAL Container() const { return capability_.hContainer; }
 
     // A new zero-filled shareable 6-byte copy of a one value (item type and item).
     int GetOneValue(twn::GlobalBlock &out) const;
@@ -49,10 +51,17 @@ public:
     int Adopt(TW_CAPABILITY &capability);
 
 private:
+    // Checks that the container is of `kind` and passes the container checks, then hands it to
+    // `copy` and returns its result.
+    template <typename Copy> int ReadContainer(TW_UINT16 kind, Copy copy) const;
     // Makes sure the container has at least `bytes` bytes, keeping one that has.
     int ReserveContainer(SIZE_T bytes);
     // Replaces the container by a new one of `bytes` bytes filled from `record`, `used` bytes.
     int ReplaceContainer(SIZE_T bytes, const void *record, SIZE_T used);
+    // A one value or range: `bytes` of `record` into a container at least that large.
+    int SetFixed(TW_UINT16 kind, const void *record, SIZE_T bytes);
+    // An array or enumeration of `count` items: a new container with a copy of `record`.
+    int SetList(TW_UINT16 kind, const void *record, TW_UINT16 itemType, TW_UINT32 count);
     int StatusResult(bool setting);
     void FreeContainer();
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
+#include "channel_swap.h"
 #include "host_callbacks.h"
 #include "result_codes.h"
 
@@ -46,18 +46,6 @@ float fix32_value(const TW_FIX32 &v) {
 uint64_t saturating_product(uint64_t a, uint64_t b) {
     uint64_t product;
     return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
-}
-
-// The source sends R, G, B; the image keeps B, G, R.
-void swap_red_and_blue(TW_UINT8 *row, TW_UINT32 columns, int bitsPerPixel) {
-    if (bitsPerPixel == 24)
-        for (TW_UINT32 i = 0; i < columns; ++i, row += 3)
-            std::swap(row[0], row[2]);
-    else if (bitsPerPixel == 48)
-        for (TW_UINT32 i = 0; i < columns; ++i, row += 6) {
-            std::swap(row[0], row[4]);
-            std::swap(row[1], row[5]);
-        }
 }
 
 } // namespace
@@ -178,7 +166,8 @@ int WTwnRImage::AddStrip(TW_UINT8 *data, const TW_IMAGEMEMXFER &strip) {
     // Each row goes alone, so the stride only has to pass the library's length check.
     LONG rowStride = LONG(std::min<uint64_t>(stride, INT32_MAX));
     for (uint64_t i = 0; i < rows; ++i, data += stride) {
-        swap_red_and_blue(data, strip.Columns, bitsPerPixel_);
+        // The source sends R, G, B; the image keeps B, G, R.
+        SwapRedAndBlue(data, strip.Columns, bitsPerPixel_);
         LONG target = height_ - 1 - LONG(strip.YOffset + i);
         if (!RIPSetImageData(rip_, LONG(strip.XOffset), target, LONG(strip.Columns), 1, rowStride,
                              data, flags))

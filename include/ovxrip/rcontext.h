@@ -45,8 +45,10 @@ static_assert(offsetof(CRasterizerContext, windingFill) == 128,
 
 extern "C" {
 
-// The two members above under their exported names. ELF cannot carry '@' in an export, so
-// each '@' of the decorated names is spelt '$'; GetProcAddress finds them by either spelling.
+// The two members above as exported entries that take the context first: the types of what
+// GetProcAddress returns for RIP_GETMAPPINGMODE_NAME and RIP_POLYFILL_NAME. ELF cannot carry '@'
+// in an export, so the library spells each '@' of those decorated names '$', and GetProcAddress
+// looks a name up that way.
 typedef void (*RIPGetMappingModeEntry)(CRasterizerContext *context, POINT &logical, POINT &device,
                                        SIZE &logicalSize, SIZE &deviceSize);
 typedef int (*RIPPolyFillEntry)(CRasterizerContext *context, const POINT *points,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ovxrip/rrect.h"
+#include "tvxutl/matrix.h"
 #include "win32/types.h"
 
 extern "C" {
@@ -128,16 +129,12 @@ TVX_EXPORT RIMAGE *RIPRotateImage(const CRasterizerContext *context, const RIMAG
 TVX_EXPORT BOOL RIPStretchBlitInContext(const CRasterizerContext *context, const RIMAGE *source,
                                         RIMAGE *target);
 
-// An affine map of the six values m11, m12, dx, m21, m22, dy (the utility library's MATRIX
-// order): x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
-typedef struct {
-    double m11, m12, dx, m21, m22, dy;
-} RIPMATRIX;
-// Draws `source` into `target` (same type) through `matrix` followed by the offset (dx, dy):
+// Draws `source` into `target` (same type) through `matrix` (x' = m11 x + m21 y + dx,
+// y' = m12 x + m22 y + dy) followed by the offset (dx, dy):
 // every target pixel inside the clip whose inverse image falls on a source pixel takes that
 // pixel. FALSE for a singular matrix. `context` and `flags` may be 0.
 TVX_EXPORT BOOL RIPAffineDistort(const CRasterizerContext *context, const RIMAGE *source,
-                                 RIMAGE *target, DWORD flags, const RIPMATRIX *matrix, LONG dx,
+                                 RIMAGE *target, DWORD flags, const MATRIX *matrix, LONG dx,
                                  LONG dy);
 // Marks in the one-bit `target` the edges of the one-bit `source`: an on pixel with an off
 // neighbour (RIP_EDGE_ flags). Source pixel (x, y) lands at (x + offset.x, y + offset.y);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tvx::cp1252 {
 
@@ -11,7 +12,9 @@ inline constexpr char16_t kHigh[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-inline char16_t to_unicode(uint8_t b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b; }
+inline char16_t to_unicode(uint8_t b) {
+    return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+}
 
 // The byte of a UTF-16 unit, or -1 when the code page lacks it.
 inline int from_unicode(char16_t c) {
@@ -29,11 +32,16 @@ inline uint8_t to_upper(uint8_t b) {
     if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
         return uint8_t(b - 32);
     switch (b) {
-    case 0x9A: return 0x8A; // š
-    case 0x9C: return 0x8C; // œ
-    case 0x9E: return 0x8E; // ž
-    case 0xFF: return 0x9F; // ÿ
-    default: return b;
+    case 0x9A:
+        return 0x8A; // š
+    case 0x9C:
+        return 0x8C; // œ
+    case 0x9E:
+        return 0x8E; // ž
+    case 0xFF:
+        return 0x9F; // ÿ
+    default:
+        return b;
     }
 }
 
@@ -43,15 +51,34 @@ inline uint8_t to_lower(uint8_t b) {
     if (b >= 0xC0 && b <= 0xDE && b != 0xD7)
         return uint8_t(b + 32);
     switch (b) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return b;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        return b;
     }
 }
 
-inline bool is_upper(uint8_t b) { return to_lower(b) != b; }
-inline bool is_lower(uint8_t b) { return to_upper(b) != b; }
+// A UTF-16 string in the code page; characters it lacks become '?'. Null gives "".
+inline std::string narrow(const char16_t *w) {
+    std::string s;
+    for (; w && *w; ++w) {
+        int b = from_unicode(*w);
+        s += b < 0 ? '?' : char(b);
+    }
+    return s;
+}
+
+inline bool is_upper(uint8_t b) {
+    return to_lower(b) != b;
+}
+inline bool is_lower(uint8_t b) {
+    return to_upper(b) != b;
+}
 
 } // namespace tvx::cp1252

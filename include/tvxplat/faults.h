@@ -14,6 +14,7 @@ enum TvxFaultKind {
     TVX_FAULT_DIALOG,           // creating a dialog
     TVX_FAULT_FONT_CREATE,      // creating a font
     TVX_FAULT_FILE_MOVE,        // MoveFile / MoveFileEx
+    TVX_FAULT_GLOBAL_LOCK,      // GlobalLock
     TVX_FAULT_KIND_COUNT
 };
 

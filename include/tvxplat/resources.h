@@ -45,11 +45,15 @@ extern "C" {
 // Registers tables of the module that contains `addressInModule`; a module may register several
 // (its own and those of static libraries compiled into it), searched in registration order.
 TVX_EXPORT void TvxRegisterResources(const void *addressInModule, const TvxModuleResources *tables);
-TVX_EXPORT void TvxUnregisterResources(const void *addressInModule, const TvxModuleResources *tables);
+TVX_EXPORT void TvxUnregisterResources(const void *addressInModule,
+                                       const TvxModuleResources *tables);
 // The index-th table of a module (null module: the program), or null past the last.
 TVX_EXPORT const TvxModuleResources *TvxModuleResourcesOf(HMODULE module, size_t index);
 // The module handle of the module that contains an address.
 TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address);
+// Whether a table's name or type is the one asked for: ids compare as ids ("#12" names id 12),
+// strings ignoring case.
+TVX_EXPORT BOOL TvxResourceNameMatches(const TvxResId *have, LPCSTR want);
 // A string of a module's table, or null.
 TVX_EXPORT const char *TvxFindString(HMODULE module, UINT id);
 }
@@ -59,6 +63,6 @@ TVX_EXPORT const char *TvxFindString(HMODULE module, UINT id);
     namespace {                                                                                    \
     struct TvxResourceRegistrar {                                                                  \
         TvxResourceRegistrar() { TvxRegisterResources(this, &(tables)); }                          \
-        ~TvxResourceRegistrar() { TvxUnregisterResources(this, &(tables)); }                                  \
+        ~TvxResourceRegistrar() { TvxUnregisterResources(this, &(tables)); }                       \
     } tvx_resource_registrar;                                                                      \
     }

@@ -42,7 +42,17 @@ struct TvxDialogTemplate {
 #define TVXM_USER_SPIN (TVXM_FIRST + 7)     // up-down: wParam = delta (signed)
 #define TVXM_USER_DBLCLK (TVXM_FIRST + 8)   // list: wParam = index
 
+// A focus rectangle drawn with DrawFocusRect.
+struct TvxFocusRect {
+    HDC dc;
+    RECT rect;
+};
+
 namespace tvx::ui {
+
+// The focus rectangles drawn since the last reset, in order.
+TVX_EXPORT std::vector<TvxFocusRect> focus_rects();
+TVX_EXPORT void clear_focus_rects();
 
 // Queues an action that a modal loop runs the next time it has no message to handle.
 TVX_EXPORT void push_action(std::function<void()> action);

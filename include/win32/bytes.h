@@ -12,22 +12,31 @@
 
 namespace tvx::bytes {
 
-inline uint16_t get_u16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t get_u32(const uint8_t *p) {
+constexpr uint16_t get_u16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
+constexpr uint32_t get_u32(const uint8_t *p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline int16_t get_i16(const uint8_t *p) { return int16_t(get_u16(p)); }
-inline int32_t get_i32(const uint8_t *p) { return int32_t(get_u32(p)); }
-inline uint16_t get_u16_be(const uint8_t *p) { return uint16_t((p[0] << 8) | p[1]); }
-inline uint32_t get_u32_be(const uint8_t *p) {
+constexpr int16_t get_i16(const uint8_t *p) { return int16_t(get_u16(p)); }
+constexpr int32_t get_i32(const uint8_t *p) { return int32_t(get_u32(p)); }
+constexpr uint16_t get_u16_be(const uint8_t *p) { return uint16_t((p[0] << 8) | p[1]); }
+constexpr uint32_t get_u32_be(const uint8_t *p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-inline void put_u16(uint8_t *p, uint16_t v) {
+inline void put_u16_be(uint8_t *p, uint16_t v) {
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+inline void put_u32_be(uint8_t *p, uint32_t v) {
+    put_u16_be(p, uint16_t(v >> 16));
+    put_u16_be(p + 2, uint16_t(v));
+}
+
+constexpr void put_u16(uint8_t *p, uint16_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
-inline void put_u32(uint8_t *p, uint32_t v) {
+constexpr void put_u32(uint8_t *p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);
@@ -79,6 +88,24 @@ public:
         auto v = u32();
         return v ? std::optional<int32_t>(int32_t(*v)) : std::nullopt;
     }
+    std::optional<uint16_t> u16_be() {
+        if (remaining() < 2)
+            return std::nullopt;
+        auto v = get_u16_be(&data_[pos_]);
+        pos_ += 2;
+        return v;
+    }
+    std::optional<uint32_t> u32_be() {
+        if (remaining() < 4)
+            return std::nullopt;
+        auto v = get_u32_be(&data_[pos_]);
+        pos_ += 4;
+        return v;
+    }
+    std::optional<int16_t> i16_be() {
+        auto v = u16_be();
+        return v ? std::optional<int16_t>(int16_t(*v)) : std::nullopt;
+    }
     bool read(void *out, size_t n) {
         if (remaining() < n)
             return false;
@@ -106,6 +133,17 @@ public:
     }
     void i16(int16_t v) { u16(uint16_t(v)); }
     void i32(int32_t v) { u32(uint32_t(v)); }
+    // Big-endian fields, as font tables store them.
+    void u16_be(uint16_t v) {
+        buf_.push_back(uint8_t(v >> 8));
+        buf_.push_back(uint8_t(v));
+    }
+    void u32_be(uint32_t v) {
+        u16_be(uint16_t(v >> 16));
+        u16_be(uint16_t(v));
+    }
+    void i16_be(int16_t v) { u16_be(uint16_t(v)); }
+    void patch_u32_be(size_t at, uint32_t v) { put_u32_be(&buf_[at], v); }
     void bytes(const void *p, size_t n) {
         auto b = static_cast<const uint8_t *>(p);
         buf_.insert(buf_.end(), b, b + n);

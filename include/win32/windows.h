@@ -8,6 +8,9 @@
 #if __has_include("win32/advapi32.h")
 #include "win32/advapi32.h"
 #endif
+#if __has_include("win32/gdi32.h")
+#include "win32/gdi32.h"
+#endif
 #if __has_include("win32/mmsystem.h")
 #include "win32/mmsystem.h"
 #endif

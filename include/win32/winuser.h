@@ -747,6 +747,52 @@ TVX_EXPORT DWORD WINAPI GetSysColor(int index);
 TVX_EXPORT HBRUSH WINAPI GetSysColorBrush(int index);
 TVX_EXPORT UINT WINAPI GetDoubleClickTime(void);
 
+// ---- the display: no pixels are drawn for windows, so every window's DC (and the desktop's,
+// and GetDC(NULL)) is a DC of the screen in its default state
+TVX_EXPORT HDC WINAPI GetDC(HWND hwnd);
+TVX_EXPORT int WINAPI ReleaseDC(HWND hwnd, HDC dc);
+
+#define SPI_GETNONCLIENTMETRICS 0x0029
+#define SPI_GETWORKAREA 0x0030
+#define SPI_GETFONTSMOOTHING 0x004A
+#define SPI_SETFONTSMOOTHING 0x004B
+#define SPIF_UPDATEINIFILE 0x0001
+#define SPIF_SENDCHANGE 0x0002
+
+#if __has_include("win32/gdi32.h")
+} // extern "C"
+#include "win32/gdi32.h"
+extern "C" {
+typedef struct tagNONCLIENTMETRICSA {
+    UINT cbSize;
+    int iBorderWidth;
+    int iScrollWidth;
+    int iScrollHeight;
+    int iCaptionWidth;
+    int iCaptionHeight;
+    LOGFONTA lfCaptionFont;
+    int iSmCaptionWidth;
+    int iSmCaptionHeight;
+    LOGFONTA lfSmCaptionFont;
+    int iMenuWidth;
+    int iMenuHeight;
+    LOGFONTA lfMenuFont;
+    LOGFONTA lfStatusFont;
+    LOGFONTA lfMessageFont;
+} NONCLIENTMETRICSA, *LPNONCLIENTMETRICSA;
+#endif
+
+// Font smoothing is on until set otherwise (for the current platform root). The non-client
+// metrics are those of the classic look, with 8-point Tahoma (lfHeight -11) for every font;
+// cbSize must be the record's size. The work area is the whole screen.
+TVX_EXPORT BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam,
+                                             UINT winIni);
+TVX_EXPORT BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam,
+                                             UINT winIni);
+
+// Draws the dotted focus rectangle (it inverts: drawing it twice removes it).
+TVX_EXPORT BOOL WINAPI DrawFocusRect(HDC dc, const RECT *rect);
+
 // ---- dialogs
 TVX_EXPORT INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent,
                                           DLGPROC proc, LPARAM param);

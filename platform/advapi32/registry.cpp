@@ -285,7 +285,9 @@ bool denied(const std::vector<std::string> &path, bool write) {
     return p.compare(0, d.size(), d) == 0 && (p.size() == d.size() || p[d.size()] == '\\');
 }
 
-bool writes(REGSAM sam) { return sam & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0xF0000); }
+bool writes(REGSAM sam) {
+    return sam & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0xF0000);
+}
 
 HKEY add_handle(std::vector<std::string> path, REGSAM sam) {
     auto &t = HandleTable::the();
@@ -324,6 +326,36 @@ LONG copy_name(const std::string &name, LPSTR out, LPDWORD size) {
     return ERROR_SUCCESS;
 }
 
+// The full path of `subKey` below an open or predefined key, with the names as written.
+LONG resolve(HKEY key, LPCSTR subKey, std::vector<std::string> &path,
+             std::vector<std::string> &shown) {
+    OpenKey scratch;
+    const OpenKey *base = open_key(key, scratch);
+    if (!base)
+        return ERROR_INVALID_HANDLE;
+    std::vector<std::string> parts, names;
+    if (!split(subKey, parts, names))
+        return ERROR_BADKEY;
+    path = base->path;
+    path.insert(path.end(), parts.begin(), parts.end());
+    shown = base->path;
+    shown.insert(shown.end(), names.begin(), names.end());
+    return ERROR_SUCCESS;
+}
+
+// The node of an open key, or null with the error to return.
+Key *node_of(HKEY key, const OpenKey **open, LONG *error) {
+    static thread_local OpenKey scratch;
+    *open = open_key(key, scratch);
+    if (!*open) {
+        *error = ERROR_INVALID_HANDLE;
+        return nullptr;
+    }
+    Key *node = Registry::the().find((*open)->path);
+    *error = node ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return node;
+}
+
 } // namespace
 
 extern "C" {
@@ -333,6 +365,12 @@ TVX_EXPORT void TvxRegistryDenyAccess(const char *path, BOOL all) {
     std::lock_guard guard(r.lock);
     r.deniedPath = path ? path : "";
     r.deniedAll = all != 0;
+}
+
+TVX_EXPORT size_t TvxRegistryOpenKeys(void) {
+    auto &r = Registry::the();
+    std::lock_guard guard(r.lock);
+    return HandleTable::the().open.size();
 }
 
 TVX_EXPORT const char *TvxRegistryFile(void) {
@@ -347,15 +385,9 @@ TVX_EXPORT LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM sam,
     *result = nullptr;
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
-    OpenKey scratch;
-    const OpenKey *base = open_key(key, scratch);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> parts, names;
-    if (!split(subKey, parts, names))
-        return ERROR_BADKEY;
-    std::vector<std::string> path = base->path;
-    path.insert(path.end(), parts.begin(), parts.end());
+    std::vector<std::string> path, shown;
+    if (LONG err = resolve(key, subKey, path, shown))
+        return err;
     if (!r.find(path))
         return ERROR_FILE_NOT_FOUND;
     if (denied(path, writes(sam)))
@@ -375,22 +407,14 @@ TVX_EXPORT LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DW
     *result = nullptr;
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
-    OpenKey scratch;
-    const OpenKey *base = open_key(key, scratch);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> parts, names;
-    if (!split(subKey, parts, names))
-        return ERROR_BADKEY;
-    std::vector<std::string> path = base->path;
-    path.insert(path.end(), parts.begin(), parts.end());
+    std::vector<std::string> path, shown;
+    if (LONG err = resolve(key, subKey, path, shown))
+        return err;
     if (denied(path, true))
         return ERROR_ACCESS_DENIED;
     bool created = !r.find(path);
     if (created) {
         // New keys keep the case they were written in; existing ones keep theirs.
-        std::vector<std::string> shown = base->path;
-        shown.insert(shown.end(), names.begin(), names.end());
         r.make(path, shown);
         if (LONG err = r.commit())
             return err;
@@ -418,13 +442,11 @@ TVX_EXPORT LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD 
                                         LPDWORD size) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
-    OpenKey scratch;
-    const OpenKey *k = open_key(key, scratch);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    Key *node = r.find(k->path);
+    const OpenKey *k;
+    LONG error;
+    Key *node = node_of(key, &k, &error);
     if (!node)
-        return ERROR_FILE_NOT_FOUND;
+        return error;
     auto it = node->values.find(fold(name ? name : ""));
     if (it == node->values.end())
         return ERROR_FILE_NOT_FOUND;
@@ -526,17 +548,15 @@ TVX_EXPORT LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     return r.commit();
 }
 
-TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize,
-                                     LPDWORD, LPSTR, LPDWORD, PFILETIME) {
+TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD,
+                                     LPSTR, LPDWORD, PFILETIME) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
-    OpenKey scratch;
-    const OpenKey *k = open_key(key, scratch);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    Key *node = r.find(k->path);
+    const OpenKey *k;
+    LONG error;
+    Key *node = node_of(key, &k, &error);
     if (!node)
-        return ERROR_FILE_NOT_FOUND;
+        return error;
     if (index >= node->children.size())
         return ERROR_NO_MORE_ITEMS;
     auto it = node->children.begin();
@@ -552,13 +572,11 @@ TVX_EXPORT LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD 
                                      LPDWORD type, LPBYTE data, LPDWORD size) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
-    OpenKey scratch;
-    const OpenKey *k = open_key(key, scratch);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    Key *node = r.find(k->path);
+    const OpenKey *k;
+    LONG error;
+    Key *node = node_of(key, &k, &error);
     if (!node)
-        return ERROR_FILE_NOT_FOUND;
+        return error;
     if (index >= node->values.size())
         return ERROR_NO_MORE_ITEMS;
     auto it = node->values.begin();
@@ -570,17 +588,15 @@ TVX_EXPORT LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD 
 
 TVX_EXPORT LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR, LPDWORD, LPDWORD, LPDWORD subKeys,
                                         LPDWORD maxSubKeyLength, LPDWORD, LPDWORD values,
-                                        LPDWORD maxValueNameLength, LPDWORD maxValueLength,
-                                        LPDWORD, PFILETIME) {
+                                        LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD,
+                                        PFILETIME) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
-    OpenKey scratch;
-    const OpenKey *k = open_key(key, scratch);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    Key *node = r.find(k->path);
+    const OpenKey *k;
+    LONG error;
+    Key *node = node_of(key, &k, &error);
     if (!node)
-        return ERROR_FILE_NOT_FOUND;
+        return error;
     DWORD maxKey = 0, maxName = 0, maxData = 0;
     for (auto &[n, c] : node->children)
         maxKey = std::max(maxKey, DWORD(c->name.size()));
@@ -601,6 +617,8 @@ TVX_EXPORT LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR, LPDWORD, LPDWORD, LPDWO
     return ERROR_SUCCESS;
 }
 
-TVX_EXPORT LONG WINAPI RegFlushKey(HKEY) { return ERROR_SUCCESS; }
+TVX_EXPORT LONG WINAPI RegFlushKey(HKEY) {
+    return ERROR_SUCCESS;
+}
 
 } // extern "C"

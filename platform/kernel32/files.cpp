@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -132,7 +133,7 @@ extern "C" {
 
 TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
                                      LPSECURITY_ATTRIBUTES, DWORD creation, DWORD,
-                                     HANDLE) {
+                                     HANDLE templateFile) {
     if (!name || !*name) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -182,11 +183,18 @@ TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    int fd = ::open(path.c_str(), flags, 0644);
+    // A file made with a template takes the template's permissions, as it takes its attributes.
+    std::optional<mode_t> templateMode;
+    if (auto model = templateFile ? HandleTable::the().get_as<FileObject>(templateFile) : nullptr)
+        if (struct stat ts; ::fstat(model->fd, &ts) == 0)
+            templateMode = ts.st_mode & 0777;
+    int fd = ::open(path.c_str(), flags, templateMode.value_or(0644));
     if (fd < 0) {
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : win32_error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
+    if (templateMode && !existed)
+        ::fchmod(fd, *templateMode);
     auto file = std::make_shared<FileObject>();
     file->fd = fd;
     file->path = path;
@@ -245,12 +253,15 @@ TVX_EXPORT BOOL WINAPI WriteFile(HANDLE h, LPCVOID buffer, DWORD toWrite, LPDWOR
         return fail(ERROR_WRITE_FAULT);
     if (TvxFaultWriteRefused(file->path.c_str()))
         return fail(ERROR_ACCESS_DENIED);
-    off_t pos = ::lseek(file->fd, 0, SEEK_CUR);
-    struct stat st;
-    ::fstat(file->fd, &st);
-    uint64_t growth = uint64_t(std::max<int64_t>(0, int64_t(pos) + toWrite - st.st_size));
-    if (growth && !TvxFaultConsumeSpace(file->path.c_str(), growth))
-        return fail(ERROR_DISK_FULL);
+    // Only a test's free-space limit needs to know how much the file grows.
+    if (TvxFaultFreeSpace(file->path.c_str()) != UINT64_MAX) {
+        off_t pos = ::lseek(file->fd, 0, SEEK_CUR);
+        struct stat st;
+        ::fstat(file->fd, &st);
+        uint64_t growth = uint64_t(std::max<int64_t>(0, int64_t(pos) + toWrite - st.st_size));
+        if (growth && !TvxFaultConsumeSpace(file->path.c_str(), growth))
+            return fail(ERROR_DISK_FULL);
+    }
     DWORD done = 0;
     while (done < toWrite) {
         ssize_t n = ::write(file->fd, static_cast<const char *>(buffer) + done, toWrite - done);

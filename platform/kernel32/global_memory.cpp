@@ -133,6 +133,10 @@ TVX_EXPORT HGLOBAL WINAPI GlobalFree(HGLOBAL mem) {
 }
 
 TVX_EXPORT LPVOID WINAPI GlobalLock(HGLOBAL mem) {
+    if (TvxFaultShouldFail(TVX_FAULT_GLOBAL_LOCK)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     auto &heap = GlobalHeap::the();
     std::lock_guard guard(heap.lock);
     Block *block = heap.find(mem);

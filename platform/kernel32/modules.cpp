@@ -173,7 +173,9 @@ TVX_EXPORT HMODULE WINAPI LoadLibraryExA(LPCSTR name, HANDLE, DWORD flags) {
     return module;
 }
 
-TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) { return LoadLibraryExA(name, nullptr, 0); }
+TVX_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR name) {
+    return LoadLibraryExA(name, nullptr, 0);
+}
 
 TVX_EXPORT BOOL WINAPI FreeLibrary(HMODULE module) {
     auto &state = ModuleState::the();
@@ -276,7 +278,9 @@ TVX_EXPORT DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD s
 
 // ---- resources
 
-TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) { return base_of(address); }
+TVX_EXPORT HMODULE TvxModuleFromAddress(const void *address) {
+    return base_of(address);
+}
 
 TVX_EXPORT void TvxRegisterResources(const void *addressInModule,
                                      const TvxModuleResources *tables) {
@@ -318,20 +322,16 @@ TVX_EXPORT const char *TvxFindString(HMODULE module, UINT id) {
 
 } // extern "C"
 
-namespace {
+extern "C" {
 
-// Resource names compare as ids, or as strings ignoring case ("#12" names id 12).
-bool name_matches(const TvxResId &have, LPCSTR want) {
+TVX_EXPORT BOOL TvxResourceNameMatches(const TvxResId *haveId, LPCSTR want) {
+    const TvxResId &have = *haveId;
     if (IS_INTRESOURCE(want))
         return !have.name && have.id == WORD(reinterpret_cast<uintptr_t>(want));
     if (want[0] == '#')
         return !have.name && have.id == WORD(std::atoi(want + 1));
     return have.name && ::strcasecmp(have.name, want) == 0;
 }
-
-} // namespace
-
-extern "C" {
 
 TVX_EXPORT HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     if (!name || !type) {
@@ -341,7 +341,8 @@ TVX_EXPORT HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) 
     for (size_t t = 0; const auto *tables = TvxModuleResourcesOf(module, t); ++t) {
         for (size_t i = 0; i < tables->blobCount; ++i) {
             const auto &blob = tables->blobs[i];
-            if (name_matches(blob.type, type) && name_matches(blob.name, name))
+            if (TvxResourceNameMatches(&blob.type, type) &&
+                TvxResourceNameMatches(&blob.name, name))
                 return reinterpret_cast<HRSRC>(const_cast<TvxBlobResource *>(&blob));
         }
     }
@@ -365,6 +366,8 @@ TVX_EXPORT DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
     return DWORD(reinterpret_cast<const TvxBlobResource *>(resource)->size);
 }
 
-TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
+TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) {
+    return FALSE;
+}
 
 } // extern "C"

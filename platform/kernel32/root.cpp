@@ -2,6 +2,7 @@
 #include "tvxplat/root.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <vector>
@@ -112,6 +114,36 @@ const char kWinIni[] = "[windows]\r\n"
                        "Courier New=Liberation Mono\r\n"
                        "Courier=Liberation Mono\r\n";
 
+// The installation skeleton: files the build lays out for a fresh root, in <lib>/../share/root
+// next to the platform libraries.
+std::string skeleton_folder() {
+    Dl_info info{};
+    ::dladdr(reinterpret_cast<const void *>(&skeleton_folder), &info);
+    std::string lib = info.dli_fname ? info.dli_fname : "";
+    auto slash = lib.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    std::string folder = lib.substr(0, slash);
+    slash = folder.find_last_of('/');
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash) + "/share/root";
+}
+
+// Copies the skeleton's files that the root does not hold yet.
+void copy_skeleton(const std::string &root) {
+    std::string from = skeleton_folder();
+    std::error_code ec;
+    if (from.empty() || !std::filesystem::is_directory(from, ec))
+        return;
+    for (auto it = std::filesystem::recursive_directory_iterator(from, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        auto target = std::filesystem::path(root) / std::filesystem::relative(it->path(), from, ec);
+        if (it->is_directory(ec))
+            std::filesystem::create_directories(target, ec);
+        else if (!std::filesystem::exists(target, ec))
+            std::filesystem::copy_file(it->path(), target, ec);
+    }
+}
+
 } // namespace
 
 void layout_root(const std::string &root) {
@@ -124,6 +156,7 @@ void layout_root(const std::string &root) {
         std::ofstream out(winini, std::ios::binary);
         out << kWinIni;
     }
+    copy_skeleton(root);
 }
 
 const std::string &current_root() {
@@ -196,9 +229,13 @@ TVX_EXPORT void TvxSetRoot(const char *folder) {
     ++s.generation;
 }
 
-TVX_EXPORT const char *TvxGetRoot(void) { return tvx::current_root().c_str(); }
+TVX_EXPORT const char *TvxGetRoot(void) {
+    return tvx::current_root().c_str();
+}
 
-TVX_EXPORT uint32_t TvxRootGeneration(void) { return tvx::RootState::the().generation.load(); }
+TVX_EXPORT uint32_t TvxRootGeneration(void) {
+    return tvx::RootState::the().generation.load();
+}
 
 TVX_EXPORT size_t TvxNativePath(const char *path, char *out, size_t size) {
     std::string native = tvx::native_path(path ? path : "");

@@ -54,8 +54,6 @@ TVX_EXPORT DWORD WINAPI GetTickCount(void) {
     return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// An NT-family platform, version 5.1 build 2600 (the high bit clear means NT).
-TVX_EXPORT DWORD WINAPI GetVersion(void) { return 0x0A280105u; }
 
 TVX_EXPORT void WINAPI Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

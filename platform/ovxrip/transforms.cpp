@@ -109,7 +109,7 @@ TVX_EXPORT BOOL RIPStretchBlitInContext(const CRasterizerContext *, const RIMAGE
 }
 
 TVX_EXPORT BOOL RIPAffineDistort(const CRasterizerContext *, const RIMAGE *source, RIMAGE *target,
-                                 DWORD, const RIPMATRIX *m, LONG dx, LONG dy) {
+                                 DWORD, const MATRIX *m, LONG dx, LONG dy) {
     if (!source || !target || !m || !same_kind(*source, *target))
         return FALSE;
     double det = m->m11 * m->m22 - m->m21 * m->m12;

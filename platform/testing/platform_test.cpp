@@ -2,6 +2,7 @@
 #include "tvxplat/testing.h"
 
 #include "tvxplat/ui.h"
+#include "tvxplat/utl_testing.h"
 
 #include <stdlib.h>
 
@@ -22,6 +23,7 @@ void PlatformTest::SetUp() {
     TvxProcessReset();
     TvxProcessRecordOnly(TRUE); // a test starts no program unless it turns this off
     tvx::ui::reset();
+    TvxUtlResetRecords();
 }
 
 void PlatformTest::TearDown() {

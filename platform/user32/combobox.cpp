@@ -12,7 +12,6 @@ namespace {
 
 struct ComboState : ControlState {
     ItemList list;
-    int current = -1;
     std::string edit;
     int selStart = 0, selEnd = 0;
     int limit = 0x7FFFFFFE;
@@ -33,8 +32,8 @@ bool stores_strings(DWORD style) {
 }
 
 void set_current(ComboState &s, int index) {
-    s.current = s.list.valid(index) ? index : -1;
-    s.edit = s.current >= 0 ? s.list.items[size_t(s.current)].text : std::string();
+    s.list.current = s.list.valid(index) ? index : -1;
+    s.edit = s.list.current >= 0 ? s.list.items[size_t(s.list.current)].text : std::string();
     s.selStart = 0;
     s.selEnd = int(s.edit.size());
 }
@@ -77,36 +76,25 @@ LRESULT CALLBACK combobox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return stores_strings(style) && p ? std::string(reinterpret_cast<const char *>(p))
                                           : std::string();
     };
-    auto added = [&](int index, LPARAM p) -> LRESULT {
+    auto added = [&](int index) -> LRESULT {
         if (index == -2) {
             notify_parent(h, CBN_ERRSPACE);
             return CB_ERRSPACE;
         }
-        if (index < 0)
-            return CB_ERR;
-        if (!stores_strings(style))
-            s->list.items[size_t(index)].data = p;
-        if (s->current >= index)
-            ++s->current;
-        return index;
+        return index < 0 ? CB_ERR : index;
     };
+    LONG_PTR data = stores_strings(style) ? 0 : lp; // owner-drawn items without strings
     switch (msg) {
     case CB_ADDSTRING:
-        return added(s->list.add(item_text(lp), (style & CBS_SORT) && stores_strings(style)), lp);
+        return added(s->list.add(item_text(lp), data, (style & CBS_SORT) && stores_strings(style)));
     case CB_INSERTSTRING:
-        return added(s->list.insert(LONG_PTR(int(wp)), item_text(lp)), lp);
-    case CB_DELETESTRING:
-        if (!s->list.valid(LONG_PTR(wp)))
-            return CB_ERR;
-        s->list.items.erase(s->list.items.begin() + LONG_PTR(wp));
-        if (s->current == int(wp))
-            s->current = -1;
-        else if (s->current > int(wp))
-            --s->current;
-        return s->list.count();
+        return added(s->list.insert(LONG_PTR(int(wp)), item_text(lp), data));
+    case CB_DELETESTRING: {
+        int left = s->list.remove(LONG_PTR(wp));
+        return left < 0 ? CB_ERR : left;
+    }
     case CB_RESETCONTENT:
-        s->list.items.clear();
-        s->current = -1;
+        s->list.clear();
         s->edit.clear();
         return CB_OKAY;
     case CB_GETCOUNT:
@@ -135,9 +123,9 @@ LRESULT CALLBACK combobox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return s->list.valid(LONG_PTR(wp)) ? s->list.items[wp].data : CB_ERR;
     case CB_SETCURSEL:
         set_current(*s, int(wp));
-        return s->current < 0 ? CB_ERR : s->current;
+        return s->list.current < 0 ? CB_ERR : s->list.current;
     case CB_GETCURSEL:
-        return s->current;
+        return s->list.current;
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT: {
         if (!stores_strings(style)) {

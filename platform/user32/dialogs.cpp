@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "tvxplat/cp1252.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/ui.h"
@@ -24,20 +25,12 @@ struct Script {
     }
 };
 
-bool name_matches(const TvxResId &have, LPCSTR want) {
-    if (IS_INTRESOURCE(want))
-        return !have.name && have.id == WORD(reinterpret_cast<uintptr_t>(want));
-    if (want[0] == '#')
-        return !have.name && have.id == WORD(std::atoi(want + 1));
-    return have.name && fold(have.name) == fold(want);
-}
-
 const TvxDialogTemplate *find_template(HINSTANCE instance, LPCSTR name) {
     if (!name)
         return nullptr;
     for (size_t t = 0; const TvxModuleResources *tables = TvxModuleResourcesOf(instance, t); ++t)
         for (size_t i = 0; i < tables->dialogCount; ++i)
-            if (name_matches(tables->dialogs[i].name, name))
+            if (TvxResourceNameMatches(&tables->dialogs[i].name, name))
                 return tables->dialogs[i].dialog;
     return nullptr;
 }
@@ -203,6 +196,7 @@ void reset() {
     wm.modalDialogs.clear();
     wm.queues.erase(GetCurrentThreadId());
     wm.focus = wm.capture = wm.active = nullptr;
+    clear_focus_rects();
 }
 
 HWND current_dialog() {
@@ -306,10 +300,7 @@ TVX_EXPORT INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND
                                           DLGPROC proc, LPARAM param) {
     if (IS_INTRESOURCE(name))
         return DialogBoxParamA(instance, reinterpret_cast<LPCSTR>(name), parent, proc, param);
-    std::string narrow;
-    for (const WCHAR *p = name; *p; ++p)
-        narrow += char(*p < 0x100 ? *p : '?');
-    return DialogBoxParamA(instance, narrow.c_str(), parent, proc, param);
+    return DialogBoxParamA(instance, tvx::cp1252::narrow(name).c_str(), parent, proc, param);
 }
 
 TVX_EXPORT HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent,

@@ -9,7 +9,7 @@
 
 namespace tvx::ui {
 
-int ItemList::add(const std::string &text, bool sorted) {
+int ItemList::add(const std::string &text, LONG_PTR data, bool sorted) {
     if (TvxFaultShouldFail(TVX_FAULT_HEAP_ALLOC))
         return -2;
     auto at = items.end();
@@ -18,19 +18,35 @@ int ItemList::add(const std::string &text, bool sorted) {
                               [](const std::string &t, const ListItem &item) {
                                   return lstrcmpiA(t.c_str(), item.text.c_str()) < 0;
                               });
-    at = items.insert(at, ListItem{text, 0, false});
-    return int(at - items.begin());
+    at = items.insert(at, ListItem{text, data, false});
+    int index = int(at - items.begin());
+    if (current >= index)
+        ++current;
+    return index;
 }
 
-int ItemList::insert(LONG_PTR index, const std::string &text) {
+int ItemList::insert(LONG_PTR index, const std::string &text, LONG_PTR data) {
     if (index < -1 || index > LONG_PTR(items.size()))
         return -1;
     if (TvxFaultShouldFail(TVX_FAULT_HEAP_ALLOC))
         return -2;
     if (index == -1)
         index = LONG_PTR(items.size());
-    items.insert(items.begin() + index, ListItem{text, 0, false});
+    items.insert(items.begin() + index, ListItem{text, data, false});
+    if (current >= index)
+        ++current;
     return int(index);
+}
+
+int ItemList::remove(LONG_PTR index) {
+    if (!valid(index))
+        return -1;
+    items.erase(items.begin() + index);
+    if (current == index)
+        current = -1;
+    else if (current > index)
+        --current;
+    return count();
 }
 
 int ItemList::find(LONG_PTR start, const char *text, bool exact) const {

@@ -44,7 +44,7 @@ void user_select(HWND h, ListBoxState &s, DWORD style, int index, LPARAM keys) {
     if (GetFocus() != h)
         SetFocus(h);
     if (!multi(style)) {
-        s.current = index;
+        s.list.current = index;
     } else if (style & LBS_MULTIPLESEL) {
         s.list.items[size_t(index)].selected = !s.list.items[size_t(index)].selected;
         s.anchor = index;
@@ -90,36 +90,26 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return stores_strings(style) && p ? std::string(reinterpret_cast<const char *>(p))
                                           : std::string();
     };
-    auto added = [&](int index, LPARAM p) -> LRESULT {
+    auto added = [&](int index) -> LRESULT {
         if (index == -2) {
             notify(h, style, LBN_ERRSPACE);
             return LB_ERRSPACE;
         }
-        if (index < 0)
-            return LB_ERR;
-        if (!stores_strings(style))
-            s->list.items[size_t(index)].data = p;
-        if (s->current >= index)
-            ++s->current;
-        return index;
+        return index < 0 ? LB_ERR : index;
     };
+    LONG_PTR data = stores_strings(style) ? 0 : lp; // owner-drawn items without strings
     switch (msg) {
     case LB_ADDSTRING:
-        return added(s->list.add(item_text(lp), (style & LBS_SORT) && stores_strings(style)), lp);
+        return added(s->list.add(item_text(lp), data, (style & LBS_SORT) && stores_strings(style)));
     case LB_INSERTSTRING:
-        return added(s->list.insert(LONG_PTR(int(wp)), item_text(lp)), lp);
-    case LB_DELETESTRING:
-        if (!s->list.valid(LONG_PTR(wp)))
-            return LB_ERR;
-        s->list.items.erase(s->list.items.begin() + LONG_PTR(wp));
-        if (s->current == int(wp))
-            s->current = -1;
-        else if (s->current > int(wp))
-            --s->current;
-        return s->list.count();
+        return added(s->list.insert(LONG_PTR(int(wp)), item_text(lp), data));
+    case LB_DELETESTRING: {
+        int left = s->list.remove(LONG_PTR(wp));
+        return left < 0 ? LB_ERR : left;
+    }
     case LB_RESETCONTENT:
-        s->list.items.clear();
-        s->current = s->caret = s->anchor = -1;
+        s->list.clear();
+        s->caret = s->anchor = -1;
         s->top = 0;
         return 0;
     case LB_GETCOUNT:
@@ -140,12 +130,12 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_SETCURSEL:
         if (multi(style))
             return LB_ERR;
-        s->current = s->list.valid(LONG_PTR(int(wp))) ? int(wp) : -1;
-        return s->current == -1 ? LB_ERR : s->current;
+        s->list.current = s->list.valid(LONG_PTR(int(wp))) ? int(wp) : -1;
+        return s->list.current == -1 ? LB_ERR : s->list.current;
     case LB_GETCURSEL:
         if (multi(style))
             return s->caret;
-        return s->current;
+        return s->list.current;
     case LB_SETSEL: {
         if (!multi(style))
             return LB_ERR;
@@ -164,7 +154,7 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_GETSEL:
         if (!s->list.valid(LONG_PTR(int(wp))))
             return LB_ERR;
-        return multi(style) ? s->list.items[wp].selected : int(wp) == s->current;
+        return multi(style) ? s->list.items[wp].selected : int(wp) == s->list.current;
     case LB_GETSELCOUNT:
         if (!multi(style))
             return LB_ERR;
@@ -211,7 +201,7 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (multi(style))
             s->list.items[size_t(i)].selected = true;
         else
-            s->current = i;
+            s->list.current = i;
         return i;
     }
     case LB_SETTOPINDEX:
@@ -252,7 +242,7 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         s->caret = int(wp);
         return LB_OKAY;
     case LB_GETCARETINDEX:
-        return multi(style) ? s->caret : s->current;
+        return multi(style) ? s->caret : s->list.current;
     case LB_SETANCHORINDEX:
         s->anchor = int(wp);
         return LB_OKAY;

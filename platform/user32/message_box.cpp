@@ -23,15 +23,6 @@ struct MessageBoxSink {
     }
 };
 
-std::string narrow(LPCWSTR w) {
-    std::string s;
-    for (; w && *w; ++w) {
-        int b = tvx::cp1252::from_unicode(*w);
-        s += b < 0 ? '?' : char(b);
-    }
-    return s;
-}
-
 } // namespace
 
 namespace tvx {
@@ -93,7 +84,7 @@ TVX_EXPORT int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT 
 }
 
 TVX_EXPORT int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
-    std::string t = narrow(text), c = caption ? narrow(caption) : "Error";
+    std::string t = tvx::cp1252::narrow(text), c = caption ? tvx::cp1252::narrow(caption) : "Error";
     return MessageBoxA(owner, t.c_str(), c.c_str(), style);
 }
 

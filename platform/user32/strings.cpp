@@ -57,15 +57,6 @@ void format_text(std::string &out, const std::string &s, bool left, int width, i
         out.append(size_t(pad), ' ');
 }
 
-std::string narrow(const WCHAR *w) {
-    std::string s;
-    for (; w && *w; ++w) {
-        int b = tvx::cp1252::from_unicode(*w);
-        s += b < 0 ? '?' : char(b);
-    }
-    return s;
-}
-
 } // namespace
 
 extern "C" {
@@ -159,13 +150,14 @@ TVX_EXPORT int WINAPI wvsprintfA(LPSTR out, LPCSTR format, va_list args) {
             format_text(s, std::string(1, char(va_arg(args, int))), left, width, -1);
             break;
         case 'C':
-            format_text(s, narrow(std::u16string(1, char16_t(va_arg(args, int))).c_str()), left,
-                        width, -1);
+            format_text(s,
+                        tvx::cp1252::narrow(std::u16string(1, char16_t(va_arg(args, int))).c_str()),
+                        left, width, -1);
             break;
         case 's':
             if (wide) {
                 const WCHAR *w = va_arg(args, const WCHAR *);
-                format_text(s, w ? narrow(w) : "(null)", left, width, precision);
+                format_text(s, w ? tvx::cp1252::narrow(w) : "(null)", left, width, precision);
             } else {
                 const char *a = va_arg(args, const char *);
                 format_text(s, a ? a : "(null)", left, width, precision);
@@ -173,7 +165,7 @@ TVX_EXPORT int WINAPI wvsprintfA(LPSTR out, LPCSTR format, va_list args) {
             break;
         case 'S': {
             const WCHAR *w = va_arg(args, const WCHAR *);
-            format_text(s, w ? narrow(w) : "(null)", left, width, precision);
+            format_text(s, w ? tvx::cp1252::narrow(w) : "(null)", left, width, precision);
             break;
         }
         case 0:

@@ -45,15 +45,6 @@ void add_system_class(const char *name, WNDPROC proc, HCURSOR cursor) {
     WindowManager::the().classes[fold(name)] = c;
 }
 
-std::string narrow(LPCWSTR w) {
-    std::string s;
-    for (; w && *w; ++w) {
-        int b = tvx::cp1252::from_unicode(*w);
-        s += b < 0 ? '?' : char(b);
-    }
-    return s;
-}
-
 void destroy_tree(HWND h);
 
 } // namespace
@@ -295,7 +286,7 @@ TVX_EXPORT HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
 TVX_EXPORT HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName,
                                        DWORD style, int x, int y, int width, int height,
                                        HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    std::string cls = narrow(className), name = narrow(windowName);
+    std::string cls = tvx::cp1252::narrow(className), name = tvx::cp1252::narrow(windowName);
     return CreateWindowExA(exStyle, cls.c_str(), windowName ? name.c_str() : nullptr, style, x, y,
                            width, height, parent, menu, instance, param);
 }

@@ -1,19 +1,147 @@
 // mmio over kernel32 files, with RIFF's chunk rules: descending searches within the parent,
 // ascending patches the size of a chunk that was written and pads odd sizes to even.
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "win32/kernel32.h"
 #include "win32/mmsystem.h"
 
 namespace {
 
-struct MmioFile {
-    HANDLE file = INVALID_HANDLE_VALUE;
-    bool writable = false;
+// An open file with the I/O buffer that MMIO_ALLOCBUF asks for: reads fill it from the file,
+// writes collect in it until a seek elsewhere, a flush or the close. Without a buffer every
+// call goes straight to the file.
+class MmioFile {
+public:
+    MmioFile(HANDLE file, bool writable, size_t bufferSize)
+        : file_(file), writable_(writable), buffer_(bufferSize) {}
+
+    bool writable() const { return writable_; }
+    HANDLE handle() const { return file_; }
+    int64_t tell() const { return pos_; }
+
+    bool seek(int64_t to) {
+        if (to < 0)
+            return false;
+        if (dirty_ && !flush())
+            return false;
+        pos_ = to;
+        return true;
+    }
+
+    int64_t size() {
+        if (dirty_ && !flush())
+            return -1;
+        LARGE_INTEGER size{};
+        return GetFileSizeEx(file_, &size) ? size.QuadPart : -1;
+    }
+
+    // Reads up to n bytes; -1 on an error.
+    int64_t read(void *out, size_t n) {
+        if (dirty_ && !flush())
+            return -1;
+        if (buffer_.empty())
+            return direct_read(out, n);
+        size_t done = 0;
+        while (done < n) {
+            if (pos_ < bufStart_ || pos_ >= bufStart_ + int64_t(bufLength_)) {
+                if (!fill())
+                    return -1;
+                if (bufLength_ == 0)
+                    break; // end of the file
+            }
+            size_t at = size_t(pos_ - bufStart_);
+            size_t take = std::min(n - done, bufLength_ - at);
+            std::memcpy(static_cast<char *>(out) + done, buffer_.data() + at, take);
+            done += take;
+            pos_ += int64_t(take);
+        }
+        return int64_t(done);
+    }
+
+    bool write(const void *in, size_t n) {
+        if (buffer_.empty())
+            return direct_write(in, n);
+        // A write that does not continue the collected bytes starts a new run.
+        if (!dirty_ || pos_ != bufStart_ + int64_t(bufLength_) || bufLength_ + n > buffer_.size()) {
+            if (dirty_ && !flush())
+                return false;
+            bufStart_ = pos_;
+            bufLength_ = 0;
+            if (n > buffer_.size())
+                return direct_write(in, n);
+        }
+        std::memcpy(buffer_.data() + bufLength_, in, n);
+        bufLength_ += n;
+        pos_ += int64_t(n);
+        dirty_ = true;
+        return true;
+    }
+
+    // Writes collected bytes out; the read view of the buffer is dropped.
+    bool flush() {
+        if (!dirty_)
+            return true;
+        dirty_ = false;
+        int64_t resume = pos_;
+        pos_ = bufStart_;
+        bool ok = direct_write(buffer_.data(), bufLength_);
+        pos_ = resume;
+        bufLength_ = 0;
+        return ok;
+    }
+
+private:
+    bool place() {
+        LARGE_INTEGER to{};
+        to.QuadPart = pos_;
+        return SetFilePointerEx(file_, to, nullptr, FILE_BEGIN);
+    }
+
+    int64_t direct_read(void *out, size_t n) {
+        DWORD got = 0;
+        if (!place() || !ReadFile(file_, out, DWORD(n), &got, nullptr))
+            return -1;
+        pos_ += got;
+        return got;
+    }
+
+    bool direct_write(const void *in, size_t n) {
+        DWORD put = 0;
+        if (!place() || !WriteFile(file_, in, DWORD(n), &put, nullptr) || put != n)
+            return false;
+        pos_ += int64_t(n);
+        return true;
+    }
+
+    bool fill() {
+        bufStart_ = pos_;
+        bufLength_ = 0;
+        DWORD got = 0;
+        if (!place() || !ReadFile(file_, buffer_.data(), DWORD(buffer_.size()), &got, nullptr))
+            return false;
+        bufLength_ = got;
+        return true;
+    }
+
+    HANDLE file_;
+    bool writable_;
+    std::vector<char> buffer_;
+    int64_t pos_ = 0;
+    int64_t bufStart_ = 0;
+    size_t bufLength_ = 0;
+    bool dirty_ = false;
 };
 
-MmioFile *file_of(HMMIO h) { return reinterpret_cast<MmioFile *>(h); }
+// Larger than the platform's 8 KB default: the size is not observable here and fewer system calls
+// keep large copies near the speed of a plain file copy.
+constexpr size_t kDefaultBuffer = 65536;
+
+MmioFile *file_of(HMMIO h) {
+    return reinterpret_cast<MmioFile *>(h);
+}
 
 UINT open_error(DWORD err) {
     switch (err) {
@@ -33,26 +161,16 @@ UINT open_error(DWORD err) {
 }
 
 int64_t tell(MmioFile *f) {
-    LARGE_INTEGER zero{}, pos{};
-    if (!SetFilePointerEx(f->file, zero, &pos, FILE_CURRENT))
-        return -1;
-    return pos.QuadPart;
+    return f->tell();
 }
-
 bool seek_to(MmioFile *f, int64_t offset) {
-    LARGE_INTEGER to{};
-    to.QuadPart = offset;
-    return offset >= 0 && SetFilePointerEx(f->file, to, nullptr, FILE_BEGIN);
+    return f->seek(offset);
 }
-
 bool read_exact(MmioFile *f, void *out, DWORD n) {
-    DWORD got = 0;
-    return ReadFile(f->file, out, n, &got, nullptr) && got == n;
+    return f->read(out, n) == int64_t(n);
 }
-
 bool write_exact(MmioFile *f, const void *in, DWORD n) {
-    DWORD put = 0;
-    return WriteFile(f->file, in, n, &put, nullptr) && put == n;
+    return f->write(in, n);
 }
 
 bool read_u32(MmioFile *f, DWORD *v) {
@@ -69,8 +187,7 @@ bool write_u32(MmioFile *f, DWORD v) {
 }
 
 int64_t file_size(MmioFile *f) {
-    LARGE_INTEGER size{};
-    return GetFileSizeEx(f->file, &size) ? size.QuadPart : -1;
+    return f->size();
 }
 
 } // namespace
@@ -89,7 +206,7 @@ TVX_EXPORT HMMIO WINAPI mmioOpenA(LPSTR name, LPMMIOINFO info, DWORD flags) {
         return DeleteFileA(name) ? reinterpret_cast<HMMIO>(1) : fail(open_error(GetLastError()));
     if (flags & MMIO_EXIST)
         return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES ? reinterpret_cast<HMMIO>(1)
-                                                                  : fail(MMIOERR_FILENOTFOUND);
+                                                                   : fail(MMIOERR_FILENOTFOUND);
     DWORD mode = flags & 0x3;
     DWORD access = mode == MMIO_WRITE       ? GENERIC_WRITE
                    : mode == MMIO_READWRITE ? GENERIC_READ | GENERIC_WRITE
@@ -112,7 +229,10 @@ TVX_EXPORT HMMIO WINAPI mmioOpenA(LPSTR name, LPMMIOINFO info, DWORD flags) {
     HANDLE file = CreateFileA(name, access, share, nullptr, creation, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return fail(open_error(GetLastError()));
-    auto *f = new MmioFile{file, (access & GENERIC_WRITE) != 0};
+    size_t buffer = 0;
+    if (flags & MMIO_ALLOCBUF)
+        buffer = info && info->cchBuffer > 0 ? size_t(info->cchBuffer) : kDefaultBuffer;
+    auto *f = new MmioFile(file, (access & GENERIC_WRITE) != 0, buffer);
     if (info) {
         info->wErrorRet = 0;
         info->hmmio = reinterpret_cast<HMMIO>(f);
@@ -124,27 +244,24 @@ TVX_EXPORT MMRESULT WINAPI mmioClose(HMMIO h, UINT) {
     std::unique_ptr<MmioFile> f(file_of(h));
     if (!f)
         return MMIOERR_CANNOTCLOSE;
-    return CloseHandle(f->file) ? 0u : UINT(MMIOERR_CANNOTCLOSE);
+    bool flushed = f->flush();
+    if (!CloseHandle(f->handle()) || !flushed)
+        return flushed ? UINT(MMIOERR_CANNOTCLOSE) : UINT(MMIOERR_CANNOTWRITE);
+    return 0;
 }
 
 TVX_EXPORT LONG WINAPI mmioRead(HMMIO h, HPSTR buffer, LONG count) {
     auto *f = file_of(h);
     if (!f || count < 0 || (!buffer && count))
         return -1;
-    DWORD got = 0;
-    if (!ReadFile(f->file, buffer, DWORD(count), &got, nullptr))
-        return -1;
-    return LONG(got);
+    return LONG(f->read(buffer, size_t(count)));
 }
 
 TVX_EXPORT LONG WINAPI mmioWrite(HMMIO h, const char *buffer, LONG count) {
     auto *f = file_of(h);
-    if (!f || !f->writable || count < 0 || (!buffer && count))
+    if (!f || !f->writable() || count < 0 || (!buffer && count))
         return -1;
-    DWORD put = 0;
-    if (!WriteFile(f->file, buffer, DWORD(count), &put, nullptr) || put != DWORD(count))
-        return -1;
-    return LONG(put);
+    return f->write(buffer, size_t(count)) ? count : -1;
 }
 
 TVX_EXPORT LONG WINAPI mmioSeek(HMMIO h, LONG offset, int origin) {
@@ -160,7 +277,7 @@ TVX_EXPORT LONG WINAPI mmioSeek(HMMIO h, LONG offset, int origin) {
 
 TVX_EXPORT MMRESULT WINAPI mmioFlush(HMMIO h, UINT) {
     auto *f = file_of(h);
-    if (!f)
+    if (!f || !f->flush())
         return MMIOERR_CANNOTWRITE;
     return 0;
 }

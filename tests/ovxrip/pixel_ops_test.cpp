@@ -56,17 +56,17 @@ TEST(RipPixelOps, StretchesTheWholeSourceOntoTheWholeTarget) {
 TEST(RipPixelOps, DistortsThroughAMatrixAndAnOffset) {
     Image source = bw_from({"#.", "##"});
     Image target = make(RIP_IMAGE_BW, 4, 3);
-    RIPMATRIX shift{1, 0, 1, 0, 1, 0};
+    MATRIX shift{1, 0, 1, 0, 1, 0};
     ASSERT_TRUE(RIPAffineDistort(nullptr, source.get(), target.get(), 0, &shift, 1, 1));
     EXPECT_EQ(picture(target.get()), (Rows{"..#.", "..##", "...."}));
 
     // A skew x' = x + y moves each row right by its height.
     RIPMemsetData(target.get(), 0);
-    RIPMATRIX skew{1, 0, 0, 1, 1, 0};
+    MATRIX skew{1, 0, 0, 1, 1, 0};
     ASSERT_TRUE(RIPAffineDistort(nullptr, source.get(), target.get(), 0, &skew, 0, 0));
     EXPECT_EQ(picture(target.get()), (Rows{"....", ".#..", "##.."}));
 
-    RIPMATRIX singular{1, 1, 0, 1, 1, 0};
+    MATRIX singular{1, 1, 0, 1, 1, 0};
     EXPECT_FALSE(RIPAffineDistort(nullptr, source.get(), target.get(), 0, &singular, 0, 0));
 }
 

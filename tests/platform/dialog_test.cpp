@@ -116,6 +116,9 @@ TEST_F(Dialogs, EndsWithOkAndKeepsTheControlsState) {
         .type(kEdit, "abcdefgh")
         .select(kSorted, 2)
         .then([](HWND d) {
+            char small[4];
+            EXPECT_EQ(GetDlgItemTextA(d, kEdit, small, sizeof small), 3u);
+            EXPECT_STREQ(small, "abc") << "the text is cut to the buffer and terminated";
             EXPECT_EQ(list_items(d, kSorted),
                       (std::vector<std::string>{"Apple", "apple", "banana", "pear"}));
             EXPECT_EQ(list_selection(d, kSorted), 2);
@@ -339,6 +342,35 @@ TEST_F(Windows, ScriptedDropOfTwoFiles) {
     DragAcceptFiles(h, TRUE);
     tvx::ui::drop_files(h, {"C:\\a.csc", "/tmp/b.csc"}, POINT{1, 1});
     EXPECT_EQ(log_lines, (std::vector<std::string>{"drop:C:\\a.csc", "drop:/tmp/b.csc"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SystemParameters, NonClientMetricsGiveTheMenuFontAndCheckTheSize) {
+    NONCLIENTMETRICSA m{};
+    EXPECT_FALSE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0)) << "cbSize unset";
+    m.cbSize = sizeof m;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0));
+    EXPECT_STREQ(m.lfMenuFont.lfFaceName, "Tahoma");
+    EXPECT_EQ(m.lfMenuFont.lfHeight, -11);
+    EXPECT_EQ(m.lfCaptionFont.lfWeight, FW_BOLD);
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.right, 1024);
+}
+
+TEST(SystemParameters, FocusRectanglesAreRecorded) {
+    tvx::ui::clear_focus_rects();
+    HDC dc = GetDC(nullptr);
+    RECT r{1, 2, 30, 40};
+    EXPECT_TRUE(DrawFocusRect(dc, &r));
+    EXPECT_FALSE(DrawFocusRect(dc, nullptr));
+    auto drawn = tvx::ui::focus_rects();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].rect.right, 30);
+    ReleaseDC(nullptr, dc);
 }
 
 } // namespace

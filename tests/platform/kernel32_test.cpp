@@ -1,4 +1,6 @@
 // kernel32: path mapping, global memory, files, find-file and MulDiv.
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 
@@ -44,6 +46,17 @@ TEST_F(PathMapping, FreshRootHasWindowsFoldersAndSubstitutes) {
     GetProfileStringA("FontSubstitutes", "helvetica", "", value, sizeof value);
     EXPECT_STREQ(value, "Liberation Sans");
     EXPECT_EQ(tvx::windows_path(root() + "/c/WINDOWS/win.ini"), "C:\\WINDOWS\\win.ini");
+}
+
+TEST_F(PathMapping, FreshRootHoldsTheInstallationSkeleton) {
+    // The build lays out installation files under share/root beside the libraries; the font
+    // matcher's default database is one of them.
+    std::string data = native("C:\\Program Files\\Tavix\\Data\\panose.dat");
+    ASSERT_TRUE(file_exists(data));
+    EXPECT_GT(read_file(data).size(), 16u);
+    write_file(data, "changed");
+    TvxSetRoot(root().c_str());
+    EXPECT_EQ(read_file(data), "changed") << "laying out an existing root keeps its files";
 }
 
 class GlobalMemory : public PlatformTest {};
@@ -116,10 +129,20 @@ TEST(MulDivTest, RoundsHalfAwayFromZeroAndRefusesOverflow) {
     struct Case {
         int a, b, c, expected;
     } cases[] = {
-        {10, 3, 2, 15},       {5, 1, 2, 3},         {-5, 1, 2, -3},        {5, -1, 2, -3},
-        {7, 1, 3, 2},         {8, 1, 3, 3},         {-7, 1, -3, 2},        {1, 1, 0, -1},
-        {INT_MAX, 2, 1, -1},  {INT_MAX, 2, 2, INT_MAX}, {INT_MIN, 1, 1, INT_MIN}, {INT_MIN, -1, 1, -1},
-        {100000, 100000, 100000, 100000}, {0, 5, 7, 0},
+        {10, 3, 2, 15},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {5, -1, 2, -3},
+        {7, 1, 3, 2},
+        {8, 1, 3, 3},
+        {-7, 1, -3, 2},
+        {1, 1, 0, -1},
+        {INT_MAX, 2, 1, -1},
+        {INT_MAX, 2, 2, INT_MAX},
+        {INT_MIN, 1, 1, INT_MIN},
+        {INT_MIN, -1, 1, -1},
+        {100000, 100000, 100000, 100000},
+        {0, 5, 7, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
@@ -148,15 +171,15 @@ TEST_F(Files, CreationModesAndMoves) {
 
 TEST_F(Files, ShareModesAreEnforced) {
     write_file("C:\\s.txt", "x");
-    HANDLE reader = CreateFileA("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE reader =
+        CreateFileA("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     EXPECT_EQ(CreateFileA("C:\\s.txt", GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                           nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
-    HANDLE second = CreateFileA("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE second =
+        CreateFileA("C:\\s.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(second, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(DeleteFileA("C:\\s.txt"));
     CloseHandle(second);
@@ -180,6 +203,27 @@ TEST_F(Files, InjectedWriteFaultsAndFullDisk) {
     EXPECT_EQ(avail.QuadPart, 1u);
     CloseHandle(h);
     EXPECT_EQ(read_file("C:\\w.bin"), "abefgh");
+}
+
+TEST_F(Files, ANewFileTakesItsTemplatesPermissions) {
+    write_file("C:\\private.txt", "secret");
+    ASSERT_EQ(::chmod(native("C:\\private.txt").c_str(), 0600), 0);
+    HANDLE model = CreateFileA("C:\\private.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(model, INVALID_HANDLE_VALUE);
+    HANDLE made = CreateFileA("C:\\copy.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, model);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    CloseHandle(made);
+    write_file("C:\\kept.txt", "x");
+    ASSERT_EQ(::chmod(native("C:\\kept.txt").c_str(), 0664), 0);
+    made = CreateFileA("C:\\kept.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, model);
+    CloseHandle(made);
+    CloseHandle(model);
+    struct stat st;
+    ASSERT_EQ(::stat(native("C:\\copy.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(native("C:\\kept.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u) << "an existing file keeps its own permissions";
 }
 
 TEST_F(Files, FindFileMatchesWildcardsIgnoringCase) {

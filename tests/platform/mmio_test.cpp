@@ -9,10 +9,14 @@ namespace {
 
 class Mmio : public tvx::testing::PlatformTest {};
 
+// Chunks behave the same whether the file is buffered or not.
+class MmioBuffering : public tvx::testing::PlatformTest,
+                      public ::testing::WithParamInterface<DWORD> {};
+INSTANTIATE_TEST_SUITE_P(Flags, MmioBuffering, ::testing::Values(DWORD(0), DWORD(MMIO_ALLOCBUF)));
 
-TEST_F(Mmio, AscendPatchesSizesAndPadsOddChunks) {
+TEST_P(MmioBuffering, AscendPatchesSizesAndPadsOddChunks) {
     char name[] = "C:\\draw.riff";
-    HMMIO h = mmioOpen(name, nullptr, MMIO_CREATE | MMIO_WRITE);
+    HMMIO h = mmioOpen(name, nullptr, MMIO_CREATE | MMIO_WRITE | GetParam());
     ASSERT_NE(h, nullptr);
     MMCKINFO form{};
     form.fccType = mmioFOURCC('T', 'E', 'S', 'T');
@@ -33,17 +37,19 @@ TEST_F(Mmio, AscendPatchesSizesAndPadsOddChunks) {
     EXPECT_EQ(mmioClose(h, 0), 0u);
 
     std::string bytes = read_file(name);
-    std::string expected = std::string("RIFF\x1c\0\0\0TEST", 12) + std::string("odd \3\0\0\0abc\0", 12) +
+    std::string expected = std::string("RIFF\x1c\0\0\0TEST", 12) +
+                           std::string("odd \3\0\0\0abc\0", 12) +
                            std::string("even\4\0\0\0wxyz", 12);
     EXPECT_EQ(bytes, expected);
 }
 
-TEST_F(Mmio, DescendFindsChunksWithinTheParent) {
+TEST_P(MmioBuffering, DescendFindsChunksWithinTheParent) {
     std::string file = std::string("RIFF\x22\0\0\0TEST", 12) + std::string("aaaa\1\0\0\0x\0", 10) +
-                       std::string("LIST\x0c\0\0\0INFObbbb\0\0\0\0", 20) + std::string("tail\0\0\0\0", 8);
+                       std::string("LIST\x0c\0\0\0INFObbbb\0\0\0\0", 20) +
+                       std::string("tail\0\0\0\0", 8);
     write_file("C:\\in.riff", file);
     char name[] = "C:\\in.riff";
-    HMMIO h = mmioOpen(name, nullptr, MMIO_READ);
+    HMMIO h = mmioOpen(name, nullptr, MMIO_READ | GetParam());
     ASSERT_NE(h, nullptr);
     MMCKINFO form{};
     form.fccType = mmioFOURCC('T', 'E', 'S', 'T');
@@ -65,6 +71,22 @@ TEST_F(Mmio, DescendFindsChunksWithinTheParent) {
     EXPECT_EQ(mmioDescend(h, &outside, &form, MMIO_FINDCHUNK), UINT(MMIOERR_CHUNKNOTFOUND))
         << "a chunk past the form's end is not inside it";
     mmioClose(h, 0);
+}
+
+TEST_F(Mmio, BufferedWritesReachTheFileAndFailuresShowAtTheLatest) {
+    char name[] = "C:\\buffered.bin";
+    HMMIO h = mmioOpen(name, nullptr, MMIO_CREATE | MMIO_READWRITE | MMIO_ALLOCBUF);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(mmioWrite(h, "abcdef", 6), 6);
+    EXPECT_EQ(mmioSeek(h, 2, SEEK_SET), 2);
+    char got[3] = {};
+    EXPECT_EQ(mmioRead(h, got, 3), 3) << "a read after a write sees the written bytes";
+    EXPECT_EQ(std::string(got, 3), "cde");
+    EXPECT_EQ(mmioSeek(h, 0, SEEK_END), 6);
+    EXPECT_EQ(mmioWrite(h, "gh", 2), 2);
+    TvxFaultFailNth(TVX_FAULT_FILE_WRITE, 1, TRUE);
+    EXPECT_EQ(mmioClose(h, 0), UINT(MMIOERR_CANNOTWRITE)) << "the held bytes could not be written";
+    EXPECT_EQ(read_file(name), "abcdef");
 }
 
 TEST_F(Mmio, OpenReportsMissingFiles) {

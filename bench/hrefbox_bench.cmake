@@ -1,0 +1,1 @@
+target_link_libraries(hrefbox_bench PRIVATE hrefbox mfc kernel32)

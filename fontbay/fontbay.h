@@ -1,0 +1,136 @@
+// fontbay, the suite's font manager: the exports hosts call, with the records they pass. Exports
+// that touch the library's resources switch to its module state first; none raises.
+#pragma once
+
+#include "tvxutl/cgi.h"
+#include "win32/gdi32.h"
+
+// A font of the catalogue: bits 0-15 the 1-based typeface index, bits 16-23 the character set
+// (bits 24-31 ignored, produced as 0). -1 is no font; 0 stands for the default font where a call
+// says so.
+typedef LONG FMFontId;
+// A style: bits 0-17 one-hot style in pairs (upright, italic) for the weight classes 100 to 900
+// (0x40 regular, 0x80 italic, 0x1000 bold, 0x2000 bold italic), bits 18-20 underline kind, 24-26
+// strike-out kind, 27-28 superscript (1) or subscript (2), 29-30 capitals.
+typedef DWORD FMStyleWord;
+
+// Face flags of FMFaceInfo.
+#define FM_FACE_SYMBOL 0x001
+#define FM_FACE_NONSYMBOL 0x002
+#define FM_FACE_DEVICE 0x004
+#define FM_FACE_BARCODE 0x008
+#define FM_FACE_AVAILABLE 0x010
+#define FM_FACE_IN_SUBSET 0x020
+#define FM_FACE_DOCUMENT 0x040
+#define FM_FACE_PERMANENT 0x080
+#define FM_FACE_STOOD_IN 0x100
+
+// A face as hosts and enumeration callbacks receive it; names hold at most 31 characters.
+typedef struct tagFMFaceInfo {
+    char typefaceName[32];
+    char faceName[32]; // the script name of the face's character set
+    FMFontId fontId;
+    int styleMask;
+    int kind; // 0 Type 1 through the type manager, 1 realised by GDI
+    BYTE charset;
+    BYTE pitchAndFamily;
+    int flags;           // FM_FACE_...
+    int documentId;      // the family's document, 0 unless FM_FACE_DOCUMENT
+    FMFontId linkId;     // -1 for a permanent installed family; else the face's link
+    int simulatedStyles; // style bits that exist only by simulation
+} FMFaceInfo;
+
+extern "C" {
+
+// ---- life cycle (counted: the first initialisation builds the catalogue, the last shutdown
+// frees it). Options given as nonzero stay set across shutdowns.
+
+// = XFMInitFontManagerEx(0, 0, 0).
+TVX_EXPORT int WINAPI XFMInitFontManager(void);
+// 1 when the font manager is ready; 0 when both font sources are off, the DC layer cannot start,
+// no font was found (a message box says so) or no default font could be chosen.
+TVX_EXPORT int WINAPI XFMInitFontManagerEx(int noGdiFonts, int noAtmFonts, int simulateStyles);
+// The same on a DC of the utility library's DC layer (the screen DC for XFMInitFontManagerEx),
+// with the DC's device fonts when asked for. Later calls only count.
+TVX_EXPORT int WINAPI XFMInitDevFontManager(LPCGIDC cgiDC, int includeDeviceFonts);
+// = XFMShutdownFontManagerEx(0).
+TVX_EXPORT int WINAPI XFMShutdownFontManager(void);
+// Removes the document fonts of `documentId`; the last call also removes the fonts installed
+// temporarily from the font catalogue and frees everything. 1, or 0 when the catalogue could not
+// be reset.
+TVX_EXPORT int WINAPI XFMShutdownFontManagerEx(int documentId);
+// The device's fonts are enumerated again (device families are checked anew) and the caches
+// emptied; 1 when that went through (also before initialisation), 0 when both sources are off.
+TVX_EXPORT int WINAPI XFMReinitDevFontManager(LPCGIDC cgiDC);
+// The host's answer to WM_FONTCHANGE: the catalogue is enumerated again and every face is checked.
+// 1 when all went well and no font access was open (also for a change that fontbay made itself,
+// and before initialisation, when nothing is done), else 0.
+TVX_EXPORT int WINAPI XFMWndFontMessage(void);
+// 1 when the font change now reported is one that fontbay made itself (each call takes one).
+TVX_EXPORT int WINAPI XFMInstallingTemporaryFonts(void);
+
+// ---- default fonts. A null pointer is skipped.
+
+// 0 (nothing changes) unless the font has the style's bit.
+TVX_EXPORT int WINAPI XFMSetDefaultFont(FMFontId id, FMStyleWord style);
+// The style is not used: the right-to-left and Far East defaults share the default style.
+TVX_EXPORT int WINAPI XFMSetDefaultRTLFont(FMFontId id, FMStyleWord style);
+TVX_EXPORT int WINAPI XFMSetDefaultFarEastFont(FMFontId id, FMStyleWord style);
+TVX_EXPORT int WINAPI XFMGetDefaultFont(FMFontId *id, FMStyleWord *style);
+TVX_EXPORT int WINAPI XFMGetDefaultRTLFont(FMFontId *id, FMStyleWord *style);
+TVX_EXPORT int WINAPI XFMGetDefaultFarEastFont(FMFontId *id, FMStyleWord *style);
+// On Far East Windows the Latin font beside the Far East default; elsewhere the default font.
+TVX_EXPORT int WINAPI XFMGetDefaultRomanFont(FMFontId *id, FMStyleWord *style);
+
+// ---- values kept for the hosts; each returns what it stores.
+
+// Nonzero makes enumeration take raster fonts of the OEM character set as device fonts.
+TVX_EXPORT LONG_PTR WINAPI XFMEnumerateScreenFonts(LONG_PTR value);
+TVX_EXPORT LONG_PTR WINAPI XFMSetCallingApplication(LONG_PTR value);
+TVX_EXPORT LONG_PTR WINAPI XFMGetCallingApplication(void);
+// Level 1 is stored as 2 (the results dialog offers installation at level 2).
+TVX_EXPORT int WINAPI XFMSetFontNavigatorAccess(int level);
+TVX_EXPORT int WINAPI XFMGetFontNavigatorAccess(void);
+
+// ---- styles
+
+// The older form: flags 1 regular, 4 italic, 2 bold, 8 bold italic (other styles give none);
+// superSub 16 superscript, 32 subscript, else 0; the underline and strike-out kinds. A null
+// output is skipped; 0 for a null style.
+TVX_EXPORT int WINAPI XFMConvertToOldStyle(const FMStyleWord *style, int *flags, int *superSub,
+                                           int *underline, int *strikeOut);
+// A style from the older form (superSub other than 0, 16 and 32 gives neither); 0 for a null
+// output.
+TVX_EXPORT int WINAPI XFMConvertFromOldStyle(int flags, int superSub, int underline, int strikeOut,
+                                             FMStyleWord *style);
+// 1 and the face's style bits; 0 and 0x40 for an invalid id.
+TVX_EXPORT int WINAPI XFMGetTypefaceStyles(FMFontId id, int *mask);
+// 1 when the face has the style; otherwise 0 and the style's bits become the nearest style the
+// face has (the same slant first).
+TVX_EXPORT int WINAPI XFMValidateFontStyle(FMFontId id, FMStyleWord *style);
+
+// ---- catalogue counts and subsets
+
+TVX_EXPORT int WINAPI XFMNumberOfFontFamilies(void);
+TVX_EXPORT int WINAPI XFMNumberOfSymbolFamilies(void);
+// 1, or 0 for an invalid id.
+TVX_EXPORT int WINAPI XFMAddToSubset(FMFontId id, int on);
+TVX_EXPORT int WINAPI XFMClearSubset(void);
+// The subset of the five generic web families (the utility library's family names).
+TVX_EXPORT int WINAPI XFMCreateHTMLSubset(void);
+
+// ---- the LOGFONT entry
+
+// The catalogue font and style for a LOGFONT: its face when the catalogue has it (the style the
+// family offers for the weight); else, with tryLogfontAccess, the font of a LOGFONT access slot;
+// else its [FontSubstitutes] substitute (written into the caller's lfFaceName) or the per-script
+// default font for its family and weight. Underline and strike-out set their kinds to 1. 1 (and
+// found = 1); 0 without work for a null LOGFONT, id or style.
+TVX_EXPORT int WINAPI XFMGetIndexStyleFromLogFont(LPCGIDC cgiDC, LOGFONTA *logfont,
+                                                  int tryLogfontAccess, FMFontId *id,
+                                                  FMStyleWord *style, int *found);
+// Opens an access on the LOGFONT's catalogue font at |lfHeight| with the LOGFONT's escapement;
+// the access handle, or 0 (also for a null LOGFONT).
+TVX_EXPORT int WINAPI XFMBeginFontAccessFromLogfont(LPCGIDC cgiDC, LOGFONTA *logfont, int reserved);
+
+} // extern "C"

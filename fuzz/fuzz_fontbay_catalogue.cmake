@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_fontbay_catalogue PRIVATE fontbay_objects)

@@ -1,0 +1,94 @@
+// The bitmap editor's application services (service number 100) and nudge services (104), in
+// slot order. Slots that no plug-in calls are left out. Document commands take the document
+// first and the host's command flag (7) last.
+#pragma once
+
+#include "win32/types.h"
+
+class CRasterizerContext; // ovxrip
+class ITool;
+class IBzlView;
+class IBzlDocument;
+class IBzlPath;
+class CBzlEditObject;    // the host's record of a path's state before a change
+struct CRV_DRAWINGINFO;  // ovxcrv
+struct CRV_FREEHANDINFO; // ovxcrv
+
+class TVX_EXPORT_CLASS IBzlAppServices {
+public:
+    // The interface has no data; its inline constructors only install it.
+    IBzlAppServices();
+    IBzlAppServices(const IBzlAppServices &other);
+    IBzlAppServices &operator=(const IBzlAppServices &other);
+
+    virtual CBzlEditObject *NewEditObject() = 0;             // 1
+    virtual void FreeEditObject(CBzlEditObject *object) = 0; // 2
+    virtual void UpdateTools() = 0;                          // 9: resets the current tool
+    virtual HCURSOR LoadToolCursor(int cursor) = 0;          // 20
+    virtual double ComputeRotateAngle(POINT centre, POINT reference, POINT pointer) = 0; // 30
+    virtual void SetCentreMark(POINT centre) = 0;                                        // 37
+    virtual void MapHandlePoint(POINT &point, const CRasterizerContext *context,
+                                int index) = 0; // 38
+    virtual void DeviceToDocPoint(const CRasterizerContext *context, POINT &point,
+                                  int precise) = 0; // 39
+    virtual void DrawCentreMark(HWND window) = 0;   // 64
+    virtual void DrawHandles(int mode, const POINT *points, HWND window, HDC dc,
+                             int xorDraw) = 0; // 65
+    virtual int HitTestHandles(const CRasterizerContext *context, int mode, const POINT *points,
+                               POINT point, int *index) = 0;             // 66
+    virtual void GetHandlePoints(const RECT &bounds, POINT *points) = 0; // 67: nine points
+    virtual void ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex, POINT current,
+                                POINT anchor, POINT centre, LONG width, LONG height, double *scaleX,
+                                double *scaleY) = 0;                                        // 69
+    virtual void GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) = 0; // 70
+    virtual HCURSOR GetStretchCursor(int handleIndex) = 0;                                  // 72
+    virtual HCURSOR GetSkewCursor(int handleIndex) = 0;                                     // 73
+    virtual int SnapPointInDirection(IBzlView *view, POINT &point, int direction,
+                                     int flag) = 0; // 78: nonzero when snapped
+    virtual void WidenRect(IBzlView *view, RECT &rect, int dx, int dy) = 0; // 79
+    virtual IBzlPath *CreatePath(IBzlDocument *document, int flag) = 0;     // 85
+    virtual int AddNode(IBzlDocument *document, LONG x, LONG y, int startsSubPath, int after,
+                        int onNode, int flag) = 0; // 86: the node's index
+    virtual void NodeDoubleClickCommand(IBzlDocument *document, int flag) = 0; // 87
+    virtual void MoveNodes(IBzlDocument *document, LONG dx, LONG dy, int elastic,
+                           CRV_DRAWINGINFO *info, int closingNode, int flag) = 0; // 88
+    virtual void MaskToPath(IBzlDocument *document, int flag) = 0;                // 89
+    virtual void PathToMask(IBzlDocument *document, int flag) = 0;                // 90
+    virtual void AddNodesCommand(IBzlDocument *document, int flag) = 0;           // 92
+    virtual void DeleteNodesCommand(IBzlDocument *document, int flag) = 0;        // 93
+    virtual void JoinNodesCommand(IBzlDocument *document, int flag) = 0;          // 95
+    virtual void BreakNodesCommand(IBzlDocument *document, int flag) = 0;         // 96
+    virtual void SmoothPath(IBzlDocument *document, CRV_DRAWINGINFO *info, double amount,
+                            int flag) = 0;                                 // 97
+    virtual void ToLineCommand(IBzlDocument *document, int flag) = 0;      // 98
+    virtual void ToCurveCommand(IBzlDocument *document, int flag) = 0;     // 99
+    virtual void CuspCommand(IBzlDocument *document, int flag) = 0;        // 100
+    virtual void SmoothCommand(IBzlDocument *document, int flag) = 0;      // 101
+    virtual void SymmetricalCommand(IBzlDocument *document, int flag) = 0; // 102
+    virtual void ApplyEditObject(IBzlDocument *document, int value, CBzlEditObject *object,
+                                 int flag) = 0;                        // 110
+    virtual void OpenPathDocker(IBzlDocument *document, int flag) = 0; // 111
+    virtual int CreateFreehandPath(IBzlDocument *document, CRV_DRAWINGINFO *info,
+                                   CRV_FREEHANDINFO *freehand, double smoothness, int tolerance,
+                                   int closing, int flag) = 0;                   // 112
+    virtual void PreviewSmoothing(IBzlView *view, double amount, int stage) = 0; // 145
+    virtual void SetStatusHint(int stringId) = 0;                                // 150
+    virtual void MakeHitRect(LONG x, LONG y, RECT &rect, int halfSize) = 0;      // 163
+    virtual void SetDrawingDC(CRV_DRAWINGINFO *info, HDC dc) = 0;                // 164
+    virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
+    virtual ITool *GetToolState() = 0;                     // 238: the current tool
+    virtual int IsToolSwitchLocked() = 0;                  // 239
+
+protected:
+    ~IBzlAppServices() = default;
+};
+
+// The nudge services; they also keep the path colour, three 32-bit words passed unchanged.
+class INudgeServices {
+public:
+    virtual void SetPathColor(const DWORD *colour) = 0; // 26
+    virtual void GetPathColor(DWORD *colour) = 0;       // 27
+
+protected:
+    ~INudgeServices() = default;
+};

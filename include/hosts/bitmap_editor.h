@@ -1,0 +1,234 @@
+// The stand-in bitmap editor: a small working host for the tool plug-ins. It registers plug-ins
+// and loads the components that the registry lists for it, builds its tool box and property bar
+// from what they report, routes commands to them, and holds a document (a raster image with a
+// canvas, a path and a view with zoom and scroll) and the tool settings that the tools work on.
+//
+// Every call a plug-in makes into the host's objects is recorded (trace()), any of them can be
+// given a scripted result (script()), and the host's allocations of tools and service objects
+// fail under TVX_FAULT_HEAP_ALLOC. Internal to the platform layer, its tests and the demo.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/component.h"
+#include "win32/types.h"
+
+class ITool;
+class IBzlView;
+class IBzlDocument;
+class IBzlCanvas;
+class IBzlPath;
+class IToolSettings;
+class IBzlAppServices;
+class WCmnUI_UIItem;
+class CRasterizerContext;
+typedef struct _rimage RIMAGE;
+
+namespace tvx::hosts {
+
+// The calls plug-ins made into the host, each as "Object.Method(arguments)".
+class TVX_EXPORT_CLASS HostTrace {
+public:
+    void record(std::string entry);
+    void clear();
+    const std::vector<std::string> &entries() const { return entries_; }
+    // The entries of one method ("SelectTool"), in order.
+    std::vector<std::string> calls(const std::string &method) const;
+    size_t count(const std::string &method) const { return calls(method).size(); }
+
+private:
+    std::vector<std::string> entries_;
+};
+
+// Scripted results: the next `times` calls of a method (-1: every call) return `value` instead
+// of what the host would answer; for a method that returns an object, 0 makes it return null.
+// The service lookup is scripted by "QueryInterface:<number>".
+class TVX_EXPORT_CLASS HostScript {
+public:
+    void set(const std::string &method, LONG_PTR value, int times = -1);
+    void clear();
+    // The scripted result of one call, used up by the call.
+    std::optional<LONG_PTR> take(const std::string &method);
+
+private:
+    struct Entry {
+        std::string method;
+        LONG_PTR value;
+        int times;
+    };
+    std::vector<Entry> entries_;
+};
+
+// A node of the host's path, in millionths of an inch.
+struct PathNode {
+    LONG x = 0;
+    LONG y = 0;
+    BYTE type = 0;
+};
+
+// The state the host's objects keep; tests read and set it directly (that is not traced).
+struct PathState {
+    std::vector<PathNode> nodes;
+    int currentNode = -1;
+    int currentSubPath = -1;
+    int editable = 1;
+};
+
+struct CanvasState {
+    int editState = 350; // the path tool's sub-tool state (Shape)
+    int hasMask = 0;
+    int editing = 0;
+    int serviceValue = 0;
+    int nudgeX = 1;
+    int nudgeY = 1;
+    std::optional<PathState> path;
+};
+
+struct SettingsState {
+    int toolCommand = 0; // the current tool's command
+    int curveSmoothness = 0;
+    int curveSmoothnessPreview = 0;
+    int freehandSmoothness = 50;
+    int elasticMode = 0;
+    int smoothingValue = 0;
+    int pathEditable = 1;
+    int transformKind = 0;
+};
+
+struct ViewState {
+    double zoom = 1.0;     // view points per image pixel
+    POINT scroll = {0, 0}; // the image pixel at the view's top-left corner
+    int documentUnits = 0;
+};
+
+// A component the host loaded, with what it reported when it was loaded.
+struct LoadedComponent {
+    std::string progId;
+    std::string classId;
+    std::string modulePath;
+    HMODULE module = nullptr;
+    ITavixCmn_Component *component = nullptr;
+    IToolComponent *tools = nullptr;
+    IComponentToolBar *toolBar = nullptr;
+    IComponentShortCutKey *shortcuts = nullptr;
+    IComponentMenu *menu = nullptr;
+
+    std::string name; // GetName
+    int infoSize = 0; // GetInfo
+    HINSTANCE resourceModule = nullptr;
+    int bitmaps[3] = {0, 0, 0};
+    int hostId = 0;                       // GetHostID
+    std::vector<int> toolIds;             // AddToolIDs
+    std::vector<int> toolBoxCommands;     // AddToolBoxCommands
+    std::vector<ToolBarItemRecord> items; // AddItems
+    int shortcutTableId = 0;              // GetShortCutTableID
+    std::vector<BYTE> shortcutTable;      // the table's resource bytes
+};
+
+// A bar as a component described it (GetToolBarInfo or GetToolBoxInfo).
+struct BarDescription {
+    int result = 1;
+    std::string caption;
+    int kind = 0;
+    std::vector<int> commands;
+    std::string owner;
+    std::string owner2;
+    int reservedZero = -1;
+    int reservedOne = -1;
+};
+
+// What UpdateCommand did to the item of a command.
+struct CommandState {
+    int result = 1; // 0: a component took the command
+    bool enableCalled = false;
+    BOOL enabled = TRUE;
+    bool checkCalled = false;
+    int checked = 0;
+};
+
+class TVX_EXPORT_CLASS BitmapEditor {
+public:
+    // The new editor becomes the host that the services and the service lookup serve; at most
+    // one exists at a time.
+    BitmapEditor();
+    ~BitmapEditor();
+    BitmapEditor(const BitmapEditor &) = delete;
+    BitmapEditor &operator=(const BitmapEditor &) = delete;
+
+    static BitmapEditor *current();
+
+    // ---- plug-ins
+    // Loads a plug-in's module, runs its DllRegisterServer and unloads it; the entry's result,
+    // or a failure when the module or the entry is missing.
+    HRESULT registerPlugin(const std::string &modulePath);
+    // Loads every component that the registry lists for this host (HostID "1") and asks each what
+    // it adds. Entries that do not lead to a loadable component are skipped. Returns how many
+    // components are loaded.
+    int loadComponents();
+    // Ends the current tool, drops the bar items and unloads every component.
+    void unloadComponents();
+    const std::vector<LoadedComponent> &components() const { return components_; }
+    const LoadedComponent *findComponent(const std::string &name) const;
+
+    // ---- bars
+    BarDescription toolBarInfo(const LoadedComponent &component, int toolBar, int toolId = 0);
+    BarDescription toolBoxInfo(const LoadedComponent &component, int toolBar,
+                               std::vector<int> *commands);
+    // The component's name for a tool (GetToolName), or nothing when it answered 1.
+    std::optional<std::string> toolName(const LoadedComponent &component, int toolId);
+    // The items made from the components' records, in order (null where a factory failed).
+    const std::vector<WCmnUI_UIItem *> &items() const { return itemObjects_; }
+    WCmnUI_UIItem *itemFor(int command) const;
+
+    // ---- commands: each loaded component in turn until one takes the command
+    int executeCommand(int command, LONG_PTR parameter = 0);
+    CommandState updateCommand(int command);
+
+    // ---- the document
+    // A new document of an RGB image; false when the image cannot be made.
+    bool newDocument(LONG width, LONG height, double dpi);
+    bool hasDocument() const;
+    RIMAGE *image() const;
+    IBzlView *view() const;
+    IBzlDocument *document() const;
+    IBzlCanvas *canvas() const;
+    IToolSettings *settings() const;
+    IBzlAppServices *services() const;
+    HWND viewWindow() const;
+    CanvasState *canvasState(); // null without a document
+    SettingsState &settingsState();
+    ViewState viewState() const;
+    // The view's zoom and scroll position; the conversion context follows.
+    void setZoom(double zoom);
+    void scrollTo(POINT topLeft);
+    const CRasterizerContext *conversionContext() const;
+    int busy = 0;
+
+    // ---- tools
+    ITool *currentTool() const;
+    int currentToolCommand() const;
+    bool toolSwitchLocked = false;
+    // Sends an event to the current tool: the pointer (view point) and the mode flags become
+    // the event's, then ITool::DrawToolUI(code). Its result, or 0 without a tool.
+    int sendToolEvent(int code, POINT viewPoint, UINT mode = 0, int keyRepeat = 1);
+
+    // ---- what the host was asked
+    HostTrace &trace();
+    HostScript &script();
+    // The status hint last shown (SetStatusHint), 0 before any.
+    int statusHint() const;
+
+    // The host's own view of itself, for its objects.
+    struct Private;
+    Private &internals() const { return *d_; }
+
+private:
+    std::unique_ptr<Private> d_;
+    std::vector<LoadedComponent> components_;
+    std::vector<WCmnUI_UIItem *> itemObjects_;
+};
+
+} // namespace tvx::hosts

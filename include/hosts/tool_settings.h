@@ -1,0 +1,23 @@
+// The bitmap editor's tool settings as the tools see them, in slot order. Slots that no plug-in
+// calls are left out.
+#pragma once
+
+#include "win32/types.h"
+
+class IToolSettings {
+public:
+    virtual int GetToolCommand() = 0;                      // 81: the current tool's command
+    virtual int GetCurveSmoothness() = 0;                  // 142
+    virtual void SetCurveSmoothnessPreview(int value) = 0; // 143
+    virtual int GetFreehandSmoothness() = 0;               // 144
+    virtual void SetFreehandSmoothness(int value) = 0;     // 145
+    virtual int GetElasticMode() = 0;                      // 146
+    virtual void SetElasticMode(int elastic) = 0;          // 147
+    virtual int GetSmoothingValue() = 0;                   // 148
+    virtual void SetPathEditable(int editable) = 0;        // 149
+    virtual int GetTransformKind() = 0;                    // 152
+    virtual void SetTransformKind(int kind) = 0;           // 153
+
+protected:
+    ~IToolSettings() = default;
+};

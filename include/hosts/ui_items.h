@@ -1,0 +1,22 @@
+// The bitmap editor's own bar items: the tool-box button that selects a tool and the colour
+// combo box. Plug-ins put the button's factory into their item records and derive from the combo.
+#pragma once
+
+#include "tvxfrmwk/uiitem.h"
+
+class TVX_EXPORT_CLASS WOrvaneToolBoxButton : public WCmnUI_UIItem {
+public:
+    const char *GetKindName() const override;
+    static WCmnUI_UIItem *__ConstructItem();
+};
+
+// A combo box of colours; a colour is three 32-bit words, passed through unchanged.
+class TVX_EXPORT_CLASS CBriselColorSelectionCombo : public WCmnUI_UIItem {
+public:
+    const char *GetKindName() const override;
+    virtual void GetCurrentColor(DWORD *colour);
+    virtual void SetCurrentColor(const DWORD *colour);
+
+private:
+    DWORD colour_[3] = {0, 0, 0};
+};

@@ -1,0 +1,27 @@
+// tvxutl user-interface services without windows: the list bitmap cache, the wait cursor, the
+// fatal-error report and the help file's name.
+#pragma once
+
+#include "win32/types.h"
+
+extern "C" {
+
+// Starts a bitmap cache over bitmap resources 1 and 2 of `module`; its handle (above 0), or 0
+// when the module lacks either bitmap or one is no valid device-independent bitmap.
+TVX_EXPORT int WINAPI BMBInit(HINSTANCE module);
+// Ends a cache; FALSE for a handle that is not live.
+TVX_EXPORT BOOL WINAPI BMBShutdown(int handle);
+
+// Shows the wait cursor; the calls nest, and the last reset brings the normal cursor back.
+TVX_EXPORT void WINAPI UICUR_SetWaitCursor(void);
+TVX_EXPORT void WINAPI UICUR_ResetWaitCursor(void);
+
+// Reports a fatal error of a source unit at a line: the report is kept and shown in a stop box
+// captioned with `moduleText`. `flags` is kept with the report.
+TVX_EXPORT void WINAPI UIMSG_FatalError(int code, LPCSTR unit, int line, LPCSTR moduleText,
+                                        int flags);
+
+// The path of the suite's help file, as the folder getters write it (the file need not exist).
+TVX_EXPORT int WINAPI UTLGetHelpFileName(LPSTR buffer, int size);
+
+} // extern "C"

@@ -1,0 +1,242 @@
+// The object table with the stock objects, and the object calls: GetStockObject, SelectObject,
+// DeleteObject, GetObject, GetObjectType, GetCurrentObject.
+#include <cstring>
+#include <unordered_map>
+
+#include "charsets.h"
+#include "gdi_objects.h"
+#include "win32/kernel32.h"
+
+namespace tvx::gdi {
+namespace {
+
+struct StockFont {
+    int index;
+    LONG height, width, weight;
+    BYTE charset, pitch_and_family;
+    const char16_t *face;
+};
+
+// The stock fonts of the platform, as their LOGFONTs read.
+constexpr StockFont kStockFonts[] = {
+    {OEM_FIXED_FONT, 12, 8, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN, u"Terminal"},
+    {ANSI_FIXED_FONT, 12, 9, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier"},
+    {ANSI_VAR_FONT, 12, 9, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, u"MS Sans Serif"},
+    {SYSTEM_FONT, 16, 7, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, u"System"},
+    {DEVICE_DEFAULT_FONT, 16, 7, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, u"System"},
+    {SYSTEM_FIXED_FONT, 15, 8, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Fixedsys"},
+    {DEFAULT_GUI_FONT, -11, 0, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH, u"MS Shell Dlg"},
+};
+
+struct Table {
+    std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> objects;
+    uintptr_t next = 0x10000;
+    HGDIOBJ stock_fonts[DEFAULT_GUI_FONT + 1] = {};
+    HGDIOBJ stock_bitmap = nullptr;
+
+    Table() {
+        for (const auto &s : kStockFonts) {
+            LOGFONTW lf{};
+            lf.lfHeight = s.height;
+            lf.lfWidth = s.width;
+            lf.lfWeight = s.weight;
+            lf.lfCharSet = s.charset;
+            lf.lfPitchAndFamily = s.pitch_and_family;
+            std::u16string face = s.face;
+            std::memcpy(lf.lfFaceName, face.c_str(), (face.size() + 1) * sizeof(WCHAR));
+            auto font = std::make_shared<FontObject>(lf);
+            font->stock = true;
+            stock_fonts[s.index] = insert(font);
+        }
+        BITMAP mono{0, 1, 1, 2, 1, 1, nullptr};
+        auto bitmap = std::make_shared<BitmapObject>(mono);
+        bitmap->stock = true;
+        stock_bitmap = insert(bitmap);
+    }
+
+    HGDIOBJ insert(std::shared_ptr<GdiObject> object) {
+        uintptr_t handle = next;
+        next += 4;
+        objects.emplace(handle, std::move(object));
+        return reinterpret_cast<HGDIOBJ>(handle);
+    }
+};
+
+Table &table() {
+    static Table t;
+    return t;
+}
+
+HGDIOBJ stock_font(int index) {
+    if (index < 0 || index > DEFAULT_GUI_FONT)
+        return nullptr;
+    return table().stock_fonts[index];
+}
+
+int copy_out(const void *source, int size, int bufferSize, LPVOID buffer) {
+    if (!buffer)
+        return size;
+    if (bufferSize <= 0)
+        return 0;
+    int n = bufferSize < size ? bufferSize : size;
+    std::memcpy(buffer, source, size_t(n));
+    return n;
+}
+
+LOGFONTA narrow_logfont(const LOGFONTW &w) {
+    LOGFONTA a{};
+    std::memcpy(&a, &w, offsetof(LOGFONTW, lfFaceName));
+    std::string face = narrow(std::u16string(w.lfFaceName));
+    std::strncpy(a.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    return a;
+}
+
+} // namespace
+
+std::recursive_mutex &gdi_lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+HGDIOBJ add_object(std::shared_ptr<GdiObject> object) {
+    std::lock_guard guard(gdi_lock());
+    return table().insert(std::move(object));
+}
+
+std::shared_ptr<GdiObject> find_object(HGDIOBJ handle) {
+    std::lock_guard guard(gdi_lock());
+    auto &objects = table().objects;
+    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
+    return it == objects.end() ? nullptr : it->second;
+}
+
+void remove_object(HGDIOBJ handle) {
+    std::lock_guard guard(gdi_lock());
+    table().objects.erase(reinterpret_cast<uintptr_t>(handle));
+}
+
+void count_selections(const DcState &state, int delta) {
+    for (HGDIOBJ h : {state.font, state.bitmap})
+        if (auto object = find_object(h))
+            object->selections += delta;
+}
+
+HDC create_dc(DcKind kind) {
+    std::lock_guard guard(gdi_lock());
+    auto dc = std::make_shared<DcObject>(kind);
+    dc->state.font = stock_font(SYSTEM_FONT);
+    if (kind == DcKind::Memory)
+        dc->state.bitmap = table().stock_bitmap;
+    count_selections(dc->state, +1);
+    return static_cast<HDC>(add_object(dc));
+}
+
+SIZE surface_size(const DcObject &dc) {
+    if (dc.kind == DcKind::Memory) {
+        if (auto bitmap = find_as<BitmapObject>(dc.state.bitmap))
+            return {bitmap->bitmap.bmWidth, bitmap->bitmap.bmHeight};
+        return {1, 1};
+    }
+    return {1024, 768};
+}
+
+bool older_platform() {
+    return (GetVersion() & 0x80000000u) != 0;
+}
+
+} // namespace tvx::gdi
+
+using namespace tvx::gdi;
+
+extern "C" {
+
+TVX_EXPORT HGDIOBJ WINAPI GetStockObject(int index) {
+    std::lock_guard guard(gdi_lock());
+    return stock_font(index);
+}
+
+TVX_EXPORT HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
+    std::lock_guard guard(gdi_lock());
+    auto dc = find_dc(hdc);
+    auto selected = find_object(object);
+    if (!dc || !selected)
+        return nullptr;
+    HGDIOBJ *slot = nullptr;
+    if (selected->type == OBJ_FONT)
+        slot = &dc->state.font;
+    else if (selected->type == OBJ_BITMAP && dc->kind == DcKind::Memory)
+        slot = &dc->state.bitmap;
+    if (!slot)
+        return nullptr;
+    HGDIOBJ previous = *slot;
+    if (previous == object)
+        return previous;
+    if (auto old = find_object(previous))
+        --old->selections;
+    ++selected->selections;
+    *slot = object;
+    if (selected->type == OBJ_FONT)
+        dc->realized.reset();
+    return previous;
+}
+
+TVX_EXPORT BOOL WINAPI DeleteObject(HGDIOBJ handle) {
+    std::lock_guard guard(gdi_lock());
+    auto object = find_object(handle);
+    if (!object || object->type == OBJ_DC || object->type == OBJ_MEMDC)
+        return FALSE;
+    if (object->stock)
+        return TRUE;
+    if (object->selections > 0)
+        return FALSE;
+    remove_object(handle);
+    return TRUE;
+}
+
+TVX_EXPORT int WINAPI GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
+    std::lock_guard guard(gdi_lock());
+    auto object = find_object(handle);
+    if (!object)
+        return 0;
+    if (auto font = find_as<FontObject>(handle)) {
+        LOGFONTA a = narrow_logfont(font->logfont);
+        return copy_out(&a, sizeof a, size, buffer);
+    }
+    if (auto bitmap = find_as<BitmapObject>(handle))
+        return copy_out(&bitmap->bitmap, sizeof(BITMAP), size, buffer);
+    return 0;
+}
+
+TVX_EXPORT int WINAPI GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
+    std::lock_guard guard(gdi_lock());
+    auto object = find_object(handle);
+    if (!object)
+        return 0;
+    if (auto font = find_as<FontObject>(handle))
+        return copy_out(&font->logfont, sizeof(LOGFONTW), size, buffer);
+    if (auto bitmap = find_as<BitmapObject>(handle))
+        return copy_out(&bitmap->bitmap, sizeof(BITMAP), size, buffer);
+    return 0;
+}
+
+TVX_EXPORT DWORD WINAPI GetObjectType(HGDIOBJ handle) {
+    auto object = find_object(handle);
+    return object ? object->type : 0;
+}
+
+TVX_EXPORT HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
+    std::lock_guard guard(gdi_lock());
+    auto dc = find_dc(hdc);
+    if (!dc)
+        return nullptr;
+    switch (type) {
+    case OBJ_FONT:
+        return dc->state.font;
+    case OBJ_BITMAP:
+        return dc->state.bitmap;
+    default:
+        return nullptr;
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,178 @@
+// The host's document (an RGB raster image with its canvas) and its view: a window, and the
+// mapping between view points and image pixels that follows the zoom and the scroll position.
+#include <cmath>
+
+#include "call_record.h"
+#include "editor_private.h"
+#include "hosts/tool.h"
+#include "ovxrip/ovxrip.h"
+#include "win32/winuser.h"
+
+namespace tvx::hosts {
+
+namespace {
+
+const char kViewClass[] = "BriselView";
+constexpr double kMetresPerInchScale = 39370.07874; // pixels per 1000 m for one dot per inch
+
+// Extents of the mapping: a zoom is kept to a thousandth.
+constexpr LONG kZoomScale = 1000;
+
+void register_view_class() {
+    static bool registered = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = kViewClass;
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        return RegisterClassA(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+HostDocument::HostDocument(RIMAGE *image, double dpi, int &busy)
+    : image_(image), dpi_(dpi), busy_(busy), canvas_(*this, state_) {}
+
+HostDocument::~HostDocument() {
+    RIPDestroyImage(image_);
+}
+
+int HostDocument::IsBusy() {
+    return scripted_or(on_call("Document", "IsBusy"), busy_);
+}
+double HostDocument::GetXResolution() {
+    return scripted_or(on_call("Document", "GetXResolution"), dpi_);
+}
+double HostDocument::GetYResolution() {
+    return scripted_or(on_call("Document", "GetYResolution"), dpi_);
+}
+IBzlCanvas *HostDocument::GetCanvas() {
+    return scripted_or(on_call("Document", "GetCanvas"), static_cast<IBzlCanvas *>(&canvas_));
+}
+void HostDocument::Refresh(int redraw) {
+    on_call("Document", "Refresh", redraw);
+}
+void HostDocument::SetTransformCentre(POINT centre) {
+    on_call("Document", "SetTransformCentre", centre);
+}
+
+HostView::HostView(HostDocument &document)
+    : document_(document), context_(std::make_unique<CRasterizerContext>()) {
+    register_view_class();
+    window_ = CreateWindowExA(0, kViewClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                              nullptr, nullptr, nullptr);
+    updateContext();
+}
+
+HostView::~HostView() {
+    if (window_)
+        DestroyWindow(window_);
+}
+
+int HostView::GetDocumentUnits() {
+    return scripted_or(on_call("View", "GetDocumentUnits"), state_.documentUnits);
+}
+CRasterizerContext *HostView::GetConversionContext() {
+    return scripted_or(on_call("View", "GetConversionContext"), context_.get());
+}
+IBzlDocument *HostView::GetDocument() {
+    return scripted_or(on_call("View", "GetDocument"), static_cast<IBzlDocument *>(&document_));
+}
+void HostView::InvalidateArea(const RECT *rect, BOOL erase) {
+    on_call("View", "InvalidateArea", rect ? *rect : RECT{0, 0, 0, 0}, erase);
+    InvalidateRect(window_, rect, erase);
+}
+HWND HostView::GetViewWindow() {
+    return window_;
+}
+
+// View point (0, 0) shows the image pixel at the scroll position; image rows grow upward.
+void HostView::updateContext() {
+    LONG height = RIPGetImageHeight(document_.image());
+    LONG zoom = std::max<LONG>(1, LONG(std::lround(state_.zoom * kZoomScale)));
+    RIPSetMappingMode(context_.get(), POINT{0, 0},
+                      POINT{state_.scroll.x, height - 1 - state_.scroll.y}, SIZE{zoom, zoom},
+                      SIZE{kZoomScale, -kZoomScale});
+}
+
+POINT HostView::toImage(POINT viewPoint) const {
+    RIPLogPtToDevPt(context_.get(), &viewPoint, 1);
+    return viewPoint;
+}
+
+bool BitmapEditor::newDocument(LONG width, LONG height, double dpi) {
+    if (dpi <= 0)
+        return false;
+    LONG resolution = LONG(std::lround(dpi * kMetresPerInchScale));
+    RIMAGE *image = RIPCreateImageEx2(RIP_IMAGE_RGB24, width, height, resolution, resolution, 1, 0,
+                                      nullptr, nullptr);
+    if (!image)
+        return false;
+    RIPMemsetData(image, 0xFF); // a new document is white
+    CTool *tool = tool_object(d_->tool);
+    if (tool && tool->view)
+        tool->OnEndView();
+    d_->view.reset();
+    d_->document = std::make_unique<HostDocument>(image, dpi, busy);
+    d_->view = std::make_unique<HostView>(*d_->document);
+    if (tool)
+        tool->OnNewView(d_->view.get());
+    return d_->view->ok();
+}
+
+bool BitmapEditor::hasDocument() const {
+    return d_->document != nullptr;
+}
+RIMAGE *BitmapEditor::image() const {
+    return d_->document ? d_->document->image() : nullptr;
+}
+IBzlView *BitmapEditor::view() const {
+    return d_->view.get();
+}
+IBzlDocument *BitmapEditor::document() const {
+    return d_->document.get();
+}
+IBzlCanvas *BitmapEditor::canvas() const {
+    return d_->document ? &d_->document->canvasObject() : nullptr;
+}
+IToolSettings *BitmapEditor::settings() const {
+    return &d_->settingsObject;
+}
+IBzlAppServices *BitmapEditor::services() const {
+    return &HostServices::the();
+}
+HWND BitmapEditor::viewWindow() const {
+    return d_->view ? d_->view->GetViewWindow() : nullptr;
+}
+
+CanvasState *BitmapEditor::canvasState() {
+    return d_->document ? &d_->document->state() : nullptr;
+}
+
+SettingsState &BitmapEditor::settingsState() {
+    return d_->settings;
+}
+ViewState BitmapEditor::viewState() const {
+    return d_->view ? d_->view->state() : ViewState{};
+}
+
+void BitmapEditor::setZoom(double zoom) {
+    if (!d_->view || !(zoom > 0))
+        return;
+    d_->view->state().zoom = zoom;
+    d_->view->updateContext();
+}
+
+void BitmapEditor::scrollTo(POINT topLeft) {
+    if (!d_->view)
+        return;
+    d_->view->state().scroll = topLeft;
+    d_->view->updateContext();
+}
+
+const CRasterizerContext *BitmapEditor::conversionContext() const {
+    return d_->view ? &d_->view->context() : nullptr;
+}
+
+} // namespace tvx::hosts

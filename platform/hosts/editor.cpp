@@ -1,0 +1,353 @@
+// The editor itself: registration and loading of plug-ins from the registry's component list,
+// the bars it builds from what they report, command routing, and the current tool.
+#include <cstring>
+#include <vector>
+
+#include "editor_private.h"
+#include "hosts/tool.h"
+#include "mfc/afx.h"
+#include "tvxfrmwk/uiitem.h"
+#include "win32/advapi32.h"
+#include "win32/bytes.h"
+#include "win32/kernel32.h"
+
+namespace tvx::hosts {
+
+namespace {
+
+BitmapEditor *g_current = nullptr;
+
+// An open registry key, closed when it goes.
+class RegistryKey {
+public:
+    RegistryKey(HKEY parent, const std::string &path, REGSAM access = KEY_READ) {
+        if (RegOpenKeyExA(parent, path.c_str(), 0, access, &key_) != ERROR_SUCCESS)
+            key_ = nullptr;
+    }
+    ~RegistryKey() {
+        if (key_)
+            RegCloseKey(key_);
+    }
+    RegistryKey(const RegistryKey &) = delete;
+    RegistryKey &operator=(const RegistryKey &) = delete;
+
+    explicit operator bool() const { return key_ != nullptr; }
+    HKEY get() const { return key_; }
+
+    // A string value (null name: the default value), or nothing when it is missing, is not a
+    // string or does not fit the host's limit.
+    std::optional<std::string> string(const char *name) const {
+        char buffer[1024];
+        DWORD type = 0, size = sizeof buffer - 1;
+        if (RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size) !=
+                ERROR_SUCCESS ||
+            type != REG_SZ)
+            return std::nullopt;
+        buffer[size] = 0; // the value need not hold its terminator
+        return std::string(buffer);
+    }
+
+    // The name of subkey `index`, or nothing past the last.
+    std::optional<std::string> subkey(DWORD index) const {
+        char name[256];
+        DWORD size = sizeof name;
+        if (RegEnumKeyExA(key_, index, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            return std::nullopt;
+        return std::string(name, size);
+    }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+class ValueList final : public ITavixValueList {
+public:
+    void AddTail(int value) override { values.push_back(value); }
+    std::vector<int> values;
+};
+
+class ItemList final : public ITavixItemList {
+public:
+    void AddTail(const ToolBarItemRecord &record) override { records.push_back(record); }
+    std::vector<ToolBarItemRecord> records;
+};
+
+// The host's side of an item being refreshed: what the component asked for.
+class UpdateItem final : public CommandUpdateItem {
+public:
+    explicit UpdateItem(int commandNumber) { command = commandNumber; }
+    void Enable(BOOL enable) override {
+        state.enableCalled = true;
+        state.enabled = enable;
+    }
+    void SetCheck(int check) override {
+        state.checkCalled = true;
+        state.checked = check;
+    }
+    CommandState state;
+};
+
+template <class Interface> Interface *query(ITavixCmn_Component *component, const IID &id) {
+    void *out = nullptr;
+    return component->QueryInterface(id, &out) == 1 ? static_cast<Interface *>(out) : nullptr;
+}
+
+std::vector<BYTE> resource_bytes(HMODULE module, int id, int type) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type));
+    if (!found)
+        return {};
+    const BYTE *data = static_cast<const BYTE *>(LockResource(LoadResource(module, found)));
+    return data ? std::vector<BYTE>(data, data + SizeofResource(module, found))
+                : std::vector<BYTE>();
+}
+
+// Asks a new component what it adds.
+void describe(LoadedComponent &c) {
+    ITavixCmn_Component *component = c.component;
+    char name[256] = {};
+    int size = sizeof name;
+    component->GetName(name, &size);
+    c.name.assign(name, strnlen(name, sizeof name));
+
+    char infoName[256] = {};
+    int infoSize = 0;
+    component->GetInfo(infoName, &infoSize, &c.resourceModule, &c.bitmaps[0], &c.bitmaps[1],
+                       &c.bitmaps[2]);
+    c.infoSize = infoSize;
+    component->GetHostID(&c.hostId);
+
+    c.tools = query<IToolComponent>(component, IID_IToolComponent);
+    c.toolBar = query<IComponentToolBar>(component, IID_IComponentToolBar);
+    c.shortcuts = query<IComponentShortCutKey>(component, IID_IComponentShortCutKey);
+    c.menu = query<IComponentMenu>(component, IID_IComponentMenu);
+
+    if (c.tools) {
+        ValueList ids;
+        c.tools->AddToolIDs(&ids);
+        c.toolIds = ids.values;
+    }
+    if (c.toolBar) {
+        ValueList commands;
+        c.toolBar->AddToolBoxCommands(&commands);
+        c.toolBoxCommands = commands.values;
+        ItemList items;
+        c.toolBar->AddItems(&items, 0);
+        c.items = items.records;
+    }
+    if (c.shortcuts && c.shortcuts->GetShortCutTableID(&c.shortcutTableId) == 0) {
+        HMODULE from = c.resourceModule ? c.resourceModule : c.module;
+        c.shortcutTable = resource_bytes(from, c.shortcutTableId, RT_TAVIX_SHORTCUTS);
+    }
+}
+
+BarDescription read_bar(const ToolBarInfo &info, int result) {
+    BarDescription bar;
+    bar.result = result;
+    bar.caption = info.caption ? info.caption : "";
+    bar.kind = info.kind;
+    if (info.commands && info.count > 0)
+        bar.commands.assign(info.commands, info.commands + info.count);
+    bar.owner = info.owner ? info.owner : "";
+    bar.owner2 = info.owner2 ? info.owner2 : "";
+    bar.reservedZero = info.reservedZero;
+    bar.reservedOne = info.reservedOne;
+    return bar;
+}
+
+} // namespace
+
+BitmapEditor::BitmapEditor() : d_(std::make_unique<Private>()) {
+    g_current = this;
+}
+
+BitmapEditor::~BitmapEditor() {
+    unloadComponents();
+    d_->view.reset();
+    d_->document.reset();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+BitmapEditor *BitmapEditor::current() {
+    return g_current;
+}
+
+HostTrace &BitmapEditor::trace() {
+    return d_->trace;
+}
+HostScript &BitmapEditor::script() {
+    return d_->script;
+}
+int BitmapEditor::statusHint() const {
+    return d_->statusHint;
+}
+
+HRESULT BitmapEditor::registerPlugin(const std::string &modulePath) {
+    HMODULE module = LoadLibraryA(modulePath.c_str());
+    if (!module)
+        return HRESULT_FROM_WIN32(GetLastError());
+    auto entry = reinterpret_cast<PFN_DLL_REGISTER_SERVER>(
+        reinterpret_cast<void *>(GetProcAddress(module, "DllRegisterServer")));
+    HRESULT result = entry ? entry() : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+    FreeLibrary(module);
+    return result;
+}
+
+int BitmapEditor::loadComponents() {
+    RegistryKey list(HKEY_LOCAL_MACHINE, TAVIX_COMPONENT_LIST_KEY);
+    if (!list)
+        return int(components_.size());
+    for (DWORD index = 0;; ++index) {
+        auto progId = list.subkey(index);
+        if (!progId)
+            break;
+        RegistryKey entry(list.get(), *progId);
+        auto classId = entry ? entry.string("CLSID") : std::nullopt;
+        auto hostId = entry ? entry.string("HostID") : std::nullopt;
+        if (!classId || hostId != std::to_string(TAVIX_HOST_BITMAP_EDITOR))
+            continue;
+        RegistryKey server(HKEY_CLASSES_ROOT, "CLSID\\" + *classId + "\\InprocServer32");
+        auto path = server ? server.string(nullptr) : std::nullopt;
+        if (!path || path->empty())
+            continue;
+
+        LoadedComponent c;
+        c.progId = *progId;
+        c.classId = *classId;
+        c.modulePath = *path;
+        c.module = LoadLibraryA(path->c_str());
+        if (!c.module)
+            continue;
+        auto create = reinterpret_cast<PFN_CREATE_TAVIX_COMPONENT>(
+            reinterpret_cast<void *>(GetProcAddress(c.module, "CreateTavixComponent")));
+        c.component = create ? create() : nullptr;
+        if (!c.component) {
+            FreeLibrary(c.module);
+            continue;
+        }
+        c.component->Initialize(this);
+        describe(c);
+        for (const auto &record : c.items) {
+            WCmnUI_UIItem *item = record.factory ? record.factory() : nullptr;
+            if (item)
+                item->InitItem(&record);
+            itemObjects_.push_back(item);
+        }
+        components_.push_back(std::move(c));
+    }
+    return int(components_.size());
+}
+
+void BitmapEditor::unloadComponents() {
+    // The tool and the items run code of the modules: they go first.
+    end_current_tool(*d_);
+    for (WCmnUI_UIItem *item : itemObjects_)
+        delete item;
+    itemObjects_.clear();
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
+        it->component->Terminate(it->name.c_str());
+        FreeLibrary(it->module);
+    }
+    components_.clear();
+}
+
+const LoadedComponent *BitmapEditor::findComponent(const std::string &name) const {
+    for (const auto &c : components_)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+BarDescription BitmapEditor::toolBarInfo(const LoadedComponent &component, int toolBar,
+                                         int toolId) {
+    if (!component.toolBar)
+        return {};
+    ToolBarInfo info = {};
+    info.toolBar = toolBar;
+    info.toolId = toolId;
+    info.reservedZero = info.reservedOne = -1;
+    int result = component.toolBar->GetToolBarInfo(&info);
+    return read_bar(info, result);
+}
+
+BarDescription BitmapEditor::toolBoxInfo(const LoadedComponent &component, int toolBar,
+                                         std::vector<int> *commands) {
+    if (!component.toolBar)
+        return {};
+    ToolBarInfo info = {};
+    info.toolBar = toolBar;
+    info.reservedZero = info.reservedOne = -1;
+    ValueList list;
+    int result = component.toolBar->GetToolBoxInfo(0, &list, &info);
+    if (commands)
+        *commands = list.values;
+    return read_bar(info, result);
+}
+
+std::optional<std::string> BitmapEditor::toolName(const LoadedComponent &component, int toolId) {
+    if (!component.tools)
+        return std::nullopt;
+    CString name;
+    if (component.tools->GetToolName(nullptr, toolId, name) != 0)
+        return std::nullopt;
+    return std::string(static_cast<LPCSTR>(name));
+}
+
+WCmnUI_UIItem *BitmapEditor::itemFor(int command) const {
+    for (WCmnUI_UIItem *item : itemObjects_)
+        if (item && item->GetCommand() == command)
+            return item;
+    return nullptr;
+}
+
+int BitmapEditor::executeCommand(int command, LONG_PTR parameter) {
+    for (const auto &c : components_)
+        if (c.component->ExecuteCommand(command, parameter) == 0)
+            return 0;
+    return 1;
+}
+
+CommandState BitmapEditor::updateCommand(int command) {
+    UpdateItem item(command);
+    for (const auto &c : components_) {
+        if (c.component->UpdateCommand(command, &item) == 0) {
+            item.state.result = 0;
+            break;
+        }
+    }
+    if (WCmnUI_UIItem *shown = itemFor(command)) {
+        if (item.state.enableCalled)
+            shown->SetEnabled(item.state.enabled);
+        if (item.state.checkCalled)
+            shown->SetChecked(item.state.checked);
+    }
+    return item.state;
+}
+
+ITool *BitmapEditor::currentTool() const {
+    return d_->tool;
+}
+int BitmapEditor::currentToolCommand() const {
+    return d_->settings.toolCommand;
+}
+
+int BitmapEditor::sendToolEvent(int code, POINT viewPoint, UINT mode, int keyRepeat) {
+    CTool *tool = tool_object(d_->tool);
+    if (!tool)
+        return 0;
+    tool->currentMode = mode;
+    tool->keyRepeat = keyRepeat;
+    tool->previousLogicalPoint = tool->currentLogicalPoint;
+    tool->currentLogicalPoint = viewPoint;
+    tool->currentDevicePoint = viewPoint;
+    if (d_->view)
+        tool->currentDevicePoint = d_->view->toImage(viewPoint);
+    if (code == 1) {
+        tool->startLogicalPoint = tool->currentLogicalPoint;
+        tool->startDevicePoint = tool->currentDevicePoint;
+    }
+    return d_->tool->DrawToolUI(code);
+}
+
+} // namespace tvx::hosts

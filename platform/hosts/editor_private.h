@@ -1,0 +1,43 @@
+// The editor's state that its objects share.
+#pragma once
+
+#include <memory>
+
+#include "host_objects.h"
+#include "hosts/bitmap_editor.h"
+
+namespace tvx::hosts {
+
+struct BitmapEditor::Private {
+    HostTrace trace;
+    HostScript script;
+    SettingsState settings;
+    HostSettings settingsObject{settings};
+    std::unique_ptr<HostDocument> document;
+    std::unique_ptr<HostView> view;
+    ITool *tool = nullptr;
+    int statusHint = 0;
+    DWORD pathColour[3] = {0, 0, 0};
+    POINT centreMark = {0, 0};
+};
+
+// The current editor's state, or null without an editor.
+inline BitmapEditor::Private *current_editor() {
+    BitmapEditor *editor = BitmapEditor::current();
+    return editor ? &editor->internals() : nullptr;
+}
+
+} // namespace tvx::hosts
+
+class CTool;
+
+namespace tvx::hosts {
+
+// The tool class behind a tool's interface (every tool derives from CTool), or null.
+CTool *tool_object(ITool *tool);
+// Ends and deletes the current tool.
+void end_current_tool(BitmapEditor::Private &editor);
+// Makes a tool current for a command, starting it on the settings and the view.
+void start_tool(BitmapEditor::Private &editor, int command, ITool *tool);
+
+} // namespace tvx::hosts

@@ -1,0 +1,198 @@
+// The host's objects that the tools call: services, settings, the document with its canvas,
+// path and view. Each records every call made into it and answers from the editor's state.
+#pragma once
+
+#include <memory>
+
+#include "hosts/app_services.h"
+#include "hosts/bitmap_editor.h"
+#include "hosts/tool_settings.h"
+#include "hosts/view.h"
+
+namespace tvx::hosts {
+
+// The application and nudge services: one object for the process, serving the current editor.
+class HostServices final : public IBzlAppServices, public INudgeServices {
+public:
+    static HostServices &the();
+
+    CBzlEditObject *NewEditObject() override;
+    void FreeEditObject(CBzlEditObject *object) override;
+    void UpdateTools() override;
+    HCURSOR LoadToolCursor(int cursor) override;
+    double ComputeRotateAngle(POINT centre, POINT reference, POINT pointer) override;
+    void SetCentreMark(POINT centre) override;
+    void MapHandlePoint(POINT &point, const CRasterizerContext *context, int index) override;
+    void DeviceToDocPoint(const CRasterizerContext *context, POINT &point, int precise) override;
+    void DrawCentreMark(HWND window) override;
+    void DrawHandles(int mode, const POINT *points, HWND window, HDC dc, int xorDraw) override;
+    int HitTestHandles(const CRasterizerContext *context, int mode, const POINT *points,
+                       POINT point, int *index) override;
+    void GetHandlePoints(const RECT &bounds, POINT *points) override;
+    void ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex, POINT current,
+                        POINT anchor, POINT centre, LONG width, LONG height, double *scaleX,
+                        double *scaleY) override;
+    void GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) override;
+    HCURSOR GetStretchCursor(int handleIndex) override;
+    HCURSOR GetSkewCursor(int handleIndex) override;
+    int SnapPointInDirection(IBzlView *view, POINT &point, int direction, int flag) override;
+    void WidenRect(IBzlView *view, RECT &rect, int dx, int dy) override;
+    IBzlPath *CreatePath(IBzlDocument *document, int flag) override;
+    int AddNode(IBzlDocument *document, LONG x, LONG y, int startsSubPath, int after, int onNode,
+                int flag) override;
+    void NodeDoubleClickCommand(IBzlDocument *document, int flag) override;
+    void MoveNodes(IBzlDocument *document, LONG dx, LONG dy, int elastic, CRV_DRAWINGINFO *info,
+                   int closingNode, int flag) override;
+    void MaskToPath(IBzlDocument *document, int flag) override;
+    void PathToMask(IBzlDocument *document, int flag) override;
+    void AddNodesCommand(IBzlDocument *document, int flag) override;
+    void DeleteNodesCommand(IBzlDocument *document, int flag) override;
+    void JoinNodesCommand(IBzlDocument *document, int flag) override;
+    void BreakNodesCommand(IBzlDocument *document, int flag) override;
+    void SmoothPath(IBzlDocument *document, CRV_DRAWINGINFO *info, double amount,
+                    int flag) override;
+    void ToLineCommand(IBzlDocument *document, int flag) override;
+    void ToCurveCommand(IBzlDocument *document, int flag) override;
+    void CuspCommand(IBzlDocument *document, int flag) override;
+    void SmoothCommand(IBzlDocument *document, int flag) override;
+    void SymmetricalCommand(IBzlDocument *document, int flag) override;
+    void ApplyEditObject(IBzlDocument *document, int value, CBzlEditObject *object,
+                         int flag) override;
+    void OpenPathDocker(IBzlDocument *document, int flag) override;
+    int CreateFreehandPath(IBzlDocument *document, CRV_DRAWINGINFO *info,
+                           CRV_FREEHANDINFO *freehand, double smoothness, int tolerance,
+                           int closing, int flag) override;
+    void PreviewSmoothing(IBzlView *view, double amount, int stage) override;
+    void SetStatusHint(int stringId) override;
+    void MakeHitRect(LONG x, LONG y, RECT &rect, int halfSize) override;
+    void SetDrawingDC(CRV_DRAWINGINFO *info, HDC dc) override;
+    void SelectTool(int command, ITool *tool) override;
+    ITool *GetToolState() override;
+    int IsToolSwitchLocked() override;
+
+    void SetPathColor(const DWORD *colour) override;
+    void GetPathColor(DWORD *colour) override;
+
+private:
+    HostServices() = default;
+    ~HostServices() = default;
+};
+
+class HostSettings final : public IToolSettings {
+public:
+    explicit HostSettings(SettingsState &state) : state_(state) {}
+
+    int GetToolCommand() override;
+    int GetCurveSmoothness() override;
+    void SetCurveSmoothnessPreview(int value) override;
+    int GetFreehandSmoothness() override;
+    void SetFreehandSmoothness(int value) override;
+    int GetElasticMode() override;
+    void SetElasticMode(int elastic) override;
+    int GetSmoothingValue() override;
+    void SetPathEditable(int editable) override;
+    int GetTransformKind() override;
+    void SetTransformKind(int kind) override;
+
+private:
+    SettingsState &state_;
+};
+
+class HostPath final : public IBzlPath {
+public:
+    explicit HostPath(CanvasState &canvas) : canvas_(canvas) {}
+
+    int GetNodeCount() override;
+    void SetCurrentNode(int index) override;
+    int GetCurrentSubPath() override;
+    void SetCurrentSubPath(int index) override;
+    int IsEditable() override;
+
+private:
+    PathState &path() { return *canvas_.path; }
+    CanvasState &canvas_;
+};
+
+class HostDocument;
+
+class HostCanvas final : public IBzlCanvas {
+public:
+    HostCanvas(HostDocument &document, CanvasState &state)
+        : document_(document), state_(state), path_(state) {}
+
+    double GetXPixelsPerInch() override;
+    double GetYPixelsPerInch() override;
+    int GetNudgeX() override;
+    int GetNudgeY() override;
+    void Refresh() override;
+    IBzlPath *GetPath() override;
+    int GetServiceValue() override;
+    int GetEditState() override;
+    void SetEditState(int state) override;
+    int HasMask() override;
+    void RedrawPath(IBzlPath *path) override;
+    void SetEditing(int editing) override;
+
+    // The path object, whether or not the canvas has a path now.
+    HostPath &pathObject() { return path_; }
+
+private:
+    HostDocument &document_;
+    CanvasState &state_;
+    HostPath path_;
+};
+
+// A document: one raster image (owned) with its canvas.
+class HostDocument final : public IBzlDocument {
+public:
+    HostDocument(RIMAGE *image, double dpi, int &busy);
+    ~HostDocument();
+
+    int IsBusy() override;
+    double GetXResolution() override;
+    double GetYResolution() override;
+    IBzlCanvas *GetCanvas() override;
+    void Refresh(int redraw) override;
+    void SetTransformCentre(POINT centre) override;
+
+    RIMAGE *image() const { return image_; }
+    double dpi() const { return dpi_; }
+    CanvasState &state() { return state_; }
+    HostCanvas &canvasObject() { return canvas_; }
+
+private:
+    RIMAGE *image_;
+    double dpi_;
+    int &busy_;
+    CanvasState state_;
+    HostCanvas canvas_;
+};
+
+// The view of the document: a window, and the mapping between view points and image pixels.
+class HostView final : public IBzlView {
+public:
+    explicit HostView(HostDocument &document);
+    ~HostView();
+
+    int GetDocumentUnits() override;
+    CRasterizerContext *GetConversionContext() override;
+    IBzlDocument *GetDocument() override;
+    void InvalidateArea(const RECT *rect, BOOL erase) override;
+    HWND GetViewWindow() override;
+
+    bool ok() const { return window_ != nullptr; }
+    ViewState &state() { return state_; }
+    // Recomputes the conversion context from the zoom and scroll position.
+    void updateContext();
+    CRasterizerContext &context() { return *context_; }
+    // The image pixel under a view point.
+    POINT toImage(POINT viewPoint) const;
+
+private:
+    HostDocument &document_;
+    ViewState state_;
+    HWND window_ = nullptr;
+    std::unique_ptr<CRasterizerContext> context_;
+};
+
+} // namespace tvx::hosts

@@ -1,0 +1,26 @@
+// The bitmap editor's tool-box button and colour combo box.
+#include "hosts/ui_items.h"
+
+const char *WOrvaneToolBoxButton::GetKindName() const {
+    return "tool-box button";
+}
+
+WCmnUI_UIItem *WOrvaneToolBoxButton::__ConstructItem() {
+    return new (std::nothrow) WOrvaneToolBoxButton;
+}
+
+const char *CBriselColorSelectionCombo::GetKindName() const {
+    return "colour combo";
+}
+
+void CBriselColorSelectionCombo::GetCurrentColor(DWORD *colour) {
+    if (colour)
+        for (int i = 0; i < 3; ++i)
+            colour[i] = colour_[i];
+}
+
+void CBriselColorSelectionCombo::SetCurrentColor(const DWORD *colour) {
+    if (colour)
+        for (int i = 0; i < 3; ++i)
+            colour_[i] = colour[i];
+}

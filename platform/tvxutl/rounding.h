@@ -1,0 +1,11 @@
+// Rounding half away from zero into the 32-bit range, the one rule for every integer result of
+// the geometry routines (shared with the rest of the platform).
+#pragma once
+
+#include "tvxplat/rounding.h"
+
+namespace tvx::utl {
+
+using tvx::round_to_long;
+
+} // namespace tvx::utl

@@ -1,0 +1,54 @@
+// A bitmap editor with nodix registered and loaded, for the tests of the plug-in frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "hosts/bitmap_editor.h"
+#include "tvxplat/clock.h"
+#include "tvxplat/registry.h"
+#include "tvxplat/testing.h"
+
+namespace toolplugins_test {
+
+inline const char *nodix_module() {
+    return NODIX_MODULE;
+}
+
+class EditorTest : public tvx::testing::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        editor = std::make_unique<tvx::hosts::BitmapEditor>();
+    }
+    void TearDown() override {
+        editor.reset();
+        TvxRegistryDenyAccess(nullptr, FALSE);
+        TvxCrtSetTime(-1);
+        PlatformTest::TearDown();
+    }
+
+    std::unique_ptr<tvx::hosts::BitmapEditor> editor;
+};
+
+// nodix registered, loaded and given a document; the trace starts empty.
+class NodixTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ASSERT_EQ(editor->registerPlugin(nodix_module()), S_OK);
+        ASSERT_EQ(editor->loadComponents(), 1);
+        nodix = editor->findComponent("Nodix");
+        ASSERT_NE(nodix, nullptr);
+        ASSERT_TRUE(editor->newDocument(64, 48, 96.0));
+        editor->trace().clear();
+    }
+
+    ITavixCmn_Component *component() const { return nodix->component; }
+
+    const tvx::hosts::LoadedComponent *nodix = nullptr;
+};
+
+} // namespace toolplugins_test
