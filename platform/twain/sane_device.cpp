@@ -6,8 +6,10 @@
 // three-pass colour and hand-scanner images of unknown length are read whole when they start.
 #include "sane_device.h"
 
+#include <dirent.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -25,6 +27,23 @@ namespace {
 // Images read whole are bounded, so that a device that never ends cannot take all memory.
 constexpr size_t kMaxWholeImageBytes = size_t(1) << 30;
 constexpr double kMillimetresPerInch = 25.4;
+// How much of an abandoned image is still read before the scan is cancelled.
+constexpr size_t kMaxDrainBytes = size_t(4) << 20;
+// What a pipe holds, and how long a backend's reader thread is given to end (at most 50 ms).
+constexpr size_t kPipeBytes = 65536;
+constexpr int kReaderWaits = 100;
+constexpr useconds_t kReaderWaitMicroseconds = 500;
+
+// The threads of this process.
+size_t thread_count() {
+    size_t count = 0;
+    if (DIR *tasks = ::opendir("/proc/self/task")) {
+        while (dirent *e = ::readdir(tasks))
+            count += e->d_name[0] != '.';
+        ::closedir(tasks);
+    }
+    return count;
+}
 
 bool contains(const std::vector<int64_t> &list, int64_t v) {
     return std::find(list.begin(), list.end(), v) != list.end();
@@ -111,14 +130,12 @@ public:
         // The device answers no option while it scans: what the capabilities report then is
         // kept from before.
         scanning_ = Snapshot{{resolution(0), resolution(1)}, area()};
-        SANE_Status status = sane_start(handle_);
-        if (status != SANE_STATUS_GOOD) {
+        SANE_Parameters p{};
+        SANE_Status status = start_frame(p);
+        if (status != SANE_STATUS_GOOD && !started_) {
             scanning_.reset();
             return {std::nullopt, condition_of(status), status == SANE_STATUS_NO_DOCS};
         }
-        started_ = true;
-        SANE_Parameters p{};
-        status = sane_get_parameters(handle_, &p);
         if (status != SANE_STATUS_GOOD) {
             end_image();
             return {std::nullopt, condition_of(status), false};
@@ -150,7 +167,7 @@ public:
         while (!whole_ && got < want) {
             SANE_Int length = 0;
             SANE_Int ask = SANE_Int(std::min<size_t>(want - got, INT_MAX));
-            SANE_Status status = sane_read(handle_, out + got, ask, &length);
+            SANE_Status status = read_some(out + got, size_t(ask), length);
             if (status == SANE_STATUS_EOF) {
                 result.end = true;
                 break;
@@ -169,7 +186,12 @@ public:
         return result;
     }
 
+    // What is left of the image is read first (up to a bound), so that the device finishes the
+    // scan itself: the test backend cancels its reader thread asynchronously, which can leave
+    // the thread stuck if it is cut off while it exits.
     void end_image() override {
+        if (started_ && !whole_)
+            drain();
         if (started_)
             sane_cancel(handle_);
         started_ = false;
@@ -469,12 +491,55 @@ private:
         return l;
     }
 
+    // Starts a frame and reads its parameters; `started_` tells whether sane_start succeeded.
+    SANE_Status start_frame(SANE_Parameters &p) {
+        readerBaseline_ = thread_count();
+        SANE_Status status = sane_start(handle_);
+        if (status != SANE_STATUS_GOOD)
+            return status;
+        started_ = true;
+        status = sane_get_parameters(handle_, &p);
+        frameLeft_.reset();
+        if (status == SANE_STATUS_GOOD && p.lines > 0)
+            frameLeft_ = size_t(p.lines) * size_t(std::max(0, p.bytes_per_line));
+        readerSettled_ = false;
+        return status;
+    }
+
+    // One sane_read. Before the rest of a frame that fits in a pipe is read, a reader thread
+    // of the backend's own (the test backend's) is given time to end: that backend cancels
+    // its reader asynchronously once the last byte is read, and a thread cut off inside the
+    // allocator leaves an allocator lock taken for good.
+    SANE_Status read_some(uint8_t *out, size_t most, SANE_Int &length) {
+        if (frameLeft_ && *frameLeft_ <= kPipeBytes && !readerSettled_) {
+            for (int i = 0; i < kReaderWaits && thread_count() > readerBaseline_; ++i)
+                ::usleep(kReaderWaitMicroseconds);
+            readerSettled_ = true;
+        }
+        length = 0;
+        SANE_Status status =
+            sane_read(handle_, out, SANE_Int(std::min<size_t>(most, INT_MAX)), &length);
+        if (status == SANE_STATUS_GOOD && frameLeft_)
+            *frameLeft_ -= std::min(*frameLeft_, size_t(std::max<SANE_Int>(0, length)));
+        return status;
+    }
+
+    void drain() {
+        uint8_t chunk[32768];
+        for (size_t read = 0; read < kMaxDrainBytes;) {
+            SANE_Int length = 0;
+            if (read_some(chunk, sizeof chunk, length) != SANE_STATUS_GOOD)
+                return;
+            read += size_t(std::max<SANE_Int>(1, length));
+        }
+    }
+
     // Reads one frame to its end.
     TW_UINT16 read_frame(std::vector<uint8_t> &frame) {
         uint8_t chunk[32768];
         for (;;) {
             SANE_Int length = 0;
-            SANE_Status status = sane_read(handle_, chunk, sizeof chunk, &length);
+            SANE_Status status = read_some(chunk, sizeof chunk, length);
             if (status == SANE_STATUS_EOF)
                 return TWCC_SUCCESS;
             if (status != SANE_STATUS_GOOD)
@@ -514,10 +579,7 @@ private:
             }
             if (p.last_frame)
                 break;
-            SANE_Status status = sane_start(handle_);
-            if (status == SANE_STATUS_GOOD)
-                status = sane_get_parameters(handle_, &p);
-            if (status != SANE_STATUS_GOOD)
+            if (SANE_Status status = start_frame(p); status != SANE_STATUS_GOOD)
                 return condition_of(status);
         }
         layout.length = TW_INT32(std::min<size_t>(rows, INT32_MAX));
@@ -546,6 +608,9 @@ private:
 
     bool started_ = false;
     std::optional<Snapshot> scanning_;
+    size_t readerBaseline_ = 0;
+    std::optional<size_t> frameLeft_;
+    bool readerSettled_ = false;
     bool invert_ = false;
     TW_UINT32 rowBytes_ = 0;
     std::optional<std::vector<uint8_t>> whole_;

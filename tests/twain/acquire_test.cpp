@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 
 #include "platform/twain/units.h"
 #include "sane_harness.h"
@@ -92,5 +93,72 @@ const FrameCase kFrames[] = {
 
 INSTANTIATE_TEST_SUITE_P(TestScanner, SaneFrames, ::testing::ValuesIn(kFrames),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+class SaneImages : public TwainTest {};
+
+// Colour in three passes and a hand scanner's image of unknown length are read whole when the
+// transfer becomes ready; they come out as scanimage writes them all the same.
+TEST_F(SaneImages, ThreePassAndHandScannerImagesEqualScanimages) {
+    struct Case {
+        const char *name;
+        std::map<std::string, std::string> conf;
+        TW_UINT16 pixelType;
+    };
+    const Case cases[] = {
+        {"three passes",
+         {{"mode", "Color"}, {"three-pass", "true"}, {"three-pass-order", "GBR"}},
+         TWPT_RGB},
+        {"hand scanner", {{"hand-scanner", "true"}}, TWPT_GRAY},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tvx::testing::write_test_conf(c.conf);
+        Settings settings;
+        settings.source = "test:1";
+        settings.resolution = 40;
+        Acquisition got = acquire(DSM_Entry, settings);
+        ASSERT_EQ(got.error, "");
+        ASSERT_EQ(got.images.size(), 1u);
+        const Image &image = got.images[0];
+        EXPECT_EQ(image.info.PixelType, c.pixelType);
+        auto expected = tvx::testing::scanimage({"-d", "test:1", "--resolution", "40"});
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(image.info.ImageWidth, expected->width);
+        EXPECT_EQ(image.info.ImageLength, expected->height);
+        EXPECT_GT(image.info.ImageLength, 0);
+        EXPECT_TRUE(tvx::testing::packed_rows(image) == expected->data);
+    }
+}
+
+TEST_F(SaneImages, VanillaFlavorInvertsGrayAndBlackAndWhite) {
+    for (TW_UINT16 type : {TW_UINT16(TWPT_GRAY), TW_UINT16(TWPT_BW)}) {
+        SCOPED_TRACE(type);
+        std::vector<uint8_t> flavors[2];
+        for (TW_UINT16 flavor : {TWPF_CHOCOLATE, TWPF_VANILLA}) {
+            Application app(DSM_Entry);
+            TW_IDENTITY source{};
+            ASSERT_EQ(app.open_manager(), TWRC_SUCCESS);
+            ASSERT_EQ(app.open_source(source, "test:0"), TWRC_SUCCESS);
+            ASSERT_EQ(app.set_integer(source, ICAP_PIXELTYPE, TWTY_UINT16, type), TWRC_SUCCESS);
+            ASSERT_EQ(app.set_integer(source, ICAP_PIXELFLAVOR, TWTY_UINT16, flavor), TWRC_SUCCESS);
+            ASSERT_EQ(app.enable(source), TWRC_SUCCESS);
+            ASSERT_EQ(app.next_event(source), MSG_XFERREADY);
+            auto image = app.transfer(source);
+            ASSERT_TRUE(image);
+            flavors[flavor] = image->pixels;
+            app.close_all(source);
+        }
+        ASSERT_EQ(flavors[0].size(), flavors[1].size());
+        ASSERT_FALSE(flavors[0].empty());
+        size_t inverted = 0;
+        for (size_t i = 0; i < flavors[0].size(); ++i)
+            inverted += flavors[1][i] == uint8_t(~flavors[0][i]);
+        EXPECT_EQ(inverted, flavors[0].size());
+    }
+}
 
 } // namespace
