@@ -51,7 +51,7 @@ TEST_F(Identities, EachSaneDeviceIsASource) {
         EXPECT_STREQ(listed.ProductFamily, "frontend-tester");
         EXPECT_EQ(listed.ProtocolMajor, 1);
         EXPECT_EQ(listed.ProtocolMinor, 8);
-        EXPECT_EQ(listed.SupportedGroups, TW_UINT32(DG_CONTROL | DG_IMAGE));
+        EXPECT_EQ(TW_UINT32(listed.SupportedGroups), TW_UINT32(DG_CONTROL | DG_IMAGE));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"test:0", "test:1"}));
     EXPECT_EQ(identity(MSG_GETNEXT, listed), TWRC_ENDOFLIST);

@@ -160,9 +160,9 @@ TEST_F(Scripted, ALyingSourceSaysWhatItsScriptSaysAndWritesOnlyIntoTheBuffer) {
     std::memset(buffer, 0xEE, sizeof buffer);
     TW_IMAGEMEMXFER s;
     ASSERT_EQ(strip(s, buffer, 16), TWRC_SUCCESS);
-    EXPECT_EQ(s.Rows, 500u);
-    EXPECT_EQ(s.BytesPerRow, 9999u);
-    EXPECT_EQ(s.BytesWritten, 16u) << "the truth: two rows of 8 bytes";
+    EXPECT_EQ(TW_UINT32(s.Rows), 500u);
+    EXPECT_EQ(TW_UINT32(s.BytesPerRow), 9999u);
+    EXPECT_EQ(TW_UINT32(s.BytesWritten), 16u) << "the truth: two rows of 8 bytes";
     for (int i = 16; i < 20; ++i)
         EXPECT_EQ(buffer[i], 0xEE) << "byte " << i << " lies past the buffer's length";
 }
