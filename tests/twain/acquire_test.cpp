@@ -42,18 +42,6 @@ std::vector<std::string> scanimage_options(const char *device, const char *mode,
             "-l", mm(0.25), "-t",     mm(0.375), "-x",      mm(1.5), "-y",           mm(1.3125)};
 }
 
-// scanimage writes 16-bit samples most significant byte first; the source gives them in the
-// machine's order, least significant first.
-std::vector<uint8_t> as_pnm_samples(std::vector<uint8_t> rows, const FrameCase &c) {
-    if (c.bitDepth / c.samples == 16)
-        for (size_t i = 0; i + 1 < rows.size(); i += 2)
-            std::swap(rows[i], rows[i + 1]);
-    if (c.pixelType == TWPT_BW) // the file has 1 for black, the source 0 (TWPF_CHOCOLATE)
-        for (auto &b : rows)
-            b = uint8_t(~b);
-    return rows;
-}
-
 class SaneFrames : public TwainTest, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(SaneFrames, PixelsEqualWhatScanimageWrites) {
@@ -81,7 +69,7 @@ TEST_P(SaneFrames, PixelsEqualWhatScanimageWrites) {
     EXPECT_EQ(image.info.ImageLength, expected->height);
     EXPECT_EQ(image.info.ImageWidth, 112);
     EXPECT_EQ(image.info.ImageLength, 98);
-    EXPECT_TRUE(as_pnm_samples(tvx::testing::packed_rows(image), c) == expected->data)
+    EXPECT_TRUE(tvx::sane_testing::pnm_samples(image) == expected->data)
         << "the pixels differ from scanimage's";
 }
 
@@ -116,7 +104,7 @@ TEST_F(SaneImages, ThreePassAndHandScannerImagesEqualScanimages) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        tvx::testing::write_test_conf(c.conf);
+        ASSERT_TRUE(tvx::sane_testing::write_test_conf(c.conf));
         Settings settings;
         settings.source = "test:1";
         settings.resolution = 40;
@@ -130,7 +118,7 @@ TEST_F(SaneImages, ThreePassAndHandScannerImagesEqualScanimages) {
         EXPECT_EQ(image.info.ImageWidth, expected->width);
         EXPECT_EQ(image.info.ImageLength, expected->height);
         EXPECT_GT(image.info.ImageLength, 0);
-        EXPECT_TRUE(tvx::testing::packed_rows(image) == expected->data);
+        EXPECT_TRUE(tvx::sane_testing::pnm_samples(image) == expected->data);
     }
 }
 

@@ -168,7 +168,7 @@ TEST_F(Capabilities, ResolutionsAndFramesAreInTheUnitsSet) {
 }
 
 TEST_F(Capabilities, AFrameOffTheDevicesGridAnswersCheckStatus) {
-    tvx::testing::write_test_conf({{"geometry_quant", "1.0"}});
+    ASSERT_TRUE(tvx::sane_testing::write_test_conf({{"geometry_quant", "1.0"}}));
     open("test:0");
     TW_FRAME frame = {tw::double_to_fix32(0.25), tw::double_to_fix32(0.25), tw::double_to_fix32(2),
                       tw::double_to_fix32(2)};
