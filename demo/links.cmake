@@ -6,3 +6,4 @@ target_link_libraries(tvxdemo PRIVATE texmill PNG::PNG)
 target_link_libraries(tvxdemo PRIVATE brisel advapi32 tvxfrmwk)
 add_dependencies(tvxdemo nodix) # the toolplugins step loads the plug-in
 target_link_libraries(tvxdemo PRIVATE fontbay gdi32 user32)
+target_link_libraries(tvxdemo PRIVATE twain_32 twain_client tvxsanetesting)
