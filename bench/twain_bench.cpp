@@ -43,9 +43,7 @@ struct Scanner {
         }
         TvxSetRoot((std::filesystem::path(folder) / "root").c_str());
         HMODULE library = TvxTwainInstall() ? LoadLibraryA("C:\\WINDOWS\\TWAIN_32.DLL") : nullptr;
-        if (library)
-            entry = reinterpret_cast<DSMENTRYPROC>(
-                reinterpret_cast<void (*)()>(GetProcAddress(library, "DSM_Entry")));
+        entry = entry_of(library);
         if (!entry)
             error = "the installed source manager cannot be loaded";
     }

@@ -69,9 +69,7 @@ bool acquire_test_scanner_frame(const demo::Context &context) {
     std::printf("   installed C:\\WINDOWS\\TWAIN_32.DLL, C:\\WINDOWS\\TWUNK_32.EXE and "
                 "C:\\WINDOWS\\twain_32\\sane\\sane.ds\n");
     HMODULE library = LoadLibraryA("C:\\WINDOWS\\TWAIN_32.DLL");
-    auto entry = library ? reinterpret_cast<DSMENTRYPROC>(
-                               reinterpret_cast<void (*)()>(GetProcAddress(library, "DSM_Entry")))
-                         : nullptr;
+    DSMENTRYPROC entry = entry_of(library);
     if (!entry) {
         std::printf("   C:\\WINDOWS\\TWAIN_32.DLL has no DSM_Entry\n");
         return false;

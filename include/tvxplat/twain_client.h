@@ -83,6 +83,9 @@ struct Acquisition {
     std::string error; // empty when the whole session went as it should
 };
 
+// The DSM_Entry of a loaded source manager library; null when it has none.
+DSMENTRYPROC entry_of(HMODULE library);
+
 // Opens the manager and the source, negotiates memory transfer and the settings (in inches),
 // enables the source, takes every image it offers, and closes everything again.
 Acquisition acquire(DSMENTRYPROC entry, const Settings &settings);

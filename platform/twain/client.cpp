@@ -188,6 +188,14 @@ void Application::close_all(TW_IDENTITY &source) {
     close_manager();
 }
 
+DSMENTRYPROC entry_of(HMODULE library) {
+    if (!library)
+        return nullptr;
+    // FARPROC is the loader's generic entry; casting through void (*)() names the real type.
+    return reinterpret_cast<DSMENTRYPROC>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "DSM_Entry")));
+}
+
 Acquisition acquire(DSMENTRYPROC entry, const Settings &settings) {
     Acquisition result;
     Application app(entry);

@@ -9,12 +9,7 @@
 namespace {
 
 using tvx::testing::TwainTest;
-
-// FARPROC is the loader's generic entry; casting through void (*)() names the real type.
-DSMENTRYPROC entry_of(HMODULE library) {
-    return reinterpret_cast<DSMENTRYPROC>(
-        reinterpret_cast<void (*)()>(GetProcAddress(library, "DSM_Entry")));
-}
+using tvx::twain_client::entry_of;
 
 class Installation : public TwainTest {};
 
