@@ -17,6 +17,8 @@ struct Image {
     TW_UINT32 bytesPerRow = 0;
     std::vector<uint8_t> pixels;
     std::optional<TW_PALETTE8> palette;
+    TW_UINT32 strips = 0;      // how many strips brought it
+    bool stripsInOrder = true; // each strip's YOffset was the rows before it
 };
 
 class Application {

@@ -160,6 +160,9 @@ std::optional<Image> Application::transfer(TW_IDENTITY &source, TW_UINT16 *rcOut
         size_t bytes = std::min<size_t>(
             {size_t(strip.Rows) * strip.BytesPerRow, strip.BytesWritten, buffer.size()});
         image.bytesPerRow = strip.BytesPerRow;
+        image.stripsInOrder = image.stripsInOrder && strip.BytesPerRow &&
+                              size_t(strip.YOffset) * strip.BytesPerRow == image.pixels.size();
+        ++image.strips;
         image.pixels.insert(image.pixels.end(), buffer.begin(), buffer.begin() + bytes);
         if (rc == TWRC_XFERDONE)
             break;

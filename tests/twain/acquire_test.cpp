@@ -42,6 +42,8 @@ std::vector<std::string> scanimage_options(const char *device, const char *mode,
             "-l", mm(0.25), "-t",     mm(0.375), "-x",      mm(1.5), "-y",           mm(1.3125)};
 }
 
+class SaneImages : public TwainTest {};
+
 class SaneFrames : public TwainTest, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(SaneFrames, PixelsEqualWhatScanimageWrites) {
@@ -79,14 +81,33 @@ const FrameCase kFrames[] = {
     {"Rgb48", TWPT_RGB, 48, "Color", "16", 3},
 };
 
+// At 300 dpi the frame no longer fits in one strip: it comes in strips of whole scan lines,
+// each at its place, and still equals scanimage's.
+TEST_F(SaneImages, LargeFramesComeInStripsOfScanLines) {
+    for (const FrameCase &c : {kFrames[0], kFrames[1]}) {
+        SCOPED_TRACE(c.name);
+        Settings settings;
+        settings.source = "test:0";
+        settings.pixelType = c.pixelType;
+        settings.bitDepth = c.bitDepth;
+        settings.resolution = 300;
+        Acquisition got = acquire(DSM_Entry, settings);
+        ASSERT_EQ(got.error, "");
+        ASSERT_EQ(got.images.size(), 1u);
+        const Image &image = got.images[0];
+        EXPECT_GT(image.strips, 2u);
+        EXPECT_TRUE(image.stripsInOrder);
+        auto expected = tvx::testing::scanimage(
+            {"-d", "test:0", "--mode", c.mode, "--depth", c.depth, "--resolution", "300"});
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(image.info.ImageWidth, expected->width);
+        EXPECT_EQ(image.info.ImageLength, expected->height);
+        EXPECT_TRUE(tvx::sane_testing::pnm_samples(image) == expected->data);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(TestScanner, SaneFrames, ::testing::ValuesIn(kFrames),
                          [](const auto &info) { return std::string(info.param.name); });
-
-} // namespace
-
-namespace {
-
-class SaneImages : public TwainTest {};
 
 // Colour in three passes and a hand scanner's image of unknown length are read whole when the
 // transfer becomes ready; they come out as scanimage writes them all the same.
