@@ -170,4 +170,42 @@ TEST_F(SaneImages, VanillaFlavorInvertsGrayAndBlackAndWhite) {
     }
 }
 
+// The device's read errors reach the application as the strip's answer: a cancelled read
+// cancels the transfer, any other fails it with the condition that fits, and the session
+// still winds down as after any image.
+TEST_F(SaneImages, ReadErrorsOfTheDeviceBecomeTheStripsAnswer) {
+    struct Case {
+        const char *status;
+        TW_UINT16 rc;
+        TW_UINT16 condition;
+    };
+    const Case cases[] = {
+        {"SANE_STATUS_CANCELLED", TWRC_CANCEL, TWCC_SUCCESS},
+        {"SANE_STATUS_JAMMED", TWRC_FAILURE, TWCC_OPERATIONERROR},
+        {"SANE_STATUS_IO_ERROR", TWRC_FAILURE, TWCC_OPERATIONERROR},
+        {"SANE_STATUS_NO_MEM", TWRC_FAILURE, TWCC_LOWMEMORY},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        ASSERT_TRUE(tvx::sane_testing::write_test_conf(
+            {{"read-status-code", std::string("\"") + c.status + "\""}}));
+        Application app(DSM_Entry);
+        TW_IDENTITY source{};
+        ASSERT_EQ(app.open_manager(), TWRC_SUCCESS);
+        ASSERT_EQ(app.open_source(source, "test:0"), TWRC_SUCCESS);
+        ASSERT_EQ(app.enable(source), TWRC_SUCCESS);
+        ASSERT_EQ(app.next_event(source), MSG_XFERREADY);
+        TW_UINT16 rc = 0;
+        EXPECT_FALSE(app.transfer(source, &rc));
+        EXPECT_EQ(rc, c.rc);
+        if (c.rc == TWRC_FAILURE)
+            EXPECT_EQ(app.condition(&source), c.condition);
+        EXPECT_EQ(app.end_transfer(source), 0);
+        EXPECT_EQ(app.next_event(source), MSG_CLOSEDSREQ);
+        EXPECT_EQ(app.disable(source), TWRC_SUCCESS);
+        EXPECT_EQ(app.close_source(source), TWRC_SUCCESS);
+        EXPECT_EQ(app.close_manager(), TWRC_SUCCESS);
+    }
+}
+
 } // namespace
