@@ -3,6 +3,10 @@ target_link_libraries(tvxdemo PRIVATE hrefbox mfc tvxutl com)
 target_link_libraries(tvxdemo PRIVATE scanlink_core)
 find_package(PNG REQUIRED)
 target_link_libraries(tvxdemo PRIVATE texmill PNG::PNG)
+target_sources(tvxdemo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/png_file.cpp)
 target_link_libraries(tvxdemo PRIVATE brisel advapi32 tvxfrmwk)
 add_dependencies(tvxdemo nodix) # the toolplugins step loads the plug-in
 target_link_libraries(tvxdemo PRIVATE fontbay gdi32 user32)
+if(TARGET atmlib)
+  add_dependencies(tvxdemo atmlib) # the gdi32 step reaches the Type 1 faces through the type manager
+endif()

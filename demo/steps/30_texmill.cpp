@@ -1,13 +1,12 @@
 // Demo step of the texture engine: renders every texture id at 128 x 128 through the exported
 // entry and lays the tiles out as one contact sheet PNG, each id written under its tile.
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "demo_step.h"
+#include "png_file.h"
 #include "texmill/engine.h"
 #include "win32/bytes.h"
 #include "win32/kernel32.h"
@@ -45,27 +44,6 @@ struct Sheet {
         }
     }
 };
-
-bool write_png(const std::string &path, const Sheet &sheet) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, sheet.w, sheet.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < sheet.h; ++y)
-            png_write_row(png, const_cast<uint8_t *>(&sheet.rgb[size_t(y) * sheet.w * 3]));
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return ok;
-}
 
 // Parameter words that suit most recipes: a seed, moderate percents and a spread of colours.
 std::vector<DWORD> demo_words(uint32_t id) {
@@ -161,7 +139,7 @@ bool texmill_contact_sheet(const demo::Context &ctx) {
         sheet.text(x0 + 2, y0 + kTile + 2, std::to_string(id));
     }
     std::string out = ctx.out + "/texmill_contact_sheet.png";
-    if (!write_png(out, sheet)) {
+    if (!demo::write_rgb_png(out, sheet.w, sheet.h, sheet.rgb.data())) {
         std::printf("   could not write %s\n", out.c_str());
         return false;
     }

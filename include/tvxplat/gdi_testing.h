@@ -1,4 +1,5 @@
-// Test views into gdi32: virtual raster and device fonts for a screen that has none. A deliverable
+// Test views into gdi32: virtual raster and device fonts for a screen that has none, and the
+// palette display. A deliverable
 // never calls these. Virtual fonts are forgotten when the platform root changes.
 #pragma once
 
@@ -25,5 +26,10 @@ typedef struct TvxVirtualFont {
 
 TVX_EXPORT BOOL TvxGdiAddVirtualFont(const TvxVirtualFont *font);
 TVX_EXPORT void TvxGdiClearVirtualFonts(void);
+
+// Sets the root setting that makes the screen an 8-bit palette display (bitspixel=8 in section
+// [display] of "<root>/platform.ini"; 32 bits otherwise) and starts the screen afresh: blank
+// pixels and a system palette holding only the static colours.
+TVX_EXPORT void TvxGdiUsePaletteDisplay(BOOL on);
 
 } // extern "C"

@@ -60,4 +60,21 @@ TVX_EXPORT int WINAPI CgiGetClipBox(LPCGIDC dc, LPRECT rect);
 TVX_EXPORT int WINAPI CgiGetHeightDP(LPCGIDC dc, int height);
 TVX_EXPORT int WINAPI CgiGetWidthDP(LPCGIDC dc, int width);
 
+// Drawing through the layer; `source` of CgiStretchBlt is a record of the layer too.
+TVX_EXPORT BOOL WINAPI CgiPatBlt(LPCGIDC dc, int x, int y, int width, int height, DWORD rop);
+TVX_EXPORT BOOL WINAPI CgiStretchBlt(LPCGIDC dc, int x, int y, int width, int height,
+                                     LPCGIDC source, int sx, int sy, int sourceWidth,
+                                     int sourceHeight, DWORD rop);
+TVX_EXPORT int WINAPI CgiStretchDIBits(LPCGIDC dc, int x, int y, int width, int height, int sx,
+                                       int sy, int sourceWidth, int sourceHeight, const void *bits,
+                                       const BITMAPINFO *info, UINT usage, DWORD rop);
+TVX_EXPORT BOOL WINAPI CgiTextOut(LPCGIDC dc, int x, int y, LPCSTR text, int count);
+TVX_EXPORT BOOL WINAPI CgiTavExtTextOut(LPCGIDC dc, int x, int y, UINT options, const RECT *rect,
+                                        LPCSTR text, UINT count, const INT *dx);
+TVX_EXPORT BOOL WINAPI CgiTavExtTextOutW(LPCGIDC dc, int x, int y, UINT options, const RECT *rect,
+                                         LPCWSTR text, UINT count, const INT *dx);
+TVX_EXPORT BOOL WINAPI CgiPolygon(LPCGIDC dc, const POINT *points, int count);
+TVX_EXPORT BOOL WINAPI CgiPolyPolygon(LPCGIDC dc, const POINT *points, const INT *counts,
+                                      int polygons);
+
 } // extern "C"

@@ -1,5 +1,6 @@
 // gdi32: device contexts, mapping modes and world transforms, GDI objects, and fonts with their
-// enumeration, metrics, kerning, tables and glyph outlines. Raster drawing comes in its own part.
+// enumeration, metrics, kerning, tables and glyph outlines; and raster drawing into bitmaps and
+// the screen: bitmaps, palettes, pens, brushes, regions, paths, blits, shapes and text output.
 #pragma once
 
 #include "win32/types.h"
@@ -571,5 +572,407 @@ TVX_EXPORT DWORD WINAPI GetGlyphOutlineA(HDC dc, UINT character, UINT format,
 TVX_EXPORT DWORD WINAPI GetGlyphOutlineW(HDC dc, UINT character, UINT format,
                                          LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer,
                                          const MAT2 *matrix);
+
+// ---- Colours and palettes ---------------------------------------------------------------
+
+#define CLR_INVALID 0xFFFFFFFFu
+#define PALETTERGB(r, g, b) (0x02000000u | RGB(r, g, b))
+#define PALETTEINDEX(i) ((COLORREF)(0x01000000u | (DWORD)(WORD)(i)))
+
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
+
+#define DEFAULT_PALETTE 15
+#define RC_PALETTE 0x0100
+
+typedef struct tagPALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+} PALETTEENTRY, *PPALETTEENTRY, *LPPALETTEENTRY;
+
+typedef struct tagLOGPALETTE {
+    WORD palVersion; // 0x300
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+} LOGPALETTE, *PLOGPALETTE, *LPLOGPALETTE;
+
+// 1 to 1024 entries.
+TVX_EXPORT HPALETTE WINAPI CreatePalette(const LOGPALETTE *palette);
+TVX_EXPORT UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count,
+                                         LPPALETTEENTRY entries);
+TVX_EXPORT UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count,
+                                         const PALETTEENTRY *entries);
+// The entry nearest to the colour (squared distance in RGB, the first of equal ones).
+TVX_EXPORT UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+// The previous palette; `background` realises the palette as a background palette.
+TVX_EXPORT HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL background);
+// On the palette display, puts the DC's palette into free system palette entries; the number
+// of logical entries now mapped to the system palette (0 elsewhere).
+TVX_EXPORT UINT WINAPI RealizePalette(HDC dc);
+// 0 unless the screen is the palette display.
+TVX_EXPORT UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count,
+                                               LPPALETTEENTRY entries);
+// The colour the DC's surface shows for `color` (PALETTEINDEX and PALETTERGB through the DC's
+// palette); CLR_INVALID for an invalid DC.
+TVX_EXPORT COLORREF WINAPI GetNearestColor(HDC dc, COLORREF color);
+
+// ---- Bitmaps ----------------------------------------------------------------------------
+
+#define BI_RGB 0
+#define BI_RLE8 1
+#define BI_RLE4 2
+#define BI_BITFIELDS 3
+
+#define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
+
+#define CBM_INIT 0x04
+
+typedef struct tagRGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+} RGBQUAD, *LPRGBQUAD;
+
+typedef struct tagBITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight; // negative: rows top-down
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+} BITMAPINFOHEADER, *PBITMAPINFOHEADER, *LPBITMAPINFOHEADER;
+
+typedef struct tagBITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+} BITMAPINFO, *PBITMAPINFO, *LPBITMAPINFO;
+
+typedef struct tagDIBSECTION {
+    BITMAP dsBm;
+    BITMAPINFOHEADER dsBmih;
+    DWORD dsBitfields[3];
+    HANDLE dshSection;
+    DWORD dsOffset;
+} DIBSECTION, *PDIBSECTION, *LPDIBSECTION;
+
+// A device bitmap: rows top-down, padded to 16 bits; 1 bit per pixel makes a monochrome bitmap,
+// which meets colour through the DC's text (0 bits) and background (1 bits) colours.
+TVX_EXPORT HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
+                                       const void *bits);
+TVX_EXPORT HBITMAP WINAPI CreateBitmapIndirect(const BITMAP *bitmap);
+// A bitmap like the DC's surface: monochrome for a memory DC holding a monochrome bitmap, a DIB
+// section of the same format for one holding a DIB section, else a bitmap of the screen's
+// format. A zero width or height gives the 1 x 1 monochrome stock bitmap.
+TVX_EXPORT HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
+// 1, 4, 8, 16, 24 or 32 bits, BI_RGB or BI_BITFIELDS (16 and 32 bits); 16-bit BI_RGB is 5-5-5.
+// The pixels start zeroed; `section` must be null (file mappings are not offered).
+TVX_EXPORT HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO *info, UINT usage, void **bits,
+                                           HANDLE section, DWORD offset);
+TVX_EXPORT HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init,
+                                         const void *bits, const BITMAPINFO *info, UINT usage);
+// Scan lines numbered from the bottom for bottom-up formats. With null bits: fills in the
+// header's image size (and the colour table at 8 bits or less) and returns nonzero.
+TVX_EXPORT int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
+                                LPBITMAPINFO info, UINT usage);
+TVX_EXPORT int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void *bits,
+                                const BITMAPINFO *info, UINT usage);
+TVX_EXPORT LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits);
+TVX_EXPORT LONG WINAPI SetBitmapBits(HBITMAP bitmap, DWORD size, const void *bits);
+TVX_EXPORT BOOL WINAPI GdiFlush(void);
+
+// ---- Pens and brushes -------------------------------------------------------------------
+
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+#define PS_STYLE_MASK 0x0000000F
+#define PS_ENDCAP_ROUND 0x00000000
+#define PS_ENDCAP_SQUARE 0x00000100
+#define PS_ENDCAP_FLAT 0x00000200
+#define PS_ENDCAP_MASK 0x00000F00
+#define PS_JOIN_ROUND 0x00000000
+#define PS_JOIN_BEVEL 0x00001000
+#define PS_JOIN_MITER 0x00002000
+#define PS_JOIN_MASK 0x0000F000
+#define PS_COSMETIC 0x00000000
+#define PS_GEOMETRIC 0x00010000
+#define PS_TYPE_MASK 0x000F0000
+
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define BS_HATCHED 2
+#define BS_PATTERN 3
+#define BS_DIBPATTERN 5
+#define BS_DIBPATTERNPT 6
+
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
+
+typedef struct tagLOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth; // x is the width
+    COLORREF lopnColor;
+} LOGPEN, *PLOGPEN, *LPLOGPEN;
+
+typedef struct tagLOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch; // the hatch style, or the pattern (a bitmap or a packed DIB)
+} LOGBRUSH, *PLOGBRUSH, *LPLOGBRUSH;
+
+typedef struct tagEXTLOGPEN {
+    DWORD elpPenStyle;
+    DWORD elpWidth;
+    UINT elpBrushStyle;
+    COLORREF elpColor;
+    ULONG_PTR elpHatch;
+    DWORD elpNumEntries;
+    DWORD elpStyleEntry[1];
+} EXTLOGPEN, *PEXTLOGPEN, *LPEXTLOGPEN;
+
+// Width 0 or 1 draws one pixel wide; wider pens (logical units) are geometric with round ends.
+TVX_EXPORT HPEN WINAPI CreatePen(int style, int width, COLORREF color);
+TVX_EXPORT HPEN WINAPI CreatePenIndirect(const LOGPEN *pen);
+// Solid styles of any width with the end caps and joins asked for; user styles are refused.
+TVX_EXPORT HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush,
+                                    DWORD styleCount, const DWORD *styles);
+TVX_EXPORT HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+TVX_EXPORT HBRUSH WINAPI CreateHatchBrush(int style, COLORREF color);
+// The bitmap's pixels are copied; a monochrome bitmap draws in the DC's text and background
+// colours.
+TVX_EXPORT HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
+TVX_EXPORT HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH *brush);
+// A packed DIB: the header, the colour table and the rows.
+TVX_EXPORT HBRUSH WINAPI CreateDIBPatternBrushPt(const void *packedDib, UINT usage);
+// Device coordinates; the pattern of a brush starts there.
+TVX_EXPORT BOOL WINAPI SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
+TVX_EXPORT BOOL WINAPI GetBrushOrgEx(HDC dc, LPPOINT point);
+
+// ---- Drawing attributes -----------------------------------------------------------------
+
+#define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
+
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+#define ALTERNATE 1
+#define WINDING 2
+
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
+#define STRETCH_ANDSCANS BLACKONWHITE
+#define STRETCH_ORSCANS WHITEONBLACK
+#define STRETCH_DELETESCANS COLORONCOLOR
+#define STRETCH_HALFTONE HALFTONE
+
+#define TA_NOUPDATECP 0
+#define TA_UPDATECP 1
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
+
+TVX_EXPORT COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
+TVX_EXPORT COLORREF WINAPI GetTextColor(HDC dc);
+TVX_EXPORT COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
+TVX_EXPORT COLORREF WINAPI GetBkColor(HDC dc);
+TVX_EXPORT int WINAPI SetBkMode(HDC dc, int mode);
+TVX_EXPORT int WINAPI GetBkMode(HDC dc);
+// The previous code; 0 for a code outside R2_BLACK to R2_WHITE.
+TVX_EXPORT int WINAPI SetROP2(HDC dc, int rop2);
+TVX_EXPORT int WINAPI GetROP2(HDC dc);
+TVX_EXPORT int WINAPI SetPolyFillMode(HDC dc, int mode);
+TVX_EXPORT int WINAPI GetPolyFillMode(HDC dc);
+TVX_EXPORT int WINAPI SetStretchBltMode(HDC dc, int mode);
+TVX_EXPORT int WINAPI GetStretchBltMode(HDC dc);
+// The previous alignment, GDI_ERROR for an invalid DC.
+TVX_EXPORT UINT WINAPI SetTextAlign(HDC dc, UINT align);
+TVX_EXPORT UINT WINAPI GetTextAlign(HDC dc);
+
+// ---- Blits and pixels -------------------------------------------------------------------
+
+#define SRCCOPY 0x00CC0020u
+#define SRCPAINT 0x00EE0086u
+#define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
+#define SRCERASE 0x00440328u
+#define NOTSRCCOPY 0x00330008u
+#define NOTSRCERASE 0x001100A6u
+#define MERGECOPY 0x00C000CAu
+#define MERGEPAINT 0x00BB0226u
+#define PATCOPY 0x00F00021u
+#define PATPAINT 0x00FB0A09u
+#define PATINVERT 0x005A0049u
+#define DSTINVERT 0x00550009u
+#define BLACKNESS 0x00000042u
+#define WHITENESS 0x00FF0062u
+
+// Every ternary raster operation (bits 16 to 23 of `rop`) applies to the pixel values of the
+// destination's format. Rectangles are logical; negative extents mirror. PatBlt refuses
+// operations that read a source.
+TVX_EXPORT BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+TVX_EXPORT BOOL WINAPI BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx,
+                              int sy, DWORD rop);
+TVX_EXPORT BOOL WINAPI StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx,
+                                  int sy, int sourceWidth, int sourceHeight, DWORD rop);
+// The source rectangle of a bottom-up DIB is measured from its bottom row. The number of scan
+// lines drawn, 0 on failure.
+TVX_EXPORT int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy,
+                                    int sourceWidth, int sourceHeight, const void *bits,
+                                    const BITMAPINFO *info, UINT usage, DWORD rop);
+// `bits` holds scan lines `start` to `start + lines - 1` (numbered from the bottom for bottom-up
+// DIBs); the number of scan lines drawn.
+TVX_EXPORT int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx,
+                                        int sy, UINT start, UINT lines, const void *bits,
+                                        const BITMAPINFO *info, UINT usage);
+// CLR_INVALID outside the surface or the clip region.
+TVX_EXPORT COLORREF WINAPI GetPixel(HDC dc, int x, int y);
+// The colour set (the surface's nearest), or CLR_INVALID.
+TVX_EXPORT COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
+TVX_EXPORT BOOL WINAPI SetPixelV(HDC dc, int x, int y, COLORREF color);
+
+// ---- Lines and shapes -------------------------------------------------------------------
+
+// Lines are drawn with the pen under the ROP2 code, up to but not including their end point;
+// shapes are filled with the brush by the polygon fill mode and outlined with the pen.
+TVX_EXPORT BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+TVX_EXPORT BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT point);
+TVX_EXPORT BOOL WINAPI LineTo(HDC dc, int x, int y);
+TVX_EXPORT BOOL WINAPI Polyline(HDC dc, const POINT *points, int count);
+TVX_EXPORT BOOL WINAPI PolylineTo(HDC dc, const POINT *points, DWORD count);
+// 1 + 3n points: cubic Bezier pieces.
+TVX_EXPORT BOOL WINAPI PolyBezier(HDC dc, const POINT *points, DWORD count);
+TVX_EXPORT BOOL WINAPI PolyBezierTo(HDC dc, const POINT *points, DWORD count);
+TVX_EXPORT BOOL WINAPI Polygon(HDC dc, const POINT *points, int count);
+TVX_EXPORT BOOL WINAPI PolyPolygon(HDC dc, const POINT *points, const INT *counts, int polygons);
+// In GM_COMPATIBLE the right and bottom edges are left out.
+TVX_EXPORT BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+TVX_EXPORT BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom);
+
+// ---- Paths ------------------------------------------------------------------------------
+
+#define PT_CLOSEFIGURE 0x01
+#define PT_LINETO 0x02
+#define PT_BEZIERTO 0x04
+#define PT_MOVETO 0x06
+
+// Between BeginPath and EndPath lines, shapes and text outlines go into the DC's path instead
+// of onto the surface.
+TVX_EXPORT BOOL WINAPI BeginPath(HDC dc);
+TVX_EXPORT BOOL WINAPI EndPath(HDC dc);
+TVX_EXPORT BOOL WINAPI AbortPath(HDC dc);
+TVX_EXPORT BOOL WINAPI CloseFigure(HDC dc);
+// Close every figure, fill with the brush by the polygon fill mode, and discard the path.
+TVX_EXPORT BOOL WINAPI FillPath(HDC dc);
+TVX_EXPORT BOOL WINAPI StrokePath(HDC dc);
+TVX_EXPORT BOOL WINAPI StrokeAndFillPath(HDC dc);
+// Device points and types of the closed path; with `count` 0 the number of points.
+TVX_EXPORT int WINAPI GetPath(HDC dc, LPPOINT points, LPBYTE types, int count);
+TVX_EXPORT HRGN WINAPI PathToRegion(HDC dc);
+
+// ---- Regions and clipping ---------------------------------------------------------------
+
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+
+// Regions are in device units; right and bottom edges are outside.
+TVX_EXPORT HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
+TVX_EXPORT HRGN WINAPI CreateRectRgnIndirect(const RECT *rect);
+TVX_EXPORT HRGN WINAPI CreatePolygonRgn(const POINT *points, int count, int fillMode);
+TVX_EXPORT HRGN WINAPI CreatePolyPolygonRgn(const POINT *points, const INT *counts, int polygons,
+                                            int fillMode);
+TVX_EXPORT BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+// NULLREGION, SIMPLEREGION or COMPLEXREGION for the result, ERROR on failure.
+TVX_EXPORT int WINAPI CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
+TVX_EXPORT int WINAPI OffsetRgn(HRGN region, int dx, int dy);
+TVX_EXPORT int WINAPI GetRgnBox(HRGN region, LPRECT rect);
+TVX_EXPORT BOOL WINAPI PtInRegion(HRGN region, int x, int y);
+TVX_EXPORT BOOL WINAPI RectInRegion(HRGN region, const RECT *rect);
+TVX_EXPORT BOOL WINAPI EqualRgn(HRGN first, HRGN second);
+TVX_EXPORT BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
+TVX_EXPORT BOOL WINAPI PaintRgn(HDC dc, HRGN region);
+TVX_EXPORT BOOL WINAPI InvertRgn(HDC dc, HRGN region);
+
+// The DC keeps a copy of the region; a null region removes the clip region.
+TVX_EXPORT int WINAPI SelectClipRgn(HDC dc, HRGN region);
+TVX_EXPORT int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode);
+// Logical rectangles.
+TVX_EXPORT int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+TVX_EXPORT int WINAPI ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+TVX_EXPORT int WINAPI OffsetClipRgn(HDC dc, int dx, int dy);
+// 1 with the clip region copied into `region`, 0 when the DC has none, -1 on failure.
+TVX_EXPORT int WINAPI GetClipRgn(HDC dc, HRGN region);
+TVX_EXPORT BOOL WINAPI SelectClipPath(HDC dc, int mode);
+TVX_EXPORT BOOL WINAPI PtVisible(HDC dc, int x, int y);
+
+// ---- Text output ------------------------------------------------------------------------
+
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+#define ETO_GLYPH_INDEX 0x0010
+
+// Text in the text colour at the reference point by the text alignment, over a box of the
+// background colour in OPAQUE mode; glyph i stands at the start plus the sum of the dx values
+// before it (logical units along the baseline), else at the font's advances. Drawing follows
+// the world transform in GM_ADVANCED. ETO_GLYPH_INDEX takes 16-bit glyph indices, in the A form
+// too. Inside a path bracket the glyph outlines go into the path.
+TVX_EXPORT BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+TVX_EXPORT BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
+TVX_EXPORT BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT *rect,
+                                   LPCSTR text, UINT count, const INT *dx);
+TVX_EXPORT BOOL WINAPI ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect,
+                                   LPCWSTR text, UINT count, const INT *dx);
 
 } // extern "C"

@@ -1,12 +1,16 @@
 // Device contexts of the display: the DC and information context of "DISPLAY", memory DCs, the
-// save stack, the device capabilities and the clip box.
+// save stack, the device capabilities (those of the palette display when the root asks for it)
+// and the clip box.
 #include <strings.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "coordinates.h"
+#include "display.h"
+#include "drawing.h"
 #include "gdi_objects.h"
+#include "raster/palette.h"
 
 namespace tvx::gdi {
 namespace {
@@ -25,6 +29,7 @@ int millimetres(int pixels) {
 }
 
 int device_caps(int index) {
+    bool palette = display().palette;
     switch (index) {
     case DRIVERVERSION:
         return 0x4000;
@@ -41,13 +46,18 @@ int device_caps(int index) {
     case DESKTOPVERTRES:
         return kHeight;
     case BITSPIXEL:
-        return kBitsPerPixel;
+        return palette ? 8 : kBitsPerPixel;
     case PLANES:
         return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS:
         return -1;
+    case NUMCOLORS:
+        return palette ? raster::kStaticColorCount : -1;
+    case SIZEPALETTE:
+        return palette ? kPaletteSize : 0;
+    case NUMRESERVED:
+        return palette ? raster::kStaticColorCount : 0;
     case CURVECAPS:
         return 0x1FF;
     case LINECAPS:
@@ -59,7 +69,7 @@ int device_caps(int index) {
     case CLIPCAPS:
         return 1;
     case RASTERCAPS:
-        return 0x7E99;
+        return 0x7E99 | (palette ? RC_PALETTE : 0);
     case ASPECTX:
     case ASPECTY:
         return 36;
@@ -69,7 +79,7 @@ int device_caps(int index) {
     case LOGPIXELSY:
         return kDpi;
     case COLORRES:
-        return 24;
+        return palette ? 18 : 24;
     case VREFRESH:
         return 60;
     default:
@@ -156,11 +166,22 @@ TVX_EXPORT int WINAPI GetClipBox(HDC hdc, LPRECT rect) {
     auto dc = find_dc(hdc);
     if (!dc || !rect)
         return ERROR;
-    SIZE size = surface_size(*dc);
     auto to_logical = world_to_device(dc->state).inverse();
     if (!to_logical)
         return ERROR;
-    double xs[2] = {0, double(size.cx)}, ys[2] = {0, double(size.cy)};
+    // The surface cut by the clip region; a DC without pixels has the screen's size.
+    SIZE size = surface_size(*dc);
+    raster::IntRect box{0, 0, size.cx, size.cy};
+    int kind = SIMPLEREGION;
+    if (auto surface = surface_of(*dc)) {
+        raster::Region visible = visible_region(*dc, *surface);
+        box = visible.bounds();
+        kind = visible.empty()               ? NULLREGION
+               : visible.rects().size() == 1 ? SIMPLEREGION
+                                             : COMPLEXREGION;
+    }
+    double xs[2] = {double(box.left), double(box.right)};
+    double ys[2] = {double(box.top), double(box.bottom)};
     double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
     for (double x : xs)
         for (double y : ys) {
@@ -171,7 +192,7 @@ TVX_EXPORT int WINAPI GetClipBox(HDC hdc, LPRECT rect) {
             bottom = std::max(bottom, ly);
         }
     *rect = {round_to_long(left), round_to_long(top), round_to_long(right), round_to_long(bottom)};
-    return SIMPLEREGION;
+    return kind;
 }
 
 } // extern "C"

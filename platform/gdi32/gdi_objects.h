@@ -1,11 +1,12 @@
-// The GDI object table of the process: fonts, the stock bitmap and device contexts behind their
-// handles, the device context state, and the one lock that guards them.
+// The GDI object table of the process: fonts, bitmaps, drawing objects and device contexts behind
+// their handles, the device context state, and the one lock that guards them.
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "raster_state.h"
 #include "win32/gdi32.h"
 
 namespace tvx::gdi {
@@ -32,10 +33,14 @@ struct FontObject : GdiObject {
     std::vector<std::shared_ptr<const RealizedFont>> realized;
 };
 
+struct BitmapPixels;
+struct PathRecord;
+
 struct BitmapObject : GdiObject {
     static bool is(DWORD t) { return t == OBJ_BITMAP; }
     explicit BitmapObject(const BITMAP &b) : GdiObject(OBJ_BITMAP), bitmap(b) {}
     BITMAP bitmap;
+    std::shared_ptr<BitmapPixels> pixels;
 };
 
 enum class DcKind { Display, Information, Memory };
@@ -51,6 +56,7 @@ struct DcState {
     XFORM world{1, 0, 0, 1, 0, 0};
     HGDIOBJ font = nullptr;
     HGDIOBJ bitmap = nullptr; // memory DCs only
+    RasterState raster;
 };
 
 struct DcObject : GdiObject {
@@ -60,6 +66,7 @@ struct DcObject : GdiObject {
     DcState state;
     std::vector<DcState> saved;
     std::shared_ptr<const RealizedFont> realized; // the selected font under the current state
+    std::shared_ptr<PathRecord> path;             // the path bracket's figures, when any
 };
 
 // Adds an object to the table and gives its new handle.

@@ -1,10 +1,12 @@
 // The object table with the stock objects, and the object calls: GetStockObject, SelectObject,
-// DeleteObject, GetObject, GetObjectType, GetCurrentObject.
+// DeleteObject, GetObject, GetObjectType, GetCurrentObject. The drawing objects themselves are
+// made and described in their own files.
 #include <cstring>
 #include <unordered_map>
 
 #include "charsets.h"
 #include "gdi_objects.h"
+#include "raster_objects.h"
 #include "win32/kernel32.h"
 
 namespace tvx::gdi {
@@ -51,6 +53,7 @@ struct Table {
         BITMAP mono{0, 1, 1, 2, 1, 1, nullptr};
         auto bitmap = std::make_shared<BitmapObject>(mono);
         bitmap->stock = true;
+        bitmap->pixels = device_bitmap_pixels(1, 1, 1);
         stock_bitmap = insert(bitmap);
     }
 
@@ -119,6 +122,9 @@ void count_selections(const DcState &state, int delta) {
     for (HGDIOBJ h : {state.font, state.bitmap})
         if (auto object = find_object(h))
             object->selections += delta;
+    for (HGDIOBJ h : raster_selections(state.raster))
+        if (auto object = find_object(h))
+            object->selections += delta;
 }
 
 HDC create_dc(DcKind kind) {
@@ -127,6 +133,7 @@ HDC create_dc(DcKind kind) {
     dc->state.font = stock_font(SYSTEM_FONT);
     if (kind == DcKind::Memory)
         dc->state.bitmap = table().stock_bitmap;
+    init_raster_state(dc->state.raster);
     count_selections(dc->state, +1);
     return static_cast<HDC>(add_object(dc));
 }
@@ -152,7 +159,9 @@ extern "C" {
 
 TVX_EXPORT HGDIOBJ WINAPI GetStockObject(int index) {
     std::lock_guard guard(gdi_lock());
-    return stock_font(index);
+    if (HGDIOBJ font = stock_font(index))
+        return font;
+    return raster_stock_object(index);
 }
 
 TVX_EXPORT HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
@@ -161,11 +170,18 @@ TVX_EXPORT HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
     auto selected = find_object(object);
     if (!dc || !selected)
         return nullptr;
+    if (selected->type == OBJ_REGION)
+        return reinterpret_cast<HGDIOBJ>(intptr_t(
+            select_clip_region(*dc, &static_cast<RegionObject &>(*selected).region, RGN_COPY)));
     HGDIOBJ *slot = nullptr;
     if (selected->type == OBJ_FONT)
         slot = &dc->state.font;
     else if (selected->type == OBJ_BITMAP && dc->kind == DcKind::Memory)
         slot = &dc->state.bitmap;
+    else if (PenObject::is(selected->type))
+        slot = &dc->state.raster.pen;
+    else if (selected->type == OBJ_BRUSH)
+        slot = &dc->state.raster.brush;
     if (!slot)
         return nullptr;
     HGDIOBJ previous = *slot;
@@ -202,9 +218,7 @@ TVX_EXPORT int WINAPI GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
         LOGFONTA a = narrow_logfont(font->logfont);
         return copy_out(&a, sizeof a, size, buffer);
     }
-    if (auto bitmap = find_as<BitmapObject>(handle))
-        return copy_out(&bitmap->bitmap, sizeof(BITMAP), size, buffer);
-    return 0;
+    return get_raster_object(*object, size, buffer);
 }
 
 TVX_EXPORT int WINAPI GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
@@ -214,9 +228,7 @@ TVX_EXPORT int WINAPI GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
         return 0;
     if (auto font = find_as<FontObject>(handle))
         return copy_out(&font->logfont, sizeof(LOGFONTW), size, buffer);
-    if (auto bitmap = find_as<BitmapObject>(handle))
-        return copy_out(&bitmap->bitmap, sizeof(BITMAP), size, buffer);
-    return 0;
+    return get_raster_object(*object, size, buffer);
 }
 
 TVX_EXPORT DWORD WINAPI GetObjectType(HGDIOBJ handle) {
@@ -234,6 +246,12 @@ TVX_EXPORT HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
         return dc->state.font;
     case OBJ_BITMAP:
         return dc->state.bitmap;
+    case OBJ_PEN:
+        return dc->state.raster.pen;
+    case OBJ_BRUSH:
+        return dc->state.raster.brush;
+    case OBJ_PAL:
+        return dc->state.raster.palette;
     default:
         return nullptr;
     }

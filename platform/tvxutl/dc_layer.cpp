@@ -1,5 +1,6 @@
 // The utility library's device-context layer: CGIDC records over Windows DCs, the layer's use
-// count and compatibility mode, and the Cgi... calls that pass through to GDI.
+// count and compatibility mode, and the Cgi... calls that pass through to GDI, the drawing ones
+// among them.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -173,6 +174,47 @@ TVX_EXPORT void TvxCgiSetCompatibilityMode(int mode) {
 
 TVX_EXPORT int TvxCgiInitializeCount(void) {
     return init_count.load();
+}
+
+TVX_EXPORT BOOL WINAPI CgiPatBlt(LPCGIDC dc, int x, int y, int width, int height, DWORD rop) {
+    return PatBlt(hdc_of(dc), x, y, width, height, rop);
+}
+
+TVX_EXPORT BOOL WINAPI CgiStretchBlt(LPCGIDC dc, int x, int y, int width, int height,
+                                     LPCGIDC source, int sx, int sy, int sourceWidth,
+                                     int sourceHeight, DWORD rop) {
+    return StretchBlt(hdc_of(dc), x, y, width, height, hdc_of(source), sx, sy, sourceWidth,
+                      sourceHeight, rop);
+}
+
+TVX_EXPORT int WINAPI CgiStretchDIBits(LPCGIDC dc, int x, int y, int width, int height, int sx,
+                                       int sy, int sourceWidth, int sourceHeight, const void *bits,
+                                       const BITMAPINFO *info, UINT usage, DWORD rop) {
+    return StretchDIBits(hdc_of(dc), x, y, width, height, sx, sy, sourceWidth, sourceHeight, bits,
+                         info, usage, rop);
+}
+
+TVX_EXPORT BOOL WINAPI CgiTextOut(LPCGIDC dc, int x, int y, LPCSTR text, int count) {
+    return TextOutA(hdc_of(dc), x, y, text, count);
+}
+
+TVX_EXPORT BOOL WINAPI CgiTavExtTextOut(LPCGIDC dc, int x, int y, UINT options, const RECT *rect,
+                                        LPCSTR text, UINT count, const INT *dx) {
+    return ExtTextOutA(hdc_of(dc), x, y, options, rect, text, count, dx);
+}
+
+TVX_EXPORT BOOL WINAPI CgiTavExtTextOutW(LPCGIDC dc, int x, int y, UINT options, const RECT *rect,
+                                         LPCWSTR text, UINT count, const INT *dx) {
+    return ExtTextOutW(hdc_of(dc), x, y, options, rect, text, count, dx);
+}
+
+TVX_EXPORT BOOL WINAPI CgiPolygon(LPCGIDC dc, const POINT *points, int count) {
+    return Polygon(hdc_of(dc), points, count);
+}
+
+TVX_EXPORT BOOL WINAPI CgiPolyPolygon(LPCGIDC dc, const POINT *points, const INT *counts,
+                                      int polygons) {
+    return PolyPolygon(hdc_of(dc), points, counts, polygons);
 }
 
 } // extern "C"

@@ -1,10 +1,11 @@
 // The display: the screen DC that GetDC gives for every window (no pixels are drawn for windows)
-// and ReleaseDC, and the system parameters of fonts.
-#include <atomic>
+// and ReleaseDC, and the system parameters of fonts (the smoothing switch lives in gdi32, whose
+// text output reads it).
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "tvxplat/font_smoothing.h"
 #include "tvxplat/root.h"
 #include "tvxplat/ui.h"
 #include "win32/gdi32.h"
@@ -12,23 +13,6 @@
 #include "win32/winuser.h"
 
 namespace {
-
-struct FontSmoothing {
-    std::atomic<bool> on{true};
-    std::atomic<uint32_t> root_generation{0};
-
-    // A new platform root is a fresh machine, with smoothing on.
-    bool get() { return root_generation == TvxRootGeneration() ? on.load() : true; }
-    void set(bool value) {
-        on = value;
-        root_generation = TvxRootGeneration();
-    }
-};
-
-FontSmoothing &smoothing() {
-    static FontSmoothing s;
-    return s;
-}
 
 LOGFONTA system_font(LONG weight) {
     LOGFONTA f{};
@@ -70,10 +54,10 @@ BOOL system_parameters(UINT action, UINT uiParam, PVOID pvParam) {
     case SPI_GETFONTSMOOTHING:
         if (!pvParam)
             return FALSE;
-        *static_cast<BOOL *>(pvParam) = smoothing().get() ? TRUE : FALSE;
+        *static_cast<BOOL *>(pvParam) = TvxGdiGetFontSmoothing();
         return TRUE;
     case SPI_SETFONTSMOOTHING:
-        smoothing().set(uiParam != 0);
+        TvxGdiSetFontSmoothing(uiParam != 0 ? TRUE : FALSE);
         return TRUE;
     default:
         return FALSE;

@@ -1,0 +1,302 @@
+// Outline filling with FT_Outline_Render in direct mode: the rasteriser hands each scan line's
+// coverage spans to a callback, which turns them into runs or passes them on.
+#include "fill.h"
+
+#include <climits>
+#include <cmath>
+#include <mutex>
+
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+namespace tvx::gdi::raster {
+namespace {
+
+// The rasteriser refuses outlines whose box leaves +-2^24 in 26.6 units; figures beyond this
+// many pixels are cut to a box around the clip rectangle first.
+constexpr double kCoordinateLimit = 200000;
+constexpr double kGuardMargin = 4;
+
+FT_Pos to_26_6(double v) {
+    return FT_Pos(std::lround(std::clamp(v, -kCoordinateLimit, kCoordinateLimit) * 64));
+}
+
+// One FreeType library for the rasteriser, used under its own lock.
+struct Rasteriser {
+    std::mutex lock;
+    FT_Library library = nullptr;
+    Rasteriser() { FT_Init_FreeType(&library); }
+    ~Rasteriser() {
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+Rasteriser &rasteriser() {
+    static Rasteriser r;
+    return r;
+}
+
+void emit_runs(int y, int count, const FT_Span *spans, void *user) {
+    const auto &sink = *static_cast<const RunSink *>(user);
+    int start = 0, end = 0;
+    bool open = false;
+    for (int i = 0; i < count; ++i) {
+        const FT_Span &s = spans[i];
+        if (s.coverage < 128)
+            continue;
+        if (open && s.x == end) {
+            end = s.x + s.len;
+            continue;
+        }
+        if (open)
+            sink(y, start, end);
+        start = s.x;
+        end = s.x + s.len;
+        open = true;
+    }
+    if (open)
+        sink(y, start, end);
+}
+
+void emit_coverage(int y, int count, const FT_Span *spans, void *user) {
+    const auto &sink = *static_cast<const CoverageSink *>(user);
+    for (int i = 0; i < count; ++i)
+        sink(y, spans[i].x, spans[i].len, spans[i].coverage);
+}
+
+bool out_of_range(PointF p) {
+    return !(std::fabs(p.x) < kCoordinateLimit && std::fabs(p.y) < kCoordinateLimit);
+}
+
+PointF cubic_point(PointF p0, PointF c1, PointF c2, PointF p3, double t) {
+    double u = 1 - t;
+    double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p0.x + b * c1.x + c * c2.x + d * p3.x, a * p0.y + b * c1.y + c * c2.y + d * p3.y};
+}
+
+PointF conic_point(PointF p0, PointF q, PointF p2, double t) {
+    double u = 1 - t;
+    double a = u * u, b = 2 * u * t, c = t * t;
+    return {a * p0.x + b * q.x + c * p2.x, a * p0.y + b * q.y + c * p2.y};
+}
+
+// Cuts a polygon to one side of a line (Sutherland-Hodgman); inside(p) >= 0 keeps p. Points
+// of the clip box stay inside, so every pixel inside keeps its winding number.
+template <class Side>
+std::vector<PointF> cut(const std::vector<PointF> &poly, Side side, bool vertical, double at) {
+    std::vector<PointF> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        PointF a = poly[i], b = poly[(i + 1) % poly.size()];
+        bool ina = side(a) >= 0, inb = side(b) >= 0;
+        if (ina)
+            out.push_back(a);
+        if (ina != inb) {
+            double t = vertical ? (at - a.x) / (b.x - a.x) : (at - a.y) / (b.y - a.y);
+            PointF m{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            if (vertical)
+                m.x = at;
+            else
+                m.y = at;
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
+std::vector<PointF> cut_to_box(std::vector<PointF> poly, double l, double t, double r, double b) {
+    poly = cut(
+        poly, [&](PointF p) { return p.x - l; }, true, l);
+    poly = cut(
+        poly, [&](PointF p) { return r - p.x; }, true, r);
+    poly = cut(
+        poly, [&](PointF p) { return p.y - t; }, false, t);
+    poly = cut(
+        poly, [&](PointF p) { return b - p.y; }, false, b);
+    return poly;
+}
+
+// The rasteriser's form of the outline: 26.6 points, with far-reaching figures flattened and
+// cut to a guard box around `clip`.
+struct RasterOutline {
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> ends;
+    bool too_large = false;
+
+    void add(FT_Vector v, char tag) {
+        if (points.size() >= size_t(SHRT_MAX)) {
+            too_large = true;
+            return;
+        }
+        points.push_back(v);
+        tags.push_back(tag);
+    }
+    void end_figure() {
+        if (ends.size() >= size_t(SHRT_MAX))
+            too_large = true;
+        else if (!points.empty() && (ends.empty() || ends.back() != short(points.size() - 1)))
+            ends.push_back(short(points.size() - 1));
+    }
+};
+
+void add_cut_figure(RasterOutline &out, const PointF *pts, const char *tags, int n,
+                    const IntRect &clip) {
+    std::vector<PointF> poly;
+    for (int i = 0; i < n; ++i) {
+        if (tags[i] == FT_CURVE_TAG_CUBIC && i + 1 < n && i > 0) {
+            PointF p0 = pts[i - 1], c1 = pts[i], c2 = pts[i + 1], p3 = pts[(i + 2) % n];
+            for (int k = 1; k < 64; ++k)
+                poly.push_back(cubic_point(p0, c1, c2, p3, k / 64.0));
+            ++i;
+            continue;
+        }
+        if (tags[i] == FT_CURVE_TAG_CONIC && i > 0) {
+            PointF p0 = pts[i - 1], q = pts[i], p2 = pts[(i + 1) % n];
+            for (int k = 1; k < 64; ++k)
+                poly.push_back(conic_point(p0, q, p2, k / 64.0));
+            continue;
+        }
+        poly.push_back(pts[i]);
+    }
+    poly = cut_to_box(std::move(poly), clip.left - kGuardMargin, clip.top - kGuardMargin,
+                      clip.right + kGuardMargin, clip.bottom + kGuardMargin);
+    if (poly.size() < 3)
+        return;
+    for (PointF p : poly)
+        out.add({to_26_6(p.x), to_26_6(p.y)}, FT_CURVE_TAG_ON);
+    out.end_figure();
+}
+
+} // namespace
+
+void Outline::begin_if_needed(PointF p) {
+    if (!open_)
+        move_to(p);
+}
+
+void Outline::move_to(PointF p) {
+    int start = ends_.empty() ? 0 : ends_.back() + 1;
+    if (open_ && start == int(points_.size()) - 1) {
+        // A figure of one point adds nothing.
+        points_.pop_back();
+        tags_.pop_back();
+    } else if (open_) {
+        ends_.push_back(int(points_.size()) - 1);
+    }
+    points_.push_back(p);
+    tags_.push_back(FT_CURVE_TAG_ON);
+    open_ = true;
+}
+
+void Outline::line_to(PointF p) {
+    begin_if_needed(p);
+    points_.push_back(p);
+    tags_.push_back(FT_CURVE_TAG_ON);
+}
+
+void Outline::cubic_to(PointF c1, PointF c2, PointF p) {
+    begin_if_needed(c1);
+    for (PointF q : {c1, c2})
+        points_.push_back(q);
+    points_.push_back(p);
+    tags_.insert(tags_.end(), {FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_ON});
+}
+
+void Outline::conic_to(PointF q, PointF p) {
+    begin_if_needed(q);
+    points_.push_back(q);
+    points_.push_back(p);
+    tags_.insert(tags_.end(), {FT_CURVE_TAG_CONIC, FT_CURVE_TAG_ON});
+}
+
+void Outline::add_polygon(const PointF *points, int count) {
+    if (count <= 0)
+        return;
+    move_to(points[0]);
+    for (int i = 1; i < count; ++i)
+        line_to(points[i]);
+}
+
+void Outline::translate(double dx, double dy) {
+    for (auto &p : points_) {
+        p.x += dx;
+        p.y += dy;
+    }
+}
+
+class OutlineRenderer {
+public:
+    // `shift` moves every point by that many 1/64 pixels in x and y.
+    static bool render(const Outline &o, FillRule rule, const IntRect &clip, FT_SpanFunc span,
+                       void *user, FT_Pos shift) {
+        if (clip.empty() || o.points_.empty())
+            return true;
+        RasterOutline r;
+        int first = 0;
+        auto figure = [&](int last) {
+            int n = last - first + 1;
+            bool far = false;
+            for (int i = first; i <= last; ++i)
+                far = far || out_of_range(o.points_[i]);
+            if (far) {
+                add_cut_figure(r, &o.points_[first], &o.tags_[first], n, clip);
+            } else {
+                for (int i = first; i <= last; ++i)
+                    r.add({to_26_6(o.points_[i].x), to_26_6(o.points_[i].y)}, o.tags_[i]);
+                r.end_figure();
+            }
+            first = last + 1;
+        };
+        for (int end : o.ends_)
+            figure(end);
+        if (first < int(o.points_.size()))
+            figure(int(o.points_.size()) - 1);
+        if (r.too_large)
+            return false;
+        if (r.points.empty())
+            return true;
+        for (auto &p : r.points) {
+            p.x += shift;
+            p.y += shift;
+        }
+        FT_Outline outline{};
+        outline.n_points = short(r.points.size());
+        outline.n_contours = short(r.ends.size());
+        outline.points = r.points.data();
+        outline.tags = r.tags.data();
+        outline.contours = r.ends.data();
+        outline.flags = rule == FillRule::Alternate ? FT_OUTLINE_EVEN_ODD_FILL : 0;
+
+        FT_Raster_Params params{};
+        params.source = &outline;
+        params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+        params.gray_spans = span;
+        params.user = user;
+        params.clip_box = {clip.left, clip.top, clip.right, clip.bottom};
+        auto &ras = rasteriser();
+        std::lock_guard guard(ras.lock);
+        return ras.library && FT_Outline_Render(ras.library, &outline, &params) == 0;
+    }
+};
+
+namespace {
+IntRect span_limits(const IntRect &clip) {
+    return clip.intersected({SHRT_MIN, SHRT_MIN, SHRT_MAX, SHRT_MAX});
+}
+} // namespace
+
+bool fill_runs(const Outline &outline, FillRule rule, const IntRect &clip, const RunSink &sink) {
+    // Moving the outline up and left by 1/64 pixel lets a pixel split exactly in half by an
+    // edge count as inside on the left and top edges only.
+    return OutlineRenderer::render(outline, rule, span_limits(clip), emit_runs,
+                                   const_cast<RunSink *>(&sink), -1);
+}
+
+bool fill_coverage(const Outline &outline, FillRule rule, const IntRect &clip,
+                   const CoverageSink &sink) {
+    return OutlineRenderer::render(outline, rule, span_limits(clip), emit_coverage,
+                                   const_cast<CoverageSink *>(&sink), 0);
+}
+
+} // namespace tvx::gdi::raster
