@@ -3,7 +3,9 @@
 // standing in, eviction order, anti-aliasing by device depth and the size limits of glyph images.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "font_manager_fixture.h"
@@ -449,6 +451,62 @@ TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
     EXPECT_EQ(FMGlobals::the().fontsCreatedAfterStartUp, 1);
     SelectObject(dc.get()->hdc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+}
+
+// ---- the glyph cache behind the accesses
+
+// The native outline of a code in the access's font, as the platform gives it now.
+std::vector<uint8_t> fresh_outline(int handle, UINT code) {
+    HDC dc = XFMGetCgiDC(handle)->hdc;
+    GLYPHMETRICS gm = {};
+    MAT2 m = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    DWORD size = GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, 0, nullptr, &m);
+    if (size == GDI_ERROR)
+        return {};
+    std::vector<uint8_t> bytes(size);
+    if (size && GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, size, bytes.data(), &m) != size)
+        return {};
+    return bytes;
+}
+
+TEST_F(FontAccess, CachedGlyphsEqualAFreshLoadThroughEvictions) {
+    std::vector<std::unique_ptr<MemoryDc>> dcs;
+    std::vector<int> handles;
+    for (int i = 0; i < kFMSlotCount; ++i) {
+        dcs.push_back(std::make_unique<MemoryDc>());
+        handles.push_back(XFMBeginFontAccess(dcs.back()->get(), i % 2 ? serif : sans, 0x40,
+                                             12 + 3 * i, nullptr, 0, 0));
+        ASSERT_NE(handles.back(), 0);
+    }
+    int first = 0, last = 0;
+    ASSERT_EQ(XFMGetFontCharRange(handles[0], &first, &last, nullptr), 1);
+    ASSERT_GT(last - first, 20);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pickSlot(0, kFMSlotCount - 1), pickCode(first, last);
+    int hits = 0, misses = 0;
+    for (int step = 0; step < 4000; ++step) {
+        int h = handles[size_t(pickSlot(rng))];
+        UINT code = UINT(pickCode(rng));
+        std::vector<uint8_t> fresh = fresh_outline(h, code);
+        FMGlyphPayload p = {};
+        if (FMGlyphCacheFetch(h - 1, uint16_t(code), &p, kGlyphOutline)) {
+            ++hits;
+            ASSERT_EQ(p.words[0], fresh.size()) << h << " " << code;
+            ASSERT_EQ(std::memcmp(reinterpret_cast<void *>(p.words[1]), fresh.data(), fresh.size()),
+                      0)
+                << h << " " << code;
+            continue;
+        }
+        ++misses;
+        void *block = std::malloc(fresh.size() + 1);
+        std::memcpy(block, fresh.data(), fresh.size());
+        FMGlyphCacheStore(h - 1, uint16_t(code),
+                          {{fresh.size(), reinterpret_cast<UINT_PTR>(block),
+                            reinterpret_cast<UINT_PTR>(std::malloc(1))}},
+                          kGlyphOutline);
+    }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, kFMGlyphEntries); // entries were reused across slots
 }
 
 // ---- glyph image limits
