@@ -23,14 +23,21 @@ class MemoryDc {
 public:
     explicit MemoryDc(int bitsPerPixel = 32, int width = 64, int height = 64) {
         dc_ = CgiCreateCompatibleDC(nullptr);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = WORD(bitsPerPixel);
+        // The header with room for a full colour table of 256 entries.
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[256];
+        } info = {};
+        info.header.biSize = sizeof info.header;
+        info.header.biWidth = width;
+        info.header.biHeight = height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = WORD(bitsPerPixel);
+        for (int i = 0; i < 256; ++i)
+            info.colours[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
         void *bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_->hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bitmap_ = CreateDIBSection(dc_->hdc, reinterpret_cast<const BITMAPINFO *>(&info),
+                                   DIB_RGB_COLORS, &bits, nullptr, 0);
         previous_ = SelectObject(dc_->hdc, bitmap_);
     }
     ~MemoryDc() {
@@ -76,6 +83,11 @@ protected:
             }
         FontManagerTest::TearDown();
     }
+    // A memory DC over a DIB section that outlives the accesses the test leaves open.
+    LPCGIDC make_dc(int bitsPerPixel = 32) {
+        dcs_.push_back(std::make_unique<MemoryDc>(bitsPerPixel));
+        return dcs_.back()->get();
+    }
     static MATRIX identity() {
         MATRIX m;
         UTLGetIdentityMatrix(&m);
@@ -84,6 +96,9 @@ protected:
 
     FMFontId sans = 0;
     FMFontId serif = 0;
+
+private:
+    std::vector<std::unique_ptr<MemoryDc>> dcs_;
 };
 
 // ---- the transformed size
@@ -143,16 +158,16 @@ TEST_F(FontAccess, OnADcTheSizeFollowsTheMappingModeAndIsClampedTo6000) {
         {"never below 1", 1, {100, 100}, {1, 1}, 1, 1, 0.0},
     };
     for (const DcCase &k : cases) {
-        MemoryDc dc;
-        CgiSetMapMode(dc.get(), MM_ANISOTROPIC);
-        CgiSetWindowExt(dc.get(), k.window.cx, k.window.cy, nullptr);
-        CgiSetViewportExt(dc.get(), k.viewport.cx, k.viewport.cy, nullptr);
+        LPCGIDC dc = make_dc();
+        CgiSetMapMode(dc, MM_ANISOTROPIC);
+        CgiSetWindowExt(dc, k.window.cx, k.window.cy, nullptr);
+        CgiSetViewportExt(dc, k.viewport.cx, k.viewport.cy, nullptr);
         MATRIX m = identity();
         int rotateScale = -1;
         double scale = -1;
         POINT windowExt = {}, viewportExt = {};
-        int result = FMComputeTransformedSize(k.size, &m, dc.get(), nullptr, &rotateScale,
-                                              &windowExt, &viewportExt, &scale);
+        int result = FMComputeTransformedSize(k.size, &m, dc, nullptr, &rotateScale, &windowExt,
+                                              &viewportExt, &scale);
         EXPECT_EQ(result, k.result) << k.name;
         EXPECT_EQ(rotateScale, k.rotateScale) << k.name;
         EXPECT_NEAR(scale, k.scale, 0.001) << k.name;
@@ -162,14 +177,14 @@ TEST_F(FontAccess, OnADcTheSizeFollowsTheMappingModeAndIsClampedTo6000) {
 }
 
 TEST_F(FontAccess, TheAccessScaleIsNeverZero) {
-    MemoryDc dc;
+    LPCGIDC dc = make_dc();
     const MATRIX tiny = {1e-6, 0, 0, 0, 1e-6, 0};
     const MATRIX singular = {0, 0, 0, 0, 0, 0};
     struct {
         LPCGIDC dc;
         int size;
         const MATRIX *matrix;
-    } cases[] = {{nullptr, 12, &tiny}, {nullptr, 0, &singular}, {dc.get(), 0, &singular}};
+    } cases[] = {{nullptr, 12, &tiny}, {nullptr, 0, &singular}, {dc, 0, &singular}};
     for (const auto &k : cases) {
         int h = XFMBeginFontAccess(k.dc, sans, 0x40, k.size, k.matrix, 0, 0);
         ASSERT_NE(h, 0);
@@ -187,24 +202,24 @@ TEST_F(FontAccess, TheAccessScaleIsNeverZero) {
 // ---- access sequences
 
 TEST_F(FontAccess, ReopeningOnTheSameDcReusesTheSlotAndItsFont) {
-    MemoryDc dc;
+    LPCGIDC dc = make_dc();
     MATRIX m = identity();
     int before = font_creations();
-    int h = XFMBeginFontAccess(dc.get(), serif, 0x40, 24, &m, 0, 0);
+    int h = XFMBeginFontAccess(dc, serif, 0x40, 24, &m, 0, 0);
     ASSERT_NE(h, 0);
     EXPECT_EQ(font_creations() - before, 1);
-    EXPECT_EQ(XFMGetCgiDC(h), dc.get());
+    EXPECT_EQ(XFMGetCgiDC(h), dc);
     HFONT font = slot_of(h).font;
     EXPECT_EQ(XFMEndFontAccess(h), 1);
     EXPECT_EQ(XFMGetCgiDC(h), nullptr);
     m.dx = 300; // displacements do not matter
-    int again = XFMBeginFontAccess(dc.get(), serif, 0x40, 24, &m, 0, 0);
+    int again = XFMBeginFontAccess(dc, serif, 0x40, 24, &m, 0, 0);
     EXPECT_EQ(again, h);
     EXPECT_EQ(slot_of(again).font, font);
     EXPECT_EQ(font_creations() - before, 1); // no font made
     XFMEndFontAccess(again);
     // Another size is another font in another slot.
-    int other = XFMBeginFontAccess(dc.get(), serif, 0x40, 30, &m, 0, 0);
+    int other = XFMBeginFontAccess(dc, serif, 0x40, 30, &m, 0, 0);
     EXPECT_NE(other, h);
     EXPECT_EQ(font_creations() - before, 2);
 }
@@ -229,21 +244,19 @@ TEST_F(FontAccess, InformationContextOpensShareOneCountedHandle) {
 }
 
 TEST_F(FontAccess, ASecondAccessOnOneDcGivesZero) {
-    MemoryDc dc;
-    int h = XFMBeginFontAccess(dc.get(), sans, 0x40, 20, nullptr, 0, 0);
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 20, nullptr, 0, 0);
     ASSERT_NE(h, 0);
-    EXPECT_EQ(XFMBeginFontAccess(dc.get(), serif, 0x40, 20, nullptr, 0, 0), 0);
+    EXPECT_EQ(XFMBeginFontAccess(dc, serif, 0x40, 20, nullptr, 0, 0), 0);
     EXPECT_EQ(FMSlotsInUse(), 1);
 }
 
 TEST_F(FontAccess, The21stSimultaneousAccessGivesZeroAndMarksNothing) {
-    std::vector<std::unique_ptr<MemoryDc>> dcs;
     for (int i = 0; i < kFMSlotCount; ++i) {
-        dcs.push_back(std::make_unique<MemoryDc>());
-        ASSERT_NE(XFMBeginFontAccess(dcs.back()->get(), sans, 0x40, 10 + i, nullptr, 0, 0), 0);
+        ASSERT_NE(XFMBeginFontAccess(make_dc(), sans, 0x40, 10 + i, nullptr, 0, 0), 0);
     }
-    MemoryDc last;
-    EXPECT_EQ(XFMBeginFontAccess(last.get(), serif, 0x40, 12, nullptr, 0, 0), 0);
+    LPCGIDC last = make_dc();
+    EXPECT_EQ(XFMBeginFontAccess(last, serif, 0x40, 12, nullptr, 0, 0), 0);
     EXPECT_EQ(XFMBeginFontAccess(nullptr, serif, 0x40, 12, nullptr, 0, 0), 0);
     const PHYSFACEDATA *face = FMFaceFromId(serif);
     EXPECT_FALSE(face->flags & kFaceStoodIn);
@@ -252,9 +265,9 @@ TEST_F(FontAccess, The21stSimultaneousAccessGivesZeroAndMarksNothing) {
 }
 
 TEST_F(FontAccess, SmallCapitalsOpenAndCloseTheirCompanionAt80Percent) {
-    MemoryDc dc;
+    LPCGIDC dc = make_dc();
     FMStyleWord smallCaps = 0x40 | (1u << 29);
-    int h = XFMBeginFontAccess(dc.get(), serif, smallCaps, 50, nullptr, 0, 0);
+    int h = XFMBeginFontAccess(dc, serif, smallCaps, 50, nullptr, 0, 0);
     ASSERT_NE(h, 0);
     const FMAccessSlot &main = slot_of(h);
     EXPECT_EQ(main.style >> 29 & 3, 3u);
@@ -271,8 +284,8 @@ TEST_F(FontAccess, SmallCapitalsOpenAndCloseTheirCompanionAt80Percent) {
 }
 
 TEST_F(FontAccess, AnInvalidIdOpensTheDefaultInTheNearestStyleUnmarked) {
-    MemoryDc dc;
-    int h = XFMBeginFontAccess(dc.get(), make_font_id(77, 0), 0x2000, 20, nullptr, 0, 0);
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, make_font_id(77, 0), 0x2000, 20, nullptr, 0, 0);
     ASSERT_NE(h, 0);
     FMFontId id = 0;
     FMStyleWord style = 0;
@@ -283,9 +296,9 @@ TEST_F(FontAccess, AnInvalidIdOpensTheDefaultInTheNearestStyleUnmarked) {
 }
 
 TEST_F(FontAccess, AFaceWhoseFontCannotBeMadeIsStoodInForByTheDefault) {
-    MemoryDc dc;
+    LPCGIDC dc = make_dc();
     TvxFaultFailNth(TVX_FAULT_FONT_CREATE, 1, FALSE);
-    int h = XFMBeginFontAccess(dc.get(), serif, 0x40, 20, nullptr, 0, 0);
+    int h = XFMBeginFontAccess(dc, serif, 0x40, 20, nullptr, 0, 0);
     ASSERT_NE(h, 0);
     FMFontId id = 0;
     FMStyleWord style = 0;
@@ -298,11 +311,9 @@ TEST_F(FontAccess, AFaceWhoseFontCannotBeMadeIsStoodInForByTheDefault) {
 }
 
 TEST_F(FontAccess, EvictionTakesTheSlotWhoseAccessEndedFirst) {
-    std::vector<std::unique_ptr<MemoryDc>> dcs;
     std::vector<int> handles;
     for (int i = 0; i < kFMSlotCount; ++i) {
-        dcs.push_back(std::make_unique<MemoryDc>());
-        handles.push_back(XFMBeginFontAccess(dcs.back()->get(), sans, 0x40, 10 + i, nullptr, 0, 0));
+        handles.push_back(XFMBeginFontAccess(make_dc(), sans, 0x40, 10 + i, nullptr, 0, 0));
         ASSERT_EQ(handles.back(), i + 1);
     }
     const int endOrder[] = {7, 3, 15, 0, 19};
@@ -310,8 +321,8 @@ TEST_F(FontAccess, EvictionTakesTheSlotWhoseAccessEndedFirst) {
         XFMEndFontAccess(handles[i]);
     // New fonts take the idle slots, least recently ended first.
     for (int n = 0; n < 5; ++n) {
-        MemoryDc dc;
-        int h = XFMBeginFontAccess(dc.get(), serif, 0x40, 100 + n, nullptr, 0, 0);
+        LPCGIDC dc = make_dc();
+        int h = XFMBeginFontAccess(dc, serif, 0x40, 100 + n, nullptr, 0, 0);
         EXPECT_EQ(h, endOrder[n] + 1) << n;
         XFMEndFontAccess(h);                              // now the most recently used
         FMCaches::the().slots[h - 1].flags |= kSlotInUse; // keep it out of the next choice
@@ -330,8 +341,8 @@ TEST_F(FontAccess, ALogfontReservationOpensAnAccessOnItsLogfont) {
     FMStyleWord style = 0;
     ASSERT_EQ(XFMGetIndexStyleFromLogFont(nullptr, &lf, 1, &tag, &style, nullptr), 1);
     ASSERT_LT(tag, 0);
-    MemoryDc dc;
-    int h = XFMBeginFontAccess(dc.get(), tag, style, 18, nullptr, 0, 0);
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, tag, style, 18, nullptr, 0, 0);
     ASSERT_NE(h, 0);
     const FMAccessSlot &s = slot_of(h);
     EXPECT_TRUE(s.flags & kSlotFromLogfont);
@@ -344,18 +355,18 @@ TEST_F(FontAccess, ALogfontReservationOpensAnAccessOnItsLogfont) {
     EXPECT_EQ(XFMIsDeviceFont(h), 1);
     XFMEndFontAccess(h);
     // A tag that names no reservation is an invalid id: the default, as a plain access.
-    int stray = XFMBeginFontAccess(dc.get(), -20, 0x40, 18, nullptr, 0, 0);
+    int stray = XFMBeginFontAccess(dc, -20, 0x40, 18, nullptr, 0, 0);
     ASSERT_NE(stray, 0);
     EXPECT_FALSE(slot_of(stray).flags & kSlotFromLogfont);
     EXPECT_EQ(XFMIsDeviceFont(stray), 0);
 }
 
 TEST_F(FontAccess, AnAccessFromALogfontTakesItsHeightAndFace) {
-    MemoryDc dc;
+    LPCGIDC dc = make_dc();
     LOGFONTA lf = {};
     std::strcpy(lf.lfFaceName, "Tvx Serif");
     lf.lfHeight = -32;
-    int h = XFMBeginFontAccessFromLogfont(dc.get(), &lf, 0);
+    int h = XFMBeginFontAccessFromLogfont(dc, &lf, 0);
     ASSERT_NE(h, 0);
     FMFontId id = 0;
     FMStyleWord style = 0;
@@ -375,8 +386,8 @@ TEST_F(FontAccess, AntiAliasingNeedsAGreyCapableDepthAndTheSwitch) {
     } cases[] = {{32, 1, true}, {24, 1, true}, {8, 1, false}, {1, 1, false}, {32, 0, false}};
     for (const auto &k : cases) {
         int previous = XFMEnableAntiAliasing(k.enable);
-        MemoryDc dc(k.depth);
-        int h = XFMBeginFontAccess(dc.get(), sans, 0x40, 20, nullptr, 0, 0);
+        LPCGIDC dc = make_dc(k.depth);
+        int h = XFMBeginFontAccess(dc, sans, 0x40, 20, nullptr, 0, 0);
         ASSERT_NE(h, 0);
         EXPECT_EQ((slot_of(h).flags & kSlotAntiAliasing) != 0, k.grey) << k.depth << k.enable;
         EXPECT_TRUE(slot_of(h).flags & kSlotBitmapOutput) << k.depth;
@@ -385,19 +396,19 @@ TEST_F(FontAccess, AntiAliasingNeedsAGreyCapableDepthAndTheSwitch) {
     }
     // Without system font smoothing a GDI font cannot be drawn grey: grey levels are switched off.
     FMGlobals::the().fontSmoothing = false;
-    MemoryDc dc(32);
-    int h = XFMBeginFontAccess(dc.get(), sans, 0x40, 21, nullptr, 0, 0);
+    LPCGIDC dc = make_dc(32);
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 21, nullptr, 0, 0);
     EXPECT_FALSE(slot_of(h).flags & kSlotAntiAliasing);
     FMGlobals::the().fontSmoothing = smoothing != 0;
 }
 
 TEST_F(FontAccess, HugeSizesLeaveBitmapAndTextOutput) {
-    MemoryDc dc;
-    int h = XFMBeginFontAccess(dc.get(), sans, 0x40, 5000, nullptr, 0, 0);
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 5000, nullptr, 0, 0);
     ASSERT_NE(h, 0);
     EXPECT_FALSE(slot_of(h).flags & kSlotBitmapOutput); // beyond the glyph image limits
     XFMEndFontAccess(h);
-    int small = XFMBeginFontAccess(dc.get(), sans, 0x40, 20, nullptr, 0, 0);
+    int small = XFMBeginFontAccess(dc, sans, 0x40, 20, nullptr, 0, 0);
     EXPECT_TRUE(slot_of(small).flags & kSlotBitmapOutput);
     EXPECT_TRUE(slot_of(small).flags & kSlotExtTextOut);
     EXPECT_EQ(XFMDisableExtTextOut(small), 1);
@@ -405,8 +416,8 @@ TEST_F(FontAccess, HugeSizesLeaveBitmapAndTextOutput) {
 }
 
 TEST_F(FontAccess, TheSmallExportsAnswerForOpenAccessesOnly) {
-    MemoryDc dc;
-    int h = XFMBeginFontAccess(dc.get(), sans, 0x40, 20, nullptr, 0, 0);
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 20, nullptr, 0, 0);
     ASSERT_NE(h, 0);
     int first = -1, last = -1, fallback = -1;
     EXPECT_EQ(XFMGetFontCharRange(h, &first, &last, &fallback), 1);
@@ -437,10 +448,10 @@ TEST_F(FontAccess, TheSmallExportsAnswerForOpenAccessesOnly) {
 }
 
 TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
-    MemoryDc dc;
-    HFONT font = XFMCreateWindowsFont(dc.get(), serif, 0x1000, 30, 0);
+    LPCGIDC dc = make_dc();
+    HFONT font = XFMCreateWindowsFont(dc, serif, 0x1000, 30, 0);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(GetCurrentObject(dc.get()->hdc, OBJ_FONT), font);
+    EXPECT_EQ(GetCurrentObject(dc->hdc, OBJ_FONT), font);
     LOGFONTA lf = {};
     GetObjectA(font, sizeof lf, &lf);
     EXPECT_STREQ(lf.lfFaceName, "Tvx Serif");
@@ -449,7 +460,7 @@ TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
     EXPECT_NE(lf.lfWidth, 0); // made as at start-up, with its measured width
     EXPECT_EQ(FMSlotsInUse(), 0);
     EXPECT_EQ(FMGlobals::the().fontsCreatedAfterStartUp, 1);
-    SelectObject(dc.get()->hdc, GetStockObject(SYSTEM_FONT));
+    SelectObject(dc->hdc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
 }
 
@@ -470,12 +481,10 @@ std::vector<uint8_t> fresh_outline(int handle, UINT code) {
 }
 
 TEST_F(FontAccess, CachedGlyphsEqualAFreshLoadThroughEvictions) {
-    std::vector<std::unique_ptr<MemoryDc>> dcs;
     std::vector<int> handles;
     for (int i = 0; i < kFMSlotCount; ++i) {
-        dcs.push_back(std::make_unique<MemoryDc>());
-        handles.push_back(XFMBeginFontAccess(dcs.back()->get(), i % 2 ? serif : sans, 0x40,
-                                             12 + 3 * i, nullptr, 0, 0));
+        handles.push_back(
+            XFMBeginFontAccess(make_dc(), i % 2 ? serif : sans, 0x40, 12 + 3 * i, nullptr, 0, 0));
         ASSERT_NE(handles.back(), 0);
     }
     int first = 0, last = 0;
@@ -492,14 +501,17 @@ TEST_F(FontAccess, CachedGlyphsEqualAFreshLoadThroughEvictions) {
         if (FMGlyphCacheFetch(h - 1, uint16_t(code), &p, kGlyphOutline)) {
             ++hits;
             ASSERT_EQ(p.words[0], fresh.size()) << h << " " << code;
-            ASSERT_EQ(std::memcmp(reinterpret_cast<void *>(p.words[1]), fresh.data(), fresh.size()),
-                      0)
-                << h << " " << code;
+            if (!fresh.empty())
+                ASSERT_EQ(
+                    std::memcmp(reinterpret_cast<void *>(p.words[1]), fresh.data(), fresh.size()),
+                    0)
+                    << h << " " << code;
             continue;
         }
         ++misses;
         void *block = std::malloc(fresh.size() + 1);
-        std::memcpy(block, fresh.data(), fresh.size());
+        if (!fresh.empty())
+            std::memcpy(block, fresh.data(), fresh.size());
         FMGlyphCacheStore(h - 1, uint16_t(code),
                           {{fresh.size(), reinterpret_cast<UINT_PTR>(block),
                             reinterpret_cast<UINT_PTR>(std::malloc(1))}},
