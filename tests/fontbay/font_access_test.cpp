@@ -464,6 +464,36 @@ TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
     DeleteObject(font);
 }
 
+TEST_F(FontAccess, PointsAreScaledByTheExtentsAndMappedThroughTheCallersMatrix) {
+    LPCGIDC dc = make_dc();
+    CgiSetMapMode(dc, MM_ANISOTROPIC);
+    CgiSetWindowExt(dc, 2, 2, nullptr);
+    CgiSetViewportExt(dc, 1, -1, nullptr);
+    CgiSetWindowOrg(dc, 10, 0, nullptr);
+    MATRIX shift = identity();
+    shift.dx = 100;
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 20, &shift, 0, 0);
+    ASSERT_NE(h, 0);
+    POINT scaled[2] = {{3, 4}, {-5, 7}};
+    ASSERT_TRUE(FMScaleSlotPoints(h - 1, scaled, 2, true));
+    EXPECT_EQ(scaled[0].x, 2); // 1.5 rounded away from zero
+    EXPECT_EQ(scaled[0].y, -2);
+    EXPECT_EQ(scaled[1].x, -3);
+    EXPECT_EQ(scaled[1].y, -4); // -3.5
+    MATRIX m;
+    ASSERT_TRUE(FMSlotMappingMatrix(h - 1, &m));
+    // Stretch by (1 / 0.5, -1 / 0.5), the caller's shift, then the origins: -10 x 0.5.
+    EXPECT_DOUBLE_EQ(m.m11, 2);
+    EXPECT_DOUBLE_EQ(m.m22, -2);
+    EXPECT_DOUBLE_EQ(m.dx, 95);
+    POINT mapped[1] = {{4, 4}};
+    FMScaleSlotPoints(h - 1, mapped, 1, false);
+    EXPECT_EQ(mapped[0].x, 2 * 2 + 95);
+    EXPECT_EQ(mapped[0].y, (-2) * -2);
+    XFMEndFontAccess(h);
+    EXPECT_FALSE(FMSlotMappingMatrix(h - 1, &m));
+}
+
 // ---- the glyph cache behind the accesses
 
 // The native outline of a code in the access's font, as the platform gives it now.
