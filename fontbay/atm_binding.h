@@ -45,17 +45,3 @@ int AtmSetFlags(WORD flags, WORD mask);
 // 1 when the type manager is bound and has the family in the weight class and slant of the
 // style's one-hot bit (weight 400 upright for no or several bits); else 0.
 int FMAtmHasFont(const char *name, FMStyleWord style);
-
-extern "C" {
-
-// 1 when the type manager is (or now becomes) bound.
-TVX_EXPORT int WINAPI XFMIsATMProperlyLoaded(void);
-// The type manager's font-available answer for the LOGFONT's face name, weight, italic,
-// underline and strike-out; 0 when it cannot be bound or for a null LOGFONT.
-TVX_EXPORT int WINAPI XFMIsATMFontAvailable(const LOGFONTA *logfont);
-// Selects a font into a DC the way the type manager wants it: plain SelectObject on this
-// platform, -200 (ATM_SELECTED) when an object was replaced, else -204, with `*previous` (when
-// given) the replaced object.
-TVX_EXPORT int WINAPI XFM_ATMSelectObject(HDC dc, HGDIOBJ font, WORD options, HGDIOBJ *previous);
-
-} // extern "C"

@@ -452,6 +452,38 @@ FMGaspTable *FMSlotGaspTable(int slot) {
     return s.gasp;
 }
 
+bool FMSlotMappingMatrix(int slot, MATRIX *matrix) {
+    if (slot < 0 || slot >= kFMSlotCount || !matrix || !slot_at(slot).dc)
+        return false;
+    const FMAccessSlot &s = slot_at(slot);
+    DcGeometry g = geometry_of(s.dc);
+    double sx = double(g.viewportExt.x) / g.windowExt.x;
+    double sy = double(g.viewportExt.y) / g.windowExt.y;
+    MATRIX m;
+    UTLGetIdentityMatrix(&m);
+    UTLStretchMatrix(&m, 1 / sx, -1 / std::fabs(sy), 0, 0);
+    UTLTransformMatrix(&m, &s.callerMatrix);
+    UTLPreciseTranslateMatrix(&m, g.viewportOrg.x - g.windowOrg.x * sx,
+                              g.viewportOrg.y - g.windowOrg.y * sy);
+    *matrix = m;
+    return true;
+}
+
+bool FMScaleSlotPoints(int slot, POINT *points, int count, bool scaleOnly) {
+    if (slot < 0 || slot >= kFMSlotCount || !slot_at(slot).dc || (count > 0 && !points))
+        return false;
+    DcGeometry g = geometry_of(slot_at(slot).dc);
+    MATRIX stretch;
+    UTLGetIdentityMatrix(&stretch);
+    UTLStretchMatrix(&stretch, double(g.viewportExt.x) / g.windowExt.x,
+                     -std::fabs(double(g.viewportExt.y) / g.windowExt.y), 0, 0);
+    UTLTransformPoint(&stretch, points, count);
+    MATRIX mapping;
+    if (!scaleOnly && FMSlotMappingMatrix(slot, &mapping))
+        UTLTransformPoint(&mapping, points, count);
+    return true;
+}
+
 int FMOpenFontAccess(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, const MATRIX *matrix,
                      int angle, int reserved, const LOGFONTA *logfont, bool chained,
                      FMOpenFailure *failure) {

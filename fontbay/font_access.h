@@ -53,5 +53,15 @@ FMGaspTable *FMSlotGaspTable(int slot);
 // at 4 bits per pixel (grey levels) or 64000 bytes in 16-bit monochrome rows.
 bool FMGlyphImageFits(const RECT &box, bool grey);
 
+// The matrix of an open access from its DC's current mapping (window and viewport origins and
+// extents, sx = viewport / window extent in each direction): identity stretched by (1 / sx,
+// -1 / |sy|), then the access's caller matrix, then the translation of the origins
+// (vx - wx sx, vy - wy sy). False for a slot without a DC.
+bool FMSlotMappingMatrix(int slot, MATRIX *matrix);
+// Scales points by the DC's extent ratios (vex / wex, -|vey / wey|), rounded half away from
+// zero, then, unless `scaleOnly`, transforms them by FMSlotMappingMatrix. False for a slot
+// without a DC.
+bool FMScaleSlotPoints(int slot, POINT *points, int count, bool scaleOnly);
+
 // The grey-level switch of XFMEnableAntiAliasing.
 bool FMAntiAliasingAllowed();

@@ -182,4 +182,16 @@ TVX_EXPORT int WINAPI XFMGetLeadingInfo(int handle, int internal);
 // Grey-level output for accesses opened from now on; the previous setting.
 TVX_EXPORT int WINAPI XFMEnableAntiAliasing(int enable);
 
+// ---- the type manager (Type 1 fonts)
+
+// 1 when the type manager is (or now becomes) bound.
+TVX_EXPORT int WINAPI XFMIsATMProperlyLoaded(void);
+// The type manager's font-available answer for the LOGFONT's face name, weight, italic,
+// underline and strike-out; 0 when it cannot be bound or for a null LOGFONT.
+TVX_EXPORT int WINAPI XFMIsATMFontAvailable(const LOGFONTA *logfont);
+// Selects a font into a DC the way the type manager wants it: plain SelectObject on this
+// platform, -200 (ATM_SELECTED) when an object was replaced, else -204, with `*previous` (when
+// given) the replaced object.
+TVX_EXPORT int WINAPI XFM_ATMSelectObject(HDC dc, HGDIOBJ font, WORD options, HGDIOBJ *previous);
+
 } // extern "C"

@@ -1,6 +1,7 @@
 // Demo step: initialises the font manager over the demo root's font set, lists the catalogue's
 // faces per script as the LOGFONT entry finds them, and shows the default fonts and the
-// per-script stand-ins for faces the machine lacks.
+// per-script stand-ins for faces the machine lacks, then opens accesses on a TrueType and a
+// Type 1 face and shows what the access decided.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +73,54 @@ std::string style_text(FMStyleWord style) {
     }
 }
 
+// Opens an access on a face at 36 units on a memory DC, ends it and opens it again (the slot
+// and its font are found again); false when the face cannot be opened.
+bool show_access(LPCGIDC dc, const char *family) {
+    FMStyleWord style = 0;
+    FMFontId id = catalogue_font(family, 0, 0, 400, &style);
+    int handle = XFMBeginFontAccess(dc, id, style, 36, nullptr, 0, 0);
+    if (!handle) {
+        std::printf("   access on %s: none\n", family);
+        return false;
+    }
+    FMFontId usedId = 0;
+    FMStyleWord usedStyle = 0;
+    XFMGetIndexAndStyle(handle, &usedId, &usedStyle);
+    double scale = 0;
+    XFMGetScaleUp(handle, &scale);
+    int first = 0, last = 0, fallback = 0;
+    XFMGetFontCharRange(handle, &first, &last, &fallback);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc->hdc, LF_FACESIZE, face);
+    std::printf("   access %d on %s (%s): realised as \"%s\", scale %.2f, characters %d-%d, "
+                "internal leading %d\n",
+                handle, family, usedId == id ? "as asked" : "default font stands in", face, scale,
+                first, last, XFMGetLeadingInfo(handle, 1));
+    XFMEndFontAccess(handle);
+    int again = XFMBeginFontAccess(dc, id, style, 36, nullptr, 0, 0);
+    std::printf("   reopened with the same parameters: access %d (%s)\n", again,
+                again == handle ? "the cached slot and font" : "a new slot");
+    XFMEndFontAccess(again);
+    return usedId == id;
+}
+
+bool show_accesses() {
+    std::printf("   type manager %s\n", XFMIsATMProperlyLoaded()
+                                            ? "loaded: Type 1 faces are in the catalogue"
+                                            : "not installed");
+    LPCGIDC dc = CgiCreateCompatibleDC(nullptr);
+    bool trueType = show_access(dc, "Liberation Serif");
+    bool type1 = show_access(dc, "Nimbus Roman");
+    CgiDeleteDC(dc);
+    const double c = 0.8660254037844387, s = 0.5;
+    MATRIX turned = {1.5 * c, 1.5 * s, 0, -1.5 * s, 1.5 * c, 0};
+    MATRIX skewed = {1, 0, 0, 1, 1, 0};
+    std::printf("   transformed sizes of 1000: turned by 30 degrees at 1.5 -> %d, skewed by 45 "
+                "degrees -> %d\n",
+                XFMGetTransformedSize(1000, &turned), XFMGetTransformedSize(1000, &skewed));
+    return trueType && (type1 || !XFMIsATMProperlyLoaded());
+}
+
 bool show_fontbay(const demo::Context &context) {
     HMODULE module = LoadLibraryA("fontbay"); // as a host loads it: the library's module entry
     if (!module || !XFMInitFontManager()) {
@@ -136,9 +185,10 @@ bool show_fontbay(const demo::Context &context) {
                     name_of(standIn).c_str(), style_text(found).c_str());
     }
     std::printf("   face list in %s/faces.txt\n", folder.c_str());
+    bool accesses = show_accesses();
     XFMShutdownFontManager();
     FreeLibrary(module);
-    return !perScript.empty();
+    return !perScript.empty() && accesses;
 }
 
 } // namespace

@@ -1,0 +1,572 @@
+// Font access: the transformed-size rule, access sequences with the slot chosen and the fonts
+// created, shared information contexts, small capitals, LOGFONT accesses, the default font
+// standing in, eviction order, anti-aliasing by device depth and the size limits of glyph images.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "font_manager_fixture.h"
+#include "fontbay/font_access.h"
+#include "tvxplat/atm_testing.h"
+#include "tvxplat/faults.h"
+
+using namespace fontbay;
+using namespace fontbay::testing;
+
+namespace {
+
+// A memory DC of the layer over a DIB section of a given depth, freed with the object.
+class MemoryDc {
+public:
+    explicit MemoryDc(int bitsPerPixel = 32, int width = 64, int height = 64) {
+        dc_ = CgiCreateCompatibleDC(nullptr);
+        // The header with room for a full colour table of 256 entries.
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[256];
+        } info = {};
+        info.header.biSize = sizeof info.header;
+        info.header.biWidth = width;
+        info.header.biHeight = height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = WORD(bitsPerPixel);
+        for (int i = 0; i < 256; ++i)
+            info.colours[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
+        void *bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_->hdc, reinterpret_cast<const BITMAPINFO *>(&info),
+                                   DIB_RGB_COLORS, &bits, nullptr, 0);
+        previous_ = SelectObject(dc_->hdc, bitmap_);
+    }
+    ~MemoryDc() {
+        SelectObject(dc_->hdc, previous_);
+        DeleteObject(bitmap_);
+        CgiDeleteDC(dc_);
+    }
+    MemoryDc(const MemoryDc &) = delete;
+    MemoryDc &operator=(const MemoryDc &) = delete;
+    LPCGIDC get() const { return dc_; }
+
+private:
+    LPCGIDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_;
+};
+
+int font_creations() {
+    return TvxFaultCount(TVX_FAULT_FONT_CREATE);
+}
+
+const FMAccessSlot &slot_of(int handle) {
+    return FMCaches::the().slots[handle - 1];
+}
+
+class FontAccess : public FontManagerTest {
+protected:
+    void SetUp() override {
+        FontManagerTest::SetUp();
+        tvx::testing::use_type_manager(false);
+        install_family("SANS", u"Tvx Sans");
+        install_family("SERIF", u"Tvx Serif");
+        ASSERT_EQ(XFMInitFontManager(), 1);
+        sans = FMFindFontId("Tvx Sans", 0);
+        serif = FMFindFontId("Tvx Serif", 0);
+        ASSERT_GT(sans, 0);
+        ASSERT_GT(serif, 0);
+        ASSERT_EQ(FMGlobals::the().defaultFont, sans);
+    }
+    void TearDown() override {
+        for (int h = 1; h <= kFMSlotCount; ++h)
+            while (XFMEndFontAccess(h)) {
+            }
+        FontManagerTest::TearDown();
+    }
+    // A memory DC over a DIB section that outlives the accesses the test leaves open.
+    LPCGIDC make_dc(int bitsPerPixel = 32) {
+        dcs_.push_back(std::make_unique<MemoryDc>(bitsPerPixel));
+        return dcs_.back()->get();
+    }
+    static MATRIX identity() {
+        MATRIX m;
+        UTLGetIdentityMatrix(&m);
+        return m;
+    }
+
+    FMFontId sans = 0;
+    FMFontId serif = 0;
+
+private:
+    std::vector<std::unique_ptr<MemoryDc>> dcs_;
+};
+
+// ---- the transformed size
+
+struct SizeCase {
+    const char *name;
+    int size;
+    MATRIX matrix;
+    int result;
+    int rotation;
+    int rotateScale;
+    double scale;
+};
+
+TEST(TransformedSize, FollowsTheMatrixWithoutADc) {
+    const double c = 0.8660254037844387, s = 0.5; // 30 degrees
+    const SizeCase cases[] = {
+        {"identity", 1000, {1, 0, 0, 0, 1, 0}, 1000, 0, 1, 1.0},
+        {"uniform 0.6", 10000, {0.6, 0, 5, 0, 0.6, 7}, 6000, 0, 1, 0.6},
+        {"negative uniform scale", 1000, {-2, 0, 0, 0, -2, 0}, 2000, 180000000, 1, 2.0},
+        {"rotation 30 by 1.5",
+         1000,
+         {1.5 * c, 1.5 * s, 0, -1.5 * s, 1.5 * c, 0},
+         1500,
+         30000000,
+         1,
+         1.5},
+        {"skew: the maximum stretch", 1000, {1, 0, 0, 1, 1, 0}, 1618, 0, 0, 1.618},
+        {"size 0", 0, {3, 0, 0, 0, 3, 0}, 0, 0, 1, 1.0},
+    };
+    for (const SizeCase &k : cases) {
+        int rotation = -1, rotateScale = -1;
+        double scale = 0;
+        int result = FMComputeTransformedSize(k.size, &k.matrix, nullptr, &rotation, &rotateScale,
+                                              nullptr, nullptr, &scale);
+        EXPECT_EQ(result, k.result) << k.name;
+        EXPECT_EQ(XFMGetTransformedSize(k.size, &k.matrix), k.result) << k.name;
+        EXPECT_EQ(rotation, k.rotation) << k.name;
+        EXPECT_EQ(rotateScale, k.rotateScale) << k.name;
+        EXPECT_NEAR(scale, k.scale, 0.001) << k.name;
+    }
+    EXPECT_EQ(XFMGetTransformedSize(1234, nullptr), 1234); // neither matrix nor DC
+}
+
+TEST_F(FontAccess, OnADcTheSizeFollowsTheMappingModeAndIsClampedTo6000) {
+    struct DcCase {
+        const char *name;
+        int size;
+        SIZE window, viewport;
+        int result;
+        int rotateScale;
+        double scale;
+    } cases[] = {
+        {"10000 at 1:1", 10000, {1, 1}, {1, 1}, 6000, 0, 0.6},
+        {"extents 2:1", 1000, {2, 2}, {1, 1}, 500, 1, 0.5},
+        {"extents 1:2", 1000, {1, 1}, {2, 2}, 2000, 1, 2.0},
+        {"never below 1", 1, {100, 100}, {1, 1}, 1, 1, 0.0},
+    };
+    for (const DcCase &k : cases) {
+        LPCGIDC dc = make_dc();
+        CgiSetMapMode(dc, MM_ANISOTROPIC);
+        CgiSetWindowExt(dc, k.window.cx, k.window.cy, nullptr);
+        CgiSetViewportExt(dc, k.viewport.cx, k.viewport.cy, nullptr);
+        MATRIX m = identity();
+        int rotateScale = -1;
+        double scale = -1;
+        POINT windowExt = {}, viewportExt = {};
+        int result = FMComputeTransformedSize(k.size, &m, dc, nullptr, &rotateScale, &windowExt,
+                                              &viewportExt, &scale);
+        EXPECT_EQ(result, k.result) << k.name;
+        EXPECT_EQ(rotateScale, k.rotateScale) << k.name;
+        EXPECT_NEAR(scale, k.scale, 0.001) << k.name;
+        EXPECT_EQ(windowExt.x, k.window.cx) << k.name;
+        EXPECT_EQ(viewportExt.y, k.viewport.cy) << k.name;
+    }
+}
+
+TEST_F(FontAccess, TheAccessScaleIsNeverZero) {
+    LPCGIDC dc = make_dc();
+    const MATRIX tiny = {1e-6, 0, 0, 0, 1e-6, 0};
+    const MATRIX singular = {0, 0, 0, 0, 0, 0};
+    struct {
+        LPCGIDC dc;
+        int size;
+        const MATRIX *matrix;
+    } cases[] = {{nullptr, 12, &tiny}, {nullptr, 0, &singular}, {dc, 0, &singular}};
+    for (const auto &k : cases) {
+        int h = XFMBeginFontAccess(k.dc, sans, 0x40, k.size, k.matrix, 0, 0);
+        ASSERT_NE(h, 0);
+        double scale = 0;
+        EXPECT_EQ(XFMGetScaleUp(h, &scale), 1);
+        EXPECT_GT(scale, 0.0);
+        EXPECT_GE(slot_of(h).effectiveSize, 1);
+        XFMEndFontAccess(h);
+    }
+    // A size of 0 under a singular matrix asks for 6000.
+    int h = XFMBeginFontAccess(nullptr, sans, 0x40, 0, &singular, 0, 0);
+    EXPECT_EQ(slot_of(h).requestedSize, 6000);
+}
+
+// ---- access sequences
+
+TEST_F(FontAccess, ReopeningOnTheSameDcReusesTheSlotAndItsFont) {
+    LPCGIDC dc = make_dc();
+    MATRIX m = identity();
+    int before = font_creations();
+    int h = XFMBeginFontAccess(dc, serif, 0x40, 24, &m, 0, 0);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(font_creations() - before, 1);
+    EXPECT_EQ(XFMGetCgiDC(h), dc);
+    HFONT font = slot_of(h).font;
+    EXPECT_EQ(XFMEndFontAccess(h), 1);
+    EXPECT_EQ(XFMGetCgiDC(h), nullptr);
+    m.dx = 300; // displacements do not matter
+    int again = XFMBeginFontAccess(dc, serif, 0x40, 24, &m, 0, 0);
+    EXPECT_EQ(again, h);
+    EXPECT_EQ(slot_of(again).font, font);
+    EXPECT_EQ(font_creations() - before, 1); // no font made
+    XFMEndFontAccess(again);
+    // Another size is another font in another slot.
+    int other = XFMBeginFontAccess(dc, serif, 0x40, 30, &m, 0, 0);
+    EXPECT_NE(other, h);
+    EXPECT_EQ(font_creations() - before, 2);
+}
+
+TEST_F(FontAccess, InformationContextOpensShareOneCountedHandle) {
+    int before = font_creations();
+    int first = XFMBeginFontAccess(nullptr, serif, 0x40, 12, nullptr, 0, 0);
+    int second = XFMBeginFontAccess(nullptr, serif, 0x40, 12, nullptr, 0, 0);
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(font_creations() - before, 1);
+    const FMAccessSlot &s = slot_of(first);
+    EXPECT_EQ(s.nesting, 2);
+    EXPECT_TRUE(s.flags & kSlotOwnsInformationContext);
+    EXPECT_EQ(s.effectiveSize, 6000); // measured at full precision
+    EXPECT_NEAR(s.scale, 500.0, 1e-9);
+    EXPECT_EQ(XFMEndFontAccess(first), 1);
+    EXPECT_EQ(XFMGetCgiDC(first) != nullptr, true); // still open for the second opener
+    EXPECT_EQ(XFMEndFontAccess(first), 1);
+    EXPECT_EQ(XFMGetCgiDC(first), nullptr);
+    EXPECT_EQ(XFMEndFontAccess(first), 0);
+}
+
+TEST_F(FontAccess, ASecondAccessOnOneDcGivesZero) {
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 20, nullptr, 0, 0);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(XFMBeginFontAccess(dc, serif, 0x40, 20, nullptr, 0, 0), 0);
+    EXPECT_EQ(FMSlotsInUse(), 1);
+}
+
+TEST_F(FontAccess, The21stSimultaneousAccessGivesZeroAndMarksNothing) {
+    for (int i = 0; i < kFMSlotCount; ++i) {
+        ASSERT_NE(XFMBeginFontAccess(make_dc(), sans, 0x40, 10 + i, nullptr, 0, 0), 0);
+    }
+    LPCGIDC last = make_dc();
+    EXPECT_EQ(XFMBeginFontAccess(last, serif, 0x40, 12, nullptr, 0, 0), 0);
+    EXPECT_EQ(XFMBeginFontAccess(nullptr, serif, 0x40, 12, nullptr, 0, 0), 0);
+    const PHYSFACEDATA *face = FMFaceFromId(serif);
+    EXPECT_FALSE(face->flags & kFaceStoodIn);
+    EXPECT_EQ(face->linkId, -1);
+    EXPECT_EQ(FMSlotsInUse(), kFMSlotCount);
+}
+
+TEST_F(FontAccess, SmallCapitalsOpenAndCloseTheirCompanionAt80Percent) {
+    LPCGIDC dc = make_dc();
+    FMStyleWord smallCaps = 0x40 | (1u << 29);
+    int h = XFMBeginFontAccess(dc, serif, smallCaps, 50, nullptr, 0, 0);
+    ASSERT_NE(h, 0);
+    const FMAccessSlot &main = slot_of(h);
+    EXPECT_EQ(main.style >> 29 & 3, 3u);
+    int companion = main.chainedHandle;
+    ASSERT_NE(companion, 0);
+    ASSERT_NE(companion, h);
+    EXPECT_EQ(slot_of(companion).requestedSize, 40);
+    EXPECT_EQ(slot_of(companion).chainedHandle, 0);
+    EXPECT_EQ(FMSlotsInUse(), 2);
+    EXPECT_EQ(XFMIsCharDefined(h, 'a'), 1); // measured as 'A'
+    XFMEndFontAccess(h);
+    EXPECT_EQ(FMSlotsInUse(), 0);
+    EXPECT_EQ(FMAccessSlotFromHandle(companion), -1);
+}
+
+TEST_F(FontAccess, AnInvalidIdOpensTheDefaultInTheNearestStyleUnmarked) {
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, make_font_id(77, 0), 0x2000, 20, nullptr, 0, 0);
+    ASSERT_NE(h, 0);
+    FMFontId id = 0;
+    FMStyleWord style = 0;
+    EXPECT_EQ(XFMGetIndexAndStyle(h, &id, &style), 1);
+    EXPECT_EQ(id, sans);
+    EXPECT_EQ(style & kStyleBits, 0x80u); // no bold italic: the same slant comes first
+    EXPECT_FALSE(FMFaceFromId(sans)->flags & kFaceStoodIn);
+}
+
+TEST_F(FontAccess, AFaceWhoseFontCannotBeMadeIsStoodInForByTheDefault) {
+    LPCGIDC dc = make_dc();
+    TvxFaultFailNth(TVX_FAULT_FONT_CREATE, 1, FALSE);
+    int h = XFMBeginFontAccess(dc, serif, 0x40, 20, nullptr, 0, 0);
+    ASSERT_NE(h, 0);
+    FMFontId id = 0;
+    FMStyleWord style = 0;
+    XFMGetIndexAndStyle(h, &id, &style);
+    EXPECT_EQ(id, sans);
+    const PHYSFACEDATA *face = FMFaceFromId(serif);
+    EXPECT_TRUE(face->flags & kFaceStoodIn);
+    EXPECT_EQ(face->linkId, sans);
+    EXPECT_EQ(FMSlotsInUse(), 1); // the failed attempt left no slot behind
+}
+
+TEST_F(FontAccess, EvictionTakesTheSlotWhoseAccessEndedFirst) {
+    std::vector<int> handles;
+    for (int i = 0; i < kFMSlotCount; ++i) {
+        handles.push_back(XFMBeginFontAccess(make_dc(), sans, 0x40, 10 + i, nullptr, 0, 0));
+        ASSERT_EQ(handles.back(), i + 1);
+    }
+    const int endOrder[] = {7, 3, 15, 0, 19};
+    for (int i : endOrder)
+        XFMEndFontAccess(handles[i]);
+    // New fonts take the idle slots, least recently ended first.
+    for (int n = 0; n < 5; ++n) {
+        LPCGIDC dc = make_dc();
+        int h = XFMBeginFontAccess(dc, serif, 0x40, 100 + n, nullptr, 0, 0);
+        EXPECT_EQ(h, endOrder[n] + 1) << n;
+        XFMEndFontAccess(h);                              // now the most recently used
+        FMCaches::the().slots[h - 1].flags |= kSlotInUse; // keep it out of the next choice
+    }
+    for (int i : endOrder)
+        FMCaches::the().slots[i].flags &= ~kSlotInUse;
+}
+
+TEST_F(FontAccess, ALogfontReservationOpensAnAccessOnItsLogfont) {
+    LOGFONTA lf = {};
+    std::strcpy(lf.lfFaceName, "Nowhere Grotesk");
+    lf.lfHeight = -18;
+    lf.lfWeight = 700;
+    lf.lfUnderline = 1;
+    FMFontId tag = 0;
+    FMStyleWord style = 0;
+    ASSERT_EQ(XFMGetIndexStyleFromLogFont(nullptr, &lf, 1, &tag, &style, nullptr), 1);
+    ASSERT_LT(tag, 0);
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, tag, style, 18, nullptr, 0, 0);
+    ASSERT_NE(h, 0);
+    const FMAccessSlot &s = slot_of(h);
+    EXPECT_TRUE(s.flags & kSlotFromLogfont);
+    EXPECT_STREQ(s.logfont.lfFaceName, "Nowhere Grotesk");
+    FMFontId id = 0;
+    FMStyleWord accessStyle = 0;
+    XFMGetIndexAndStyle(h, &id, &accessStyle);
+    EXPECT_EQ(id, tag);
+    EXPECT_EQ(accessStyle, 0x1000u | 1u << 18); // bold, underlined
+    EXPECT_EQ(XFMIsDeviceFont(h), 1);
+    XFMEndFontAccess(h);
+    // A tag that names no reservation is an invalid id: the default, as a plain access.
+    int stray = XFMBeginFontAccess(dc, -20, 0x40, 18, nullptr, 0, 0);
+    ASSERT_NE(stray, 0);
+    EXPECT_FALSE(slot_of(stray).flags & kSlotFromLogfont);
+    EXPECT_EQ(XFMIsDeviceFont(stray), 0);
+}
+
+TEST_F(FontAccess, AnAccessFromALogfontTakesItsHeightAndFace) {
+    LPCGIDC dc = make_dc();
+    LOGFONTA lf = {};
+    std::strcpy(lf.lfFaceName, "Tvx Serif");
+    lf.lfHeight = -32;
+    int h = XFMBeginFontAccessFromLogfont(dc, &lf, 0);
+    ASSERT_NE(h, 0);
+    FMFontId id = 0;
+    FMStyleWord style = 0;
+    XFMGetIndexAndStyle(h, &id, &style);
+    EXPECT_EQ(id, serif);
+    EXPECT_EQ(slot_of(h).requestedSize, 32);
+}
+
+TEST_F(FontAccess, AntiAliasingNeedsAGreyCapableDepthAndTheSwitch) {
+    BOOL smoothing = FALSE;
+    SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &smoothing, 0);
+    FMGlobals::the().fontSmoothing = true;
+    struct {
+        int depth;
+        int enable;
+        bool grey;
+    } cases[] = {{32, 1, true}, {24, 1, true}, {8, 1, false}, {1, 1, false}, {32, 0, false}};
+    for (const auto &k : cases) {
+        int previous = XFMEnableAntiAliasing(k.enable);
+        LPCGIDC dc = make_dc(k.depth);
+        int h = XFMBeginFontAccess(dc, sans, 0x40, 20, nullptr, 0, 0);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ((slot_of(h).flags & kSlotAntiAliasing) != 0, k.grey) << k.depth << k.enable;
+        EXPECT_TRUE(slot_of(h).flags & kSlotBitmapOutput) << k.depth;
+        XFMEndFontAccess(h);
+        EXPECT_EQ(XFMEnableAntiAliasing(previous), k.enable);
+    }
+    // Without system font smoothing a GDI font cannot be drawn grey: grey levels are switched off.
+    FMGlobals::the().fontSmoothing = false;
+    LPCGIDC dc = make_dc(32);
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 21, nullptr, 0, 0);
+    EXPECT_FALSE(slot_of(h).flags & kSlotAntiAliasing);
+    FMGlobals::the().fontSmoothing = smoothing != 0;
+}
+
+TEST_F(FontAccess, HugeSizesLeaveBitmapAndTextOutput) {
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 5000, nullptr, 0, 0);
+    ASSERT_NE(h, 0);
+    EXPECT_FALSE(slot_of(h).flags & kSlotBitmapOutput); // beyond the glyph image limits
+    XFMEndFontAccess(h);
+    int small = XFMBeginFontAccess(dc, sans, 0x40, 20, nullptr, 0, 0);
+    EXPECT_TRUE(slot_of(small).flags & kSlotBitmapOutput);
+    EXPECT_TRUE(slot_of(small).flags & kSlotExtTextOut);
+    EXPECT_EQ(XFMDisableExtTextOut(small), 1);
+    EXPECT_FALSE(slot_of(small).flags & kSlotExtTextOut);
+}
+
+TEST_F(FontAccess, TheSmallExportsAnswerForOpenAccessesOnly) {
+    LPCGIDC dc = make_dc();
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 20, nullptr, 0, 0);
+    ASSERT_NE(h, 0);
+    int first = -1, last = -1, fallback = -1;
+    EXPECT_EQ(XFMGetFontCharRange(h, &first, &last, &fallback), 1);
+    EXPECT_EQ(first, slot_of(h).textMetrics.tmFirstChar);
+    EXPECT_EQ(last, slot_of(h).textMetrics.tmLastChar);
+    EXPECT_EQ(fallback, slot_of(h).textMetrics.tmDefaultChar);
+    EXPECT_EQ(XFMIsCharDefined(h, UINT(first)), 1);
+    EXPECT_EQ(XFMIsCharDefined(h, UINT(last)), 1);
+    EXPECT_EQ(XFMIsCharDefined(h, 0xFFF0), 0);
+    EXPECT_EQ(XFMGetLeadingInfo(h, 1), slot_of(h).textMetrics.tmInternalLeading);
+    EXPECT_EQ(XFMGetOutputGlyphs(h), 0);
+    XFMEndFontAccess(h);
+    double scale = 7;
+    FMFontId id = 0;
+    FMStyleWord style = 0;
+    for (int handle : {h, 0, -1, 21}) {
+        EXPECT_EQ(XFMEndFontAccess(handle), 0) << handle;
+        EXPECT_EQ(XFMGetScaleUp(handle, &scale), 0) << handle;
+        EXPECT_EQ(XFMGetIndexAndStyle(handle, &id, &style), 0) << handle;
+        EXPECT_EQ(XFMDisableExtTextOut(handle), 0) << handle;
+        EXPECT_EQ(XFMGetCgiDC(handle), nullptr) << handle;
+        EXPECT_EQ(XFMSetOutputGlyphs(handle, 1), 0) << handle;
+        EXPECT_EQ(XFMGetFontCharRange(handle, nullptr, nullptr, nullptr), 0) << handle;
+        EXPECT_EQ(XFMGetLeadingInfo(handle, 0), 0) << handle;
+        EXPECT_EQ(XFMGetFontLanguageInfo(handle), 0u) << handle;
+    }
+    EXPECT_EQ(scale, 7);
+}
+
+TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
+    LPCGIDC dc = make_dc();
+    HFONT font = XFMCreateWindowsFont(dc, serif, 0x1000, 30, 0);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(GetCurrentObject(dc->hdc, OBJ_FONT), font);
+    LOGFONTA lf = {};
+    GetObjectA(font, sizeof lf, &lf);
+    EXPECT_STREQ(lf.lfFaceName, "Tvx Serif");
+    EXPECT_EQ(lf.lfHeight, -30);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_NE(lf.lfWidth, 0); // made as at start-up, with its measured width
+    EXPECT_EQ(FMSlotsInUse(), 0);
+    EXPECT_EQ(FMGlobals::the().fontsCreatedAfterStartUp, 1);
+    SelectObject(dc->hdc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST_F(FontAccess, PointsAreScaledByTheExtentsAndMappedThroughTheCallersMatrix) {
+    LPCGIDC dc = make_dc();
+    CgiSetMapMode(dc, MM_ANISOTROPIC);
+    CgiSetWindowExt(dc, 2, 2, nullptr);
+    CgiSetViewportExt(dc, 1, -1, nullptr);
+    CgiSetWindowOrg(dc, 10, 0, nullptr);
+    MATRIX shift = identity();
+    shift.dx = 100;
+    int h = XFMBeginFontAccess(dc, sans, 0x40, 20, &shift, 0, 0);
+    ASSERT_NE(h, 0);
+    POINT scaled[2] = {{3, 4}, {-5, 7}};
+    ASSERT_TRUE(FMScaleSlotPoints(h - 1, scaled, 2, true));
+    EXPECT_EQ(scaled[0].x, 2); // 1.5 rounded away from zero
+    EXPECT_EQ(scaled[0].y, -2);
+    EXPECT_EQ(scaled[1].x, -3);
+    EXPECT_EQ(scaled[1].y, -4); // -3.5
+    MATRIX m;
+    ASSERT_TRUE(FMSlotMappingMatrix(h - 1, &m));
+    // Stretch by (1 / 0.5, -1 / 0.5), the caller's shift, then the origins: -10 x 0.5.
+    EXPECT_DOUBLE_EQ(m.m11, 2);
+    EXPECT_DOUBLE_EQ(m.m22, -2);
+    EXPECT_DOUBLE_EQ(m.dx, 95);
+    POINT mapped[1] = {{4, 4}};
+    FMScaleSlotPoints(h - 1, mapped, 1, false);
+    EXPECT_EQ(mapped[0].x, 2 * 2 + 95);
+    EXPECT_EQ(mapped[0].y, (-2) * -2);
+    XFMEndFontAccess(h);
+    EXPECT_FALSE(FMSlotMappingMatrix(h - 1, &m));
+}
+
+// ---- the glyph cache behind the accesses
+
+// The native outline of a code in the access's font, as the platform gives it now.
+std::vector<uint8_t> fresh_outline(int handle, UINT code) {
+    HDC dc = XFMGetCgiDC(handle)->hdc;
+    GLYPHMETRICS gm = {};
+    MAT2 m = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    DWORD size = GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, 0, nullptr, &m);
+    if (size == GDI_ERROR)
+        return {};
+    std::vector<uint8_t> bytes(size);
+    if (size && GetGlyphOutlineA(dc, code, GGO_NATIVE, &gm, size, bytes.data(), &m) != size)
+        return {};
+    return bytes;
+}
+
+TEST_F(FontAccess, CachedGlyphsEqualAFreshLoadThroughEvictions) {
+    std::vector<int> handles;
+    for (int i = 0; i < kFMSlotCount; ++i) {
+        handles.push_back(
+            XFMBeginFontAccess(make_dc(), i % 2 ? serif : sans, 0x40, 12 + 3 * i, nullptr, 0, 0));
+        ASSERT_NE(handles.back(), 0);
+    }
+    int first = 0, last = 0;
+    ASSERT_EQ(XFMGetFontCharRange(handles[0], &first, &last, nullptr), 1);
+    ASSERT_GT(last - first, 20);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pickSlot(0, kFMSlotCount - 1), pickCode(first, last);
+    int hits = 0, misses = 0;
+    for (int step = 0; step < 4000; ++step) {
+        int h = handles[size_t(pickSlot(rng))];
+        UINT code = UINT(pickCode(rng));
+        std::vector<uint8_t> fresh = fresh_outline(h, code);
+        FMGlyphPayload p = {};
+        if (FMGlyphCacheFetch(h - 1, uint16_t(code), &p, kGlyphOutline)) {
+            ++hits;
+            ASSERT_EQ(p.words[0], fresh.size()) << h << " " << code;
+            if (!fresh.empty())
+                ASSERT_EQ(
+                    std::memcmp(reinterpret_cast<void *>(p.words[1]), fresh.data(), fresh.size()),
+                    0)
+                    << h << " " << code;
+            continue;
+        }
+        ++misses;
+        void *block = std::malloc(fresh.size() + 1);
+        if (!fresh.empty())
+            std::memcpy(block, fresh.data(), fresh.size());
+        FMGlyphCacheStore(h - 1, uint16_t(code),
+                          {{fresh.size(), reinterpret_cast<UINT_PTR>(block),
+                            reinterpret_cast<UINT_PTR>(std::malloc(1))}},
+                          kGlyphOutline);
+    }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, kFMGlyphEntries); // entries were reused across slots
+}
+
+// ---- glyph image limits
+
+TEST(GlyphImageFits, HoldsTheCoordinateAndBufferLimits) {
+    struct {
+        RECT box;
+        bool grey;
+        bool fits;
+    } cases[] = {
+        {{0, 0, 1996, 10}, false, true},    {{0, 0, 1997, 10}, false, false},
+        {{-2000, 0, 10, 10}, false, false}, {{0, -1999, 10, -1000}, false, true},
+        {{0, 0, 300, 400}, true, true},     {{0, 0, 600, 500}, true, false},
+        {{0, 0, 1000, 1000}, false, false}, {{0, 0, 600, 500}, false, true},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(FMGlyphImageFits(k.box, k.grey), k.fits)
+            << k.box.left << "," << k.box.top << "," << k.box.right << "," << k.box.bottom;
+}
+
+} // namespace
