@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo_step.h"
+#include "dib_picture.h"
 #include "png_file.h"
 #include "win32/windows.h"
 
@@ -43,53 +44,6 @@ private:
     HMODULE module_ = nullptr;
     int (*finish_)() = nullptr;
     bool open_ = false;
-};
-
-// A top-down 24-bit DIB section selected into a memory DC.
-class Picture {
-public:
-    Picture(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        if (bitmap_)
-            old_ = SelectObject(dc_, bitmap_);
-    }
-    ~Picture() {
-        if (bitmap_) {
-            SelectObject(dc_, old_);
-            DeleteObject(bitmap_);
-        }
-        DeleteDC(dc_);
-    }
-    Picture(const Picture &) = delete;
-    Picture &operator=(const Picture &) = delete;
-
-    bool ok() const { return bitmap_ && bits_; }
-    HDC dc() const { return dc_; }
-
-    // The pixels as RGB rows, top first.
-    std::vector<uint8_t> rgb() const {
-        GdiFlush();
-        size_t stride = (size_t(width_) * 3 + 3) & ~size_t(3);
-        std::vector<uint8_t> out(size_t(width_) * height_ * 3);
-        const auto *src = static_cast<const uint8_t *>(bits_);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const uint8_t *p = src + y * stride + x * 3;
-                uint8_t *q = &out[(size_t(y) * width_ + x) * 3];
-                q[0] = p[2], q[1] = p[1], q[2] = p[0];
-            }
-        return out;
-    }
-
-private:
-    int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void *bits_ = nullptr;
 };
 
 struct Line {
@@ -132,7 +86,7 @@ bool draw_text_lines(const demo::Context &context) {
     const Line lines[] = {{u"DejaVu Sans", "sans", false},
                           {u"Liberation Serif", "serif", false},
                           {u"URW Bookman", "Type 1", true}};
-    Picture picture(kWidth, kMargin * 2 + kLineHeight * 3);
+    demo::DibPicture picture(kWidth, kMargin * 2 + kLineHeight * 3);
     if (!picture.ok()) {
         std::printf("   no 24-bit DIB section\n");
         return false;

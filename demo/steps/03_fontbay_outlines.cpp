@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo_step.h"
+#include "dib_picture.h"
 #include "fontbay/char_metrics.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/glyph_outline.h"
@@ -22,50 +23,6 @@ constexpr int kWidth = 560, kHeight = 330, kMargin = 30;
 constexpr int kRequestedSize = 1000; // outlines in thousandths of the em
 constexpr double kPixelsPerUnit = 0.12;
 constexpr char kText[] = "Fontbay";
-
-// A top-down 24-bit DIB section selected into a memory DC.
-class Picture {
-public:
-    Picture() {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        if (bitmap_)
-            old_ = SelectObject(dc_, bitmap_);
-    }
-    ~Picture() {
-        if (bitmap_) {
-            SelectObject(dc_, old_);
-            DeleteObject(bitmap_);
-        }
-        DeleteDC(dc_);
-    }
-    Picture(const Picture &) = delete;
-    Picture &operator=(const Picture &) = delete;
-
-    bool ok() const { return bitmap_ && bits_; }
-    HDC dc() const { return dc_; }
-    std::vector<uint8_t> rgb() const {
-        GdiFlush();
-        size_t stride = (size_t(kWidth) * 3 + 3) & ~size_t(3);
-        std::vector<uint8_t> out(size_t(kWidth) * kHeight * 3);
-        const auto *src = static_cast<const uint8_t *>(bits_);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const uint8_t *p = src + y * stride + x * 3;
-                uint8_t *q = &out[(size_t(y) * kWidth + x) * 3];
-                q[0] = p[2], q[1] = p[1], q[2] = p[0];
-            }
-        return out;
-    }
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void *bits_ = nullptr;
-};
 
 FMFontId catalogue_font(const char *family) {
     LOGFONTA lf = {};
@@ -165,7 +122,7 @@ bool fill_outlines(const demo::Context &context) {
     }
     bool ok = false;
     {
-        Picture picture;
+        demo::DibPicture picture(kWidth, kHeight);
         if (picture.ok()) {
             HDC dc = picture.dc();
             PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
