@@ -180,3 +180,34 @@ TEST_F(CharMetrics, EffectiveSizesOfSuperscriptSubscriptAndSmallCapitals) {
 }
 
 } // namespace
+
+namespace {
+
+class MappedDcMetrics : public AccessTest {};
+
+// A DC that maps a logical unit onto two pixels: the access's font is twice the size (scale 2),
+// its widths come back in requested-size units, and the DC keeps its mapping.
+TEST_F(MappedDcMetrics, AMappedDcIsMeasuredInRequestedSizeUnitsAndKeepsItsMapping) {
+    LPCGIDC dc = CgiCreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    CgiSetMapMode(dc, MM_ANISOTROPIC);
+    CgiSetWindowExt(dc, 1, 1, nullptr);
+    CgiSetViewportExt(dc, 2, 2, nullptr);
+    int handle = XFMBeginFontAccess(dc, font, kRegular, 100, nullptr, 0, 0);
+    ASSERT_GT(handle, 0);
+    double scale = 0;
+    XFMGetScaleUp(handle, &scale);
+    EXPECT_DOUBLE_EQ(scale, 2);
+    auto text = codes("AO");
+    std::vector<int> widths(2, -1);
+    ASSERT_EQ(XFMGetCharWidths(handle, text.data(), 2, widths.data()), 1);
+    EXPECT_EQ(widths, (std::vector<int>{60, 70}));
+    EXPECT_EQ(CgiGetMapMode(dc), MM_ANISOTROPIC); // the mapping is back
+    SIZE viewport{};
+    CgiGetViewportExt(dc, &viewport);
+    EXPECT_EQ(viewport.cx, 2);
+    XFMEndFontAccess(handle);
+    CgiDeleteDC(dc);
+}
+
+} // namespace
