@@ -508,8 +508,8 @@ TVX_EXPORT int WINAPI AddFontResourceA(LPCSTR file);
 TVX_EXPORT BOOL WINAPI RemoveFontResourceA(LPCSTR file);
 // Writes a font resource file: a resource-only module (LoadLibraryExA loads it) whose string
 // resource of type 204, id 1 names the TrueType file, `currentPath\fontFile` or `fontFile` as
-// given without a path. FALSE when the resource file exists or the font file is no TrueType
-// font. AddFontResourceA and RemoveFontResourceA accept it for its font file. `hidden` is not
+// given without a path (then looked for in the fonts and system folders, as AddFontResourceA
+// looks for it). FALSE when the resource file exists or the font file is no TrueType font. AddFontResourceA and RemoveFontResourceA accept it for its font file. `hidden` is not
 // recorded: the font set has no hidden fonts.
 TVX_EXPORT BOOL WINAPI CreateScalableFontResourceA(DWORD hidden, LPCSTR resourceFile,
                                                    LPCSTR fontFile, LPCSTR currentPath);
