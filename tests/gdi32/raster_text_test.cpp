@@ -170,19 +170,26 @@ TEST_F(TextTest, OpaqueBackgroundFillsExactlyTheCell) {
 
 struct DxCase {
     const char *name;
-    int scale; // logical units per device pixel
+    int scale;   // logical units per device pixel
+    bool turned; // a quarter turn of the world transform: the widths run down the page
 };
 
 TEST_F(TextTest, DxArrayPutsEachGlyphAtTheSumOfTheWidthsBeforeIt) {
     const std::u16string text = u"AVWi";
     const INT dx[] = {31, 9, 20, 100};
-    for (DxCase row : {DxCase{"pixels", 1}, DxCase{"two logical units a pixel", 2}}) {
+    for (DxCase row : {DxCase{"pixels", 1, false}, DxCase{"two logical units a pixel", 2, false},
+                       DxCase{"quarter turn", 1, true}}) {
         auto prepare = [&](TextCanvas &c) {
             SetMapMode(c.dc(), MM_ANISOTROPIC);
             SetWindowExtEx(c.dc(), row.scale, row.scale, nullptr);
             SetViewportExtEx(c.dc(), 1, 1, nullptr);
+            if (row.turned) {
+                SetGraphicsMode(c.dc(), GM_ADVANCED);
+                XFORM quarter{0, 1, -1, 0, 60, 0};
+                SetWorldTransform(c.dc(), &quarter);
+            }
         };
-        TextCanvas spaced, single;
+        TextCanvas spaced(240, 240), single(240, 240);
         prepare(spaced);
         prepare(single);
         TextFont a(spaced.dc(), u"DejaVu Sans", NONANTIALIASED_QUALITY, -kEm * row.scale);
@@ -199,9 +206,12 @@ TEST_F(TextTest, DxArrayPutsEachGlyphAtTheSumOfTheWidthsBeforeIt) {
             pen += widths[i];
         }
         auto ink = spaced.ink();
+        ASSERT_FALSE(ink.empty()) << row.name;
         EXPECT_EQ(ink, single.ink()) << row.name;
+        Box run = ink_bounds(ink);
+        EXPECT_EQ(run.bottom - run.top > run.right - run.left, row.turned) << row.name;
         // The widths differ from the font's advances, so the run is not the plain one.
-        TextCanvas plain;
+        TextCanvas plain(240, 240);
         prepare(plain);
         TextFont p(plain.dc(), u"DejaVu Sans", NONANTIALIASED_QUALITY, -kEm * row.scale);
         TextOutW(plain.dc(), x, y, text.c_str(), int(text.size()));
