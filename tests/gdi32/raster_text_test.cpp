@@ -389,6 +389,26 @@ TEST_F(TextTest, TextAtAnAngleStaysInsideItsTurnedCell) {
     EXPECT_GT(bounds.bottom - bounds.top, size.cx * s);
 }
 
+// Partly covered pixels take the ink's share of the coverage, rounded to the nearest level the
+// same way towards light and dark, so dark ink on light and light ink on dark mirror each other.
+TEST_F(TextTest, SmoothedInkBlendsAlikeOnLightAndDark) {
+    TextCanvas light, dark;
+    dark.fill(0);
+    SetTextColor(dark.dc(), RGB(255, 255, 255));
+    TextFont a(light.dc(), u"DejaVu Sans", ANTIALIASED_QUALITY);
+    TextFont b(dark.dc(), u"DejaVu Sans", ANTIALIASED_QUALITY);
+    ASSERT_TRUE(TextOutW(light.dc(), 10, 10, u"Curves", 6));
+    ASSERT_TRUE(TextOutW(dark.dc(), 10, 10, u"Curves", 6));
+    int partial = 0;
+    for (int y = 0; y < light.height(); ++y)
+        for (int x = 0; x < light.width(); ++x) {
+            uint32_t l = light.raw(x, y), d = dark.raw(x, y);
+            ASSERT_EQ(l + d, kWhite) << x << "," << y;
+            partial += l != 0 && l != kWhite;
+        }
+    EXPECT_GT(partial, 50);
+}
+
 TEST_F(TextTest, AnsiCodesAreCharactersOfTheFontsCodePage) {
     TextCanvas wide, ansi;
     TextFont a(wide.dc(), u"DejaVu Sans");
