@@ -409,17 +409,6 @@ TEST_F(TextTest, SmoothedInkBlendsAlikeOnLightAndDark) {
     EXPECT_GT(partial, 50);
 }
 
-TEST_F(TextTest, AnsiCodesAreCharactersOfTheFontsCodePage) {
-    TextCanvas wide, ansi;
-    TextFont a(wide.dc(), u"DejaVu Sans");
-    TextFont b(ansi.dc(), u"DejaVu Sans");
-    // e acute and the euro sign of code page 1252.
-    ASSERT_TRUE(ExtTextOutW(wide.dc(), 10, 10, 0, nullptr, u"\u00e9\u20ac", 2, nullptr));
-    ASSERT_TRUE(ExtTextOutA(ansi.dc(), 10, 10, 0, nullptr, "\xe9\x80", 2, nullptr));
-    EXPECT_FALSE(wide.ink().empty());
-    EXPECT_EQ(wide.ink(), ansi.ink());
-}
-
 TEST_F(TextTest, UpdatingTheCurrentPositionMovesItPastTheRun) {
     TextCanvas c;
     TextFont font(c.dc(), u"DejaVu Sans");
@@ -571,6 +560,17 @@ TEST_P(FaceTextTest, SmoothedTextIsFreeTypesCoverageOfTheFace) {
     // TrueType glyph reach the rasteriser in 1/64 pixel, where FreeType's own render takes them
     // finer.
     EXPECT_LE(worst, face.type1 ? 1 : 4);
+}
+
+TEST_P(FaceTextTest, AnsiCodesAreCharactersOfTheFontsCodePage) {
+    TextCanvas wide, ansi;
+    TextFont a(wide.dc(), GetParam().family);
+    TextFont b(ansi.dc(), GetParam().family);
+    // e acute and the euro sign of code page 1252.
+    ASSERT_TRUE(ExtTextOutW(wide.dc(), 10, 10, 0, nullptr, u"\u00e9\u20ac", 2, nullptr));
+    ASSERT_TRUE(ExtTextOutA(ansi.dc(), 10, 10, 0, nullptr, "\xe9\x80", 2, nullptr));
+    EXPECT_FALSE(wide.ink().empty());
+    EXPECT_EQ(wide.ink(), ansi.ink());
 }
 
 INSTANTIATE_TEST_SUITE_P(InstalledFaces, FaceTextTest,
