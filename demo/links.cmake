@@ -10,3 +10,4 @@ target_link_libraries(tvxdemo PRIVATE fontbay gdi32 user32)
 if(TARGET atmlib)
   add_dependencies(tvxdemo atmlib) # the gdi32 step reaches the Type 1 faces through the type manager
 endif()
+target_link_libraries(tvxdemo PRIVATE twain_32 twain_client tvxsanetesting)

@@ -1,7 +1,8 @@
 // The font manager's resources: the message texts and the two list bitmaps (16 x 16, one bit
 // per pixel, bottom-up device-independent bitmaps: a "T" pair marks TrueType families, an "a"
-// Type 1 families).
+// Type 1 families), and the PANOSE matcher's built-in database.
 #include "tvxplat/resources.h"
+#include "fontbay/panose/builtin_database.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ const unsigned char kType1Bitmap[] = {
 const TvxBlobResource kBlobs[] = {
     {{2, nullptr}, {1, nullptr}, kTrueTypeBitmap, sizeof kTrueTypeBitmap},
     {{2, nullptr}, {2, nullptr}, kType1Bitmap, sizeof kType1Bitmap},
+    PanoseBuiltinDatabaseResource(),
 };
 
 const TvxModuleResources kTables = {kStrings, sizeof kStrings / sizeof kStrings[0],

@@ -30,12 +30,17 @@ std::optional<DriveType> parse_type(const std::string &word) {
     return std::nullopt;
 }
 
+bool is_octal(char c) {
+    return c >= '0' && c <= '7';
+}
+
 // mountinfo escapes blanks and a few other bytes as \ooo.
 std::string unescape_mount(const std::string &s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
-            out += char(std::stoi(s.substr(i + 1, 3), nullptr, 8));
+        if (s[i] == '\\' && i + 3 < s.size() && is_octal(s[i + 1]) && is_octal(s[i + 2]) &&
+            is_octal(s[i + 3])) {
+            out += char((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
             i += 3;
             continue;
         }
@@ -44,9 +49,17 @@ std::string unescape_mount(const std::string &s) {
     return out;
 }
 
-std::vector<DriveEntry> machine_drives() {
+bool listed(const std::vector<DriveEntry> &drives, char letter) {
+    for (const auto &d : drives)
+        if (d.letter == letter)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<DriveEntry> machine_drives(std::istream &in) {
     std::vector<DriveEntry> drives;
-    std::ifstream in("/proc/self/mountinfo");
     std::string line;
     char next = 'D';
     while (std::getline(in, line) && next <= 'Z') {
@@ -67,21 +80,13 @@ std::vector<DriveEntry> machine_drives() {
     return drives;
 }
 
-bool listed(const std::vector<DriveEntry> &drives, char letter) {
-    for (const auto &d : drives)
-        if (d.letter == letter)
-            return true;
-    return false;
-}
-
-} // namespace
-
 std::vector<DriveEntry> drive_table() {
     std::vector<DriveEntry> drives;
     drives.push_back({'C', DriveType::Fixed, current_root() + "/c"});
     std::ifstream table(current_root() + "/drives");
     if (!table) {
-        auto more = machine_drives();
+        std::ifstream mountinfo("/proc/self/mountinfo");
+        auto more = machine_drives(mountinfo);
         drives.insert(drives.end(), more.begin(), more.end());
         return drives;
     }

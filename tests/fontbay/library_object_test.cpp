@@ -82,6 +82,10 @@ TEST_F(LoadedLibrary, EntryMakesTheModuleTheLibrarysResourceModule) {
     EXPECT_STREQ(caption, "Font Manager");
     EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), RT_BITMAP), nullptr);
     EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(2), RT_BITMAP), nullptr);
+    // The PANOSE matcher's built-in database travels in the library.
+    HRSRC database = FindResourceA(module, MAKEINTRESOURCEA(6976), MAKEINTRESOURCEA(27917));
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(SizeofResource(module, database), 4663u);
     // The library joined the program's resource chain.
     CDynLinkLibrary *head = AfxGetModuleState()->m_pLibraryHead;
     ASSERT_NE(head, nullptr);

@@ -248,12 +248,70 @@ TEST_F(Dialogs, FileDialogAndDroppedFiles) {
     EXPECT_FALSE(GetOpenFileNameA(&ofn)) << "no answer left: the user cancels";
 }
 
+TEST_F(Dialogs, ModelessDialogPlacesControlsInMappedDialogUnits) {
+    HWND dlg = CreateDialogParamA(TvxModuleFromAddress(&kTables), MAKEINTRESOURCEA(200), nullptr,
+                                  record_proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_FALSE(IsWindowVisible(dlg)) << "the template is not WS_VISIBLE";
+    RECT units{10, 30, 90, 42}; // the edit control's place in dialog units
+    ASSERT_TRUE(MapDialogRect(dlg, &units));
+    RECT dialog, edit;
+    ASSERT_TRUE(GetWindowRect(dlg, &dialog));
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(dlg, kEdit), &edit));
+    EXPECT_EQ(edit.left - dialog.left, units.left);
+    EXPECT_EQ(edit.top - dialog.top, units.top);
+    EXPECT_EQ(edit.right - dialog.left, units.right);
+    EXPECT_EQ(edit.bottom - dialog.top, units.bottom);
+    EXPECT_GT(units.right - units.left, 80) << "a dialog unit is more than a pixel across";
+
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kCheck), UINT(BST_UNCHECKED));
+    ASSERT_TRUE(CheckDlgButton(dlg, kCheck, BST_CHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kCheck), UINT(BST_CHECKED));
+    EXPECT_FALSE(MapDialogRect(GetDlgItem(dlg, kEdit), &units)) << "a control is no dialog";
+
+    ShowWindow(dlg, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(dlg));
+    EXPECT_TRUE(EndDialog(dlg, IDOK));
+    EXPECT_FALSE(IsWindowVisible(dlg)) << "ending a modeless dialog hides it";
+    EXPECT_TRUE(IsWindow(dlg));
+    EXPECT_TRUE(DestroyWindow(dlg));
+}
+
+TEST_F(Dialogs, ItemDataStaysWithItsItemThroughSortedInsertion) {
+    HWND dlg = CreateDialogParamA(TvxModuleFromAddress(&kTables), MAKEINTRESOURCEA(200), nullptr,
+                                  record_proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    HWND list = GetDlgItem(dlg, kSorted);
+    for (int i = 0; i < 4; ++i) // Apple, apple, banana, pear
+        ASSERT_EQ(SendMessageA(list, LB_SETITEMDATA, i, 100 + i), LB_OKAY);
+    EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("avocado")), 2);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 2, 0), 0) << "a new item has no data";
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 3, 0), 102) << "banana moved down with its data";
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 4, 0), 103);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 5, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, WPARAM(-1), 1), LB_ERR);
+
+    LONG height = LONG(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(height, 0);
+    RECT item;
+    ASSERT_EQ(SendMessageA(list, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&item)), LB_OKAY);
+    EXPECT_EQ(item.top, 3 * height);
+    ASSERT_EQ(SendMessageA(list, LB_SETTOPINDEX, 2, 0), LB_OKAY);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 2);
+    ASSERT_EQ(SendMessageA(list, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&item)), LB_OKAY);
+    EXPECT_EQ(item.top, height) << "rows count from the top item";
+    EXPECT_EQ(SendMessageA(list, LB_SETTOPINDEX, 9, 0), LB_ERR);
+    DestroyWindow(dlg);
+}
+
 // Windows of a test class, for messages, subclassing and broadcasts.
 std::vector<std::string> log_lines;
 LRESULT CALLBACK logging_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_USER || msg == WM_USER + 1 || msg == WM_FONTCHANGE)
+    if (msg == WM_USER || msg == WM_USER + 1 || msg == WM_FONTCHANGE || msg == WM_TIMER ||
+        msg == WM_CAPTURECHANGED || msg == WM_ENABLE || msg == WM_SHOWWINDOW)
         log_lines.push_back(std::to_string(reinterpret_cast<uintptr_t>(h) & 0xFFFF) + ":" +
-                            std::to_string(msg));
+                            std::to_string(msg) +
+                            (msg == WM_TIMER ? "#" + std::to_string(wp) : ""));
     if (msg == WM_DROPFILES) {
         HDROP drop = reinterpret_cast<HDROP>(wp);
         UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
@@ -333,6 +391,118 @@ TEST_F(Windows, MessagesSentFromAnotherThreadComeBeforePostedOnes) {
     DispatchMessageA(&msg);
     other.join();
     EXPECT_EQ(log_lines, (std::vector<std::string>{id(h) + ":1024", id(h) + ":1025"}));
+}
+
+// Pumps the thread's queue until `done` holds or no message comes for a while.
+template <typename Done> void pump_until(Done done) {
+    for (int idle = 0; !done() && idle < 200;) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&msg);
+            continue;
+        }
+        ++idle;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+int timer_proc_calls = 0;
+UINT_PTR timer_proc_id = 0;
+void CALLBACK count_timer(HWND, UINT, UINT_PTR id, DWORD) {
+    ++timer_proc_calls;
+    timer_proc_id = id;
+}
+
+TEST_F(Windows, TimersComeThroughTheQueueUntilKilled) {
+    HWND h = make();
+    ASSERT_NE(SetTimer(h, 7, 10, nullptr), 0u);
+    pump_until([] { return log_lines.size() >= 2; });
+    ASSERT_GE(log_lines.size(), 2u);
+    EXPECT_EQ(log_lines[0], id(h) + ":275#7");
+    EXPECT_EQ(log_lines[1], id(h) + ":275#7") << "a timer repeats";
+    EXPECT_TRUE(KillTimer(h, 7));
+    EXPECT_FALSE(KillTimer(h, 7)) << "already gone";
+    log_lines.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "no WM_TIMER after KillTimer";
+
+    // A thread timer gets an id of its own and calls its procedure on dispatch.
+    UINT_PTR thread_timer = SetTimer(nullptr, 0, 10, count_timer);
+    ASSERT_NE(thread_timer, 0u);
+    pump_until([] { return timer_proc_calls > 0; });
+    EXPECT_GT(timer_proc_calls, 0);
+    EXPECT_EQ(timer_proc_id, thread_timer);
+    EXPECT_TRUE(KillTimer(nullptr, thread_timer));
+    EXPECT_TRUE(log_lines.empty()) << "a thread timer reaches no window";
+    EXPECT_EQ(SetTimer(reinterpret_cast<HWND>(0x1234), 1, 10, nullptr), 0u) << "no such window";
+}
+
+TEST_F(Windows, CaptureMovesAndTellsTheWindowThatLosesIt) {
+    HWND a = make(), b = make();
+    EXPECT_EQ(SetCapture(a), nullptr);
+    EXPECT_EQ(GetCapture(), a);
+    EXPECT_EQ(SetCapture(b), a);
+    EXPECT_EQ(GetCapture(), b);
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(log_lines, (std::vector<std::string>{id(a) + ":533", id(b) + ":533"}));
+}
+
+TEST_F(Windows, EnablingAndShowingReportThePreviousState) {
+    HWND parent = make();
+    HWND child = CreateWindowExA(0, "TvxLogging", "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, parent,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(parent));
+    EXPECT_FALSE(EnableWindow(parent, FALSE)) << "was enabled";
+    EXPECT_TRUE(EnableWindow(parent, FALSE)) << "was disabled; no second WM_ENABLE";
+    EXPECT_FALSE(IsWindowEnabled(parent));
+    EXPECT_EQ(SetFocus(parent), nullptr) << "a disabled window takes no focus";
+    EXPECT_TRUE(EnableWindow(parent, TRUE));
+
+    EXPECT_FALSE(IsWindowVisible(child)) << "its parent is hidden";
+    EXPECT_FALSE(ShowWindow(parent, SW_SHOW));
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_TRUE(ShowWindow(parent, SW_HIDE));
+    EXPECT_FALSE(IsWindowVisible(child));
+    EXPECT_EQ(log_lines, (std::vector<std::string>{id(parent) + ":10", id(parent) + ":10",
+                                                   id(parent) + ":24", id(parent) + ":24"}));
+}
+
+TEST_F(Windows, ChildRectanglesAndPointsFollowTheParentsOrigin) {
+    HWND parent = CreateWindowExA(0, "TvxLogging", "", WS_OVERLAPPED, 100, 50, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "TvxLogging", "", WS_CHILD, 5, 7, 40, 30, parent, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(child, &r));
+    EXPECT_EQ(r.left, 105);
+    EXPECT_EQ(r.top, 57);
+    EXPECT_EQ(r.right, 145);
+    EXPECT_EQ(r.bottom, 87);
+    ASSERT_TRUE(GetClientRect(child, &r));
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right, 40);
+    EXPECT_EQ(r.bottom, 30);
+
+    POINT p{1, 2};
+    ASSERT_TRUE(ClientToScreen(child, &p));
+    EXPECT_EQ(p.x, 106);
+    EXPECT_EQ(p.y, 59);
+    ASSERT_TRUE(ScreenToClient(parent, &p));
+    EXPECT_EQ(p.x, 6);
+    EXPECT_EQ(p.y, 9);
+    POINT q{0, 0};
+    MapWindowPoints(child, parent, &q, 1);
+    EXPECT_EQ(q.x, 5);
+    EXPECT_EQ(q.y, 7);
+
+    ASSERT_TRUE(MoveWindow(parent, 0, 0, 300, 200, FALSE));
+    ASSERT_TRUE(GetWindowRect(child, &r));
+    EXPECT_EQ(r.left, 5) << "a child moves with its parent";
+    EXPECT_FALSE(GetWindowRect(reinterpret_cast<HWND>(0x1234), &r));
 }
 
 TEST_F(Windows, ScriptedDropOfTwoFiles) {

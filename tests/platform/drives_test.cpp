@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
+
+#include "platform/kernel32/drives.h"
 
 #include "tvxplat/testing.h"
 #include "win32/windows.h"
@@ -132,6 +135,52 @@ TEST_F(Drives, WithoutATableTheMachinesMountsFollowTheRootDrive) {
         for (const char *pseudo : {"/proc", "/sys", "/dev/shm", "/run"})
             EXPECT_NE(mount, pseudo) << root << " is a pseudo file system";
     }
+}
+
+// A mountinfo listing: block devices and CD-ROMs become drives in mount order, pseudo and
+// virtual file systems do not, escaped blanks in mount points are restored.
+TEST(MachineDrives, BlockDevicesAndCdRomsTakeTheLettersFromD) {
+    std::istringstream mountinfo("22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
+                                 "23 1 0:22 / /sys rw - sysfs sysfs rw\n"
+                                 "24 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+                                 "25 24 0:23 / /run rw - tmpfs tmpfs rw\n"
+                                 "26 24 11:0 / /media/cd\\040one ro - iso9660 /dev/sr0 ro\n"
+                                 "27 24 0:40 / /var/lib/docker/overlay rw - overlay overlay rw\n"
+                                 "garbage without a separator\n"
+                                 "28 24 8:17 / /home rw - xfs /dev/sdb1 rw\n"
+                                 "29 24 0:50 / /mnt/disc ro - udf sr1 ro\n"
+                                 "30 24 0:51 / /mnt/odd\\09x rw - ext4 /dev/sdc1 rw\n");
+    auto drives = tvx::machine_drives(mountinfo);
+    struct Expected {
+        char letter;
+        tvx::DriveType type;
+        const char *mount;
+    };
+    const Expected expected[] = {
+        {'D', tvx::DriveType::Fixed, "/"},
+        {'E', tvx::DriveType::CdRom, "/media/cd one"},
+        {'F', tvx::DriveType::Fixed, "/home"},
+        {'G', tvx::DriveType::CdRom, "/mnt/disc"},
+        {'H', tvx::DriveType::Fixed, "/mnt/odd\\09x"},
+    };
+    ASSERT_EQ(drives.size(), std::size(expected));
+    for (size_t i = 0; i < drives.size(); ++i) {
+        EXPECT_EQ(drives[i].letter, expected[i].letter) << i;
+        EXPECT_EQ(drives[i].type, expected[i].type) << i;
+        EXPECT_EQ(drives[i].mount, expected[i].mount) << i;
+    }
+}
+
+TEST(MachineDrives, LettersStopAtZ) {
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += std::to_string(100 + i) + " 1 8:" + std::to_string(i) + " / /m" +
+                std::to_string(i) + " rw - ext4 /dev/sd" + std::to_string(i) + " rw\n";
+    std::istringstream mountinfo(text);
+    auto drives = tvx::machine_drives(mountinfo);
+    ASSERT_EQ(drives.size(), 23u);
+    EXPECT_EQ(drives.back().letter, 'Z');
+    EXPECT_EQ(drives.back().mount, "/m22");
 }
 
 } // namespace

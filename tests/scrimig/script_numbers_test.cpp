@@ -3,6 +3,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -98,20 +100,57 @@ TEST(ScriptNumbers, TruncatesNearWholeResultsToTheWholeNumber) {
 }
 
 // Scripts carry a decimal point whatever the user's locale says.
-TEST(ScriptNumbers, IgnoresTheProcessLocale) {
-    const char *names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-    std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    bool switched = false;
-    for (const char *name : names)
-        if (std::setlocale(LC_NUMERIC, name)) {
-            switched = true;
-            break;
+// Switches LC_NUMERIC to a locale with a decimal comma: an installed one, or else one compiled
+// with localedef into a temporary folder (machines often carry the locale sources only).
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
+        for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+            if (std::setlocale(LC_NUMERIC, name)) {
+                active_ = true;
+                return;
+            }
+        compile();
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_NUMERIC, previous_.c_str());
+        if (!folder_.empty()) {
+            ::unsetenv("LOCPATH");
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
         }
-    if (!switched)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    double value = ReadDecimal("2.5");
-    std::string text = FormatFixed(0.25, 2, 1);
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    }
+    bool active() const { return active_; }
+
+private:
+    void compile() {
+        char pattern[] = "/tmp/tvx-locale-XXXXXX";
+        if (!::mkdtemp(pattern))
+            return;
+        folder_ = pattern;
+        std::string command = "localedef -i de_DE -f UTF-8 " + folder_ + "/de_DE.UTF-8 2>/dev/null";
+        if (std::system(command.c_str()) != 0)
+            return;
+        ::setenv("LOCPATH", folder_.c_str(), 1);
+        active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+
+    std::string previous_;
+    std::string folder_;
+    bool active_ = false;
+};
+
+TEST(ScriptNumbers, IgnoresTheProcessLocale) {
+    double value = 0;
+    std::string text;
+    {
+        DecimalCommaLocale comma;
+        if (!comma.active())
+            GTEST_SKIP() << "no locale with a decimal comma is installed or can be compiled";
+        ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+        value = ReadDecimal("2.5");
+        text = FormatFixed(0.25, 2, 1);
+    }
     EXPECT_EQ(value, 2.5);
     EXPECT_EQ(text, "0.3");
 }

@@ -1,0 +1,1 @@
+target_link_libraries(twain_bench PRIVATE twain_32 twain_client tvxsanetesting kernel32)

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_twain_dsm PRIVATE twain_32 kernel32 user32)
