@@ -37,6 +37,10 @@ typedef struct tagATMFixedMatrix {
 // Capability bits of ATMVERSIONINFOA.
 #define ATM_CAPS_ANTIALIAS 0x0001 // grey-level rendering
 
+// Flag bits of ATMBBoxBaseXYShowTextA.
+#define ATM_SHOW_BBOX 0x0002 // measure only: the run's box, nothing drawn
+#define ATM_SHOW_DRAW 0x0100 // draw the run in the DC's text colour
+
 // Flag bits of ATMSetFlags.
 #define ATM_FLAG_ANTIALIAS 0x0001
 
@@ -92,5 +96,17 @@ TVX_EXPORT int WINAPI ATMGetOutlineA(HDC dc, WORD character, const ATMFixedMatri
                                      ATMMoveToProc moveTo, ATMLineToProc lineTo,
                                      ATMCurveToProc curveTo, ATMClosePathProc closePath,
                                      LPVOID data);
+
+// Draws or measures a run of `count` bytes of the Type 1 font selected into the DC, each glyph
+// as ATMGetOutlineA gives it (device size under the mapping mode, then `matrix`), filled through
+// GDI in the DC's text colour. The first glyph origin is the logical point (x, y); each entry of
+// `deltas` (16.16 device pixels, one per byte, the first not used; null = the glyphs' advances
+// under the matrix) is the step from the previous origin. `box` (may be null) receives the
+// device box of the run's outlines, `next` (may be null) the device origin after the last glyph
+// in 16.16. ATM_NOERR, ATM_INVALIDFONT, ATM_BADPARAMETER or ATM_NOTUP.
+TVX_EXPORT int WINAPI ATMBBoxBaseXYShowTextA(HDC dc, int x, int y, LPCSTR text, int count,
+                                             const ATMFixedPoint *deltas,
+                                             const ATMFixedMatrix *matrix, WORD flags, RECT *box,
+                                             ATMFixedPoint *next);
 
 } // extern "C"

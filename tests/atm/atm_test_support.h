@@ -25,6 +25,8 @@ struct Entries {
     WORD(WINAPI *setFlags)(WORD, WORD) = nullptr;
     int(WINAPI *getOutline)(HDC, WORD, const ATMFixedMatrix *, ATMMoveToProc, ATMLineToProc,
                             ATMCurveToProc, ATMClosePathProc, LPVOID) = nullptr;
+    int(WINAPI *showText)(HDC, int, int, LPCSTR, int, const ATMFixedPoint *, const ATMFixedMatrix *,
+                          WORD, RECT *, ATMFixedPoint *) = nullptr;
 };
 
 template <class T> void resolve(HMODULE module, const char *name, T &entry) {
@@ -46,6 +48,7 @@ protected:
         resolve(module_, "ATMSelectObject", atm.selectObject);
         resolve(module_, "ATMSetFlags", atm.setFlags);
         resolve(module_, "ATMGetOutlineA", atm.getOutline);
+        resolve(module_, "ATMBBoxBaseXYShowTextA", atm.showText);
     }
     void TearDown() override {
         if (module_)

@@ -464,6 +464,26 @@ TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
     DeleteObject(font);
 }
 
+TEST_F(FontAccess, ANewSlotOfAFontSharesTheGaspTableOfAnotherSlotOfIt) {
+    LPCGIDC dc = make_dc();
+    int first = XFMBeginFontAccess(dc, serif, 0x40, 20, nullptr, 0, 0);
+    ASSERT_NE(first, 0);
+    FMGaspTable *gasp = FMSlotGaspTable(first - 1);
+    ASSERT_NE(gasp, nullptr);
+    EXPECT_EQ(FMSlotGaspTable(first - 1), gasp); // made once
+    XFMEndFontAccess(first);
+    int second = XFMBeginFontAccess(dc, serif, 0x40, 30, nullptr, 0, 0);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(slot_of(second).gasp, gasp);
+    XFMEndFontAccess(second);
+    int other = XFMBeginFontAccess(dc, sans, 0x40, 30, nullptr, 0, 0);
+    EXPECT_EQ(slot_of(other).gasp, nullptr); // another font has its own table
+    XFMEndFontAccess(other);
+    FMSlotRelease(first - 1); // the second slot keeps the table alive
+    EXPECT_EQ(slot_of(second).gasp, gasp);
+    EXPECT_FALSE(gasp->WantsGray(11)); // the default rule of a font without a table
+}
+
 TEST_F(FontAccess, PointsAreScaledByTheExtentsAndMappedThroughTheCallersMatrix) {
     LPCGIDC dc = make_dc();
     CgiSetMapMode(dc, MM_ANISOTROPIC);
