@@ -201,6 +201,44 @@ TEST_F(FontAccess, TheAccessScaleIsNeverZero) {
 
 // ---- access sequences
 
+TEST_F(FontAccess, ASequenceOfAccessesChoosesSlotsAndCreatesFontsOnlyWhenNeeded) {
+    enum Op { Open, End };
+    struct Step {
+        const char *what;
+        Op op;
+        int dc; // index into the DCs below; -1 = no DC (information context)
+        bool useSerif;
+        int size;
+        int handle;    // the handle expected (Open) or ended (End); 0 = the open fails
+        int creations; // fonts made by the step
+    } steps[] = {
+        {"first open", Open, 0, true, 20, 1, 1},
+        {"end", End, 0, true, 20, 1, 0},
+        {"reopen on the same DC", Open, 0, true, 20, 1, 0},
+        {"a second access on that DC", Open, 0, false, 20, 0, 0},
+        {"an information-context open", Open, -1, true, 12, 2, 1},
+        {"the same again shares it", Open, -1, true, 12, 2, 0},
+        {"the font on another DC while the first is open", Open, 1, true, 20, 3, 1},
+        {"end the first", End, 0, true, 20, 1, 0},
+        {"end the second", End, 1, true, 20, 3, 0},
+        {"a third DC finds the first idle slot", Open, 2, true, 20, 1, 0},
+        {"another size is another font", Open, 1, true, 30, 4, 1},
+    };
+    LPCGIDC dcs[3] = {make_dc(), make_dc(), make_dc()};
+    for (const Step &step : steps) {
+        int before = font_creations();
+        if (step.op == Open) {
+            LPCGIDC dc = step.dc < 0 ? nullptr : dcs[step.dc];
+            int h = XFMBeginFontAccess(dc, step.useSerif ? serif : sans, 0x40, step.size, nullptr,
+                                       0, 0);
+            EXPECT_EQ(h, step.handle) << step.what;
+        } else {
+            EXPECT_EQ(XFMEndFontAccess(step.handle), 1) << step.what;
+        }
+        EXPECT_EQ(font_creations() - before, step.creations) << step.what;
+    }
+}
+
 TEST_F(FontAccess, ReopeningOnTheSameDcReusesTheSlotAndItsFont) {
     LPCGIDC dc = make_dc();
     MATRIX m = identity();
