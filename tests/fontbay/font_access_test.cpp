@@ -12,6 +12,7 @@
 #include "fontbay/font_access.h"
 #include "tvxplat/atm_testing.h"
 #include "tvxplat/faults.h"
+#include "tvxplat/i18n_testing.h"
 
 using namespace fontbay;
 using namespace fontbay::testing;
@@ -483,6 +484,32 @@ TEST_F(FontAccess, TheSmallExportsAnswerForOpenAccessesOnly) {
         EXPECT_EQ(XFMGetFontLanguageInfo(handle), 0u) << handle;
     }
     EXPECT_EQ(scale, 7);
+}
+
+TEST_F(FontAccess, RightToLeftGlyphOutputNeedsTheSupportAndAFontThatShapes) {
+    install("NASKH.TTF", {u"Tvx Naskh", u"Regular", 400, 0x40, 1u | 1u << 6}); // Latin, Arabic
+    XFMWndFontMessage();
+    FMFontId arabic = FMFindFontId("Tvx Naskh", ARABIC_CHARSET);
+    ASSERT_GT(arabic, 0);
+    LPCGIDC dc = make_dc();
+    struct {
+        bool support;
+        FMFontId id;
+        int output;
+    } cases[] = {{true, arabic, -1}, {false, arabic, 0}, {true, sans, 0}};
+    for (const auto &k : cases) {
+        TvxI18nSetRightToLeftSupport(k.support);
+        int h = XFMBeginFontAccess(dc, k.id, 0x40, 20, nullptr, 0, 0);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(XFMGetOutputGlyphs(h), k.output) << k.support << " " << k.id;
+        int first = -1, last = -1;
+        XFMGetFontCharRange(h, &first, &last, nullptr);
+        EXPECT_EQ(last == 64764 && first == 0, k.output == -1) << k.support << " " << k.id;
+        EXPECT_EQ(XFMSetOutputGlyphs(h, 0), 1);
+        EXPECT_EQ(XFMGetOutputGlyphs(h), 0);
+        XFMEndFontAccess(h);
+    }
+    TvxI18nSetRightToLeftSupport(FALSE);
 }
 
 TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
