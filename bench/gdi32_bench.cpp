@@ -1,5 +1,8 @@
-// GetGlyphOutline in the native format against FreeType's own load and decomposition of the
-// same glyphs of the same faces: 1,000 glyphs from 12 to 72 pixels per iteration, side by side.
+// GDI's glyph and raster paths against FreeType doing the same work in the same run:
+// GetGlyphOutline in the native format against FreeType's load and decomposition of the same
+// glyphs (1,000 glyphs from 12 to 72 pixels per iteration); a smoothed line of ExtTextOutW into a
+// 24-bit DIB section against FreeType's load, render and blend of the same glyphs; a polygon fill
+// against FreeType's render of the same outline.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -7,6 +10,9 @@
 #include FT_OUTLINE_H
 
 #include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
 
 #include <filesystem>
 #include <string>
@@ -192,5 +198,179 @@ void BM_FreeTypeLoadAndDecompose(benchmark::State &state) {
     FT_Done_FreeType(library);
 }
 BENCHMARK(BM_FreeTypeLoadAndDecompose)->Unit(benchmark::kMicrosecond);
+
+// ---- text and fills into a DIB section ----
+
+constexpr int kPictureWidth = 1400, kPictureHeight = 64, kTextEm = 24;
+
+// A top-down 24-bit DIB section in a memory DC, the font set read outside the timing.
+class Picture {
+public:
+    Picture(int width, int height) : width_(width), height_(height) {
+        use_fresh_root();
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~Picture() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    uint8_t *bits() const { return static_cast<uint8_t *>(bits_); }
+    int stride() const { return (width_ * 3 + 3) & ~3; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void *bits_ = nullptr;
+};
+
+void BM_ExtTextOutSmoothedLine(benchmark::State &state) {
+    Picture picture(kPictureWidth, kPictureHeight);
+    LOGFONTW lf{};
+    lf.lfHeight = -kTextEm;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    std::u16string name = kFaces[0].name;
+    std::copy(name.begin(), name.end(), lf.lfFaceName);
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(picture.dc(), font);
+    SetBkMode(picture.dc(), TRANSPARENT);
+    SetTextAlign(picture.dc(), TA_BASELINE);
+    for (auto _ : state) {
+        ExtTextOutW(picture.dc(), 4, 40, 0, nullptr, kText.c_str(), UINT(kText.size()), nullptr);
+        benchmark::DoNotOptimize(picture.bits()[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kText.size()));
+    SelectObject(picture.dc(), old);
+    DeleteObject(font);
+}
+BENCHMARK(BM_ExtTextOutSmoothedLine)->Unit(benchmark::kMicrosecond);
+
+// Coverage spans blended into 24-bit rows, black ink.
+struct BlendTarget {
+    uint8_t *bits;
+    int stride, width, height;
+};
+
+void blend_spans(int y, int count, const FT_Span *spans, void *user) {
+    auto *t = static_cast<BlendTarget *>(user);
+    int row = t->height - 1 - y; // FreeType's y grows upward
+    if (row < 0 || row >= t->height)
+        return;
+    uint8_t *line = t->bits + size_t(row) * t->stride;
+    for (int i = 0; i < count; ++i)
+        for (int x = spans[i].x; x < spans[i].x + spans[i].len && x < t->width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                uint8_t &d = line[x * 3 + k];
+                d = uint8_t(d - (d * spans[i].coverage + 127) / 255);
+            }
+}
+
+void BM_FreeTypeRenderAndBlendLine(benchmark::State &state) {
+    Picture picture(kPictureWidth, kPictureHeight);
+    FT_Library library;
+    FT_Init_FreeType(&library);
+    FT_Face face = nullptr;
+    FT_New_Face(library, kFaces[0].path, 0, &face);
+    FT_Set_Char_Size(face, 0, kTextEm * 64, 72, 72);
+    BlendTarget target{picture.bits(), picture.stride(), picture.width(), picture.height()};
+    FT_Raster_Params params{};
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = blend_spans;
+    params.user = &target;
+    params.clip_box = {0, 0, picture.width(), picture.height()};
+    for (auto _ : state) {
+        FT_Pos pen = 4 * 64;
+        for (char16_t c : kText) {
+            FT_Load_Char(face, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+            FT_Outline *outline = &face->glyph->outline;
+            FT_Outline_Translate(outline, pen, (kPictureHeight - 40) * 64);
+            params.source = outline;
+            FT_Outline_Render(library, outline, &params);
+            pen += face->glyph->advance.x;
+        }
+        benchmark::DoNotOptimize(picture.bits()[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kText.size()));
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FreeTypeRenderAndBlendLine)->Unit(benchmark::kMicrosecond);
+
+constexpr int kStarPoints = 200, kStarBox = 512;
+
+// A star of many points, in pixels, winding twice round its centre.
+std::vector<POINT> star() {
+    std::vector<POINT> points;
+    for (int i = 0; i < kStarPoints; ++i) {
+        double angle = 4 * M_PI * i / kStarPoints;
+        double radius = i % 2 ? 90 : 250;
+        points.push_back(
+            {LONG(256 + radius * std::cos(angle)), LONG(256 + radius * std::sin(angle))});
+    }
+    return points;
+}
+
+void BM_PolygonFill(benchmark::State &state) {
+    Picture picture(kStarBox, kStarBox);
+    SelectObject(picture.dc(), GetStockObject(BLACK_BRUSH));
+    SelectObject(picture.dc(), GetStockObject(NULL_PEN));
+    SetPolyFillMode(picture.dc(), WINDING);
+    auto points = star();
+    for (auto _ : state) {
+        Polygon(picture.dc(), points.data(), int(points.size()));
+        benchmark::DoNotOptimize(picture.bits()[0]);
+    }
+}
+BENCHMARK(BM_PolygonFill)->Unit(benchmark::kMicrosecond);
+
+void fill_spans(int y, int count, const FT_Span *spans, void *user) {
+    auto *t = static_cast<BlendTarget *>(user);
+    if (y < 0 || y >= t->height)
+        return;
+    uint8_t *line = t->bits + size_t(y) * t->stride;
+    for (int i = 0; i < count; ++i)
+        if (spans[i].coverage >= 128)
+            std::memset(line + spans[i].x * 3, 0, size_t(spans[i].len) * 3);
+}
+
+void BM_FreeTypeOutlineRenderFill(benchmark::State &state) {
+    Picture picture(kStarBox, kStarBox);
+    FT_Library library;
+    FT_Init_FreeType(&library);
+    auto star_points = star();
+    std::vector<FT_Vector> points;
+    for (POINT p : star_points)
+        points.push_back({p.x * 64, p.y * 64});
+    std::vector<char> tags(points.size(), FT_CURVE_TAG_ON);
+    short end = short(points.size() - 1);
+    FT_Outline outline{};
+    outline.n_points = short(points.size());
+    outline.n_contours = 1;
+    outline.points = points.data();
+    outline.tags = tags.data();
+    outline.contours = &end;
+    BlendTarget target{picture.bits(), picture.stride(), picture.width(), picture.height()};
+    FT_Raster_Params params{};
+    params.source = &outline;
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = fill_spans;
+    params.user = &target;
+    params.clip_box = {0, 0, kStarBox, kStarBox};
+    for (auto _ : state) {
+        FT_Outline_Render(library, &outline, &params);
+        benchmark::DoNotOptimize(picture.bits()[0]);
+    }
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FreeTypeOutlineRenderFill)->Unit(benchmark::kMicrosecond);
 
 } // namespace

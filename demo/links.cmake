@@ -7,7 +7,7 @@ target_sources(tvxdemo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/png_file.cpp)
 target_link_libraries(tvxdemo PRIVATE brisel advapi32 tvxfrmwk)
 add_dependencies(tvxdemo nodix) # the toolplugins step loads the plug-in
 target_link_libraries(tvxdemo PRIVATE fontbay gdi32 user32)
+target_link_libraries(tvxdemo PRIVATE twain_32 twain_client tvxsanetesting)
 if(TARGET atmlib)
   add_dependencies(tvxdemo atmlib) # the gdi32 step reaches the Type 1 faces through the type manager
 endif()
-target_link_libraries(tvxdemo PRIVATE twain_32 twain_client tvxsanetesting)

@@ -24,7 +24,7 @@ TEST_F(RasterTest, EveryRop2CodeCombinesPenAndDestination) {
         paint_destination(c);
         HPEN p = CreatePen(PS_SOLID, 1, pen);
         HGDIOBJ old = SelectObject(c.dc(), p);
-        EXPECT_EQ(SetROP2(c.dc(), code), code == R2_BLACK ? R2_COPYPEN : R2_COPYPEN);
+        EXPECT_EQ(SetROP2(c.dc(), code), R2_COPYPEN); // a new DC starts with R2_COPYPEN
         MoveToEx(c.dc(), 1, 0, nullptr);
         EXPECT_TRUE(LineTo(c.dc(), 7, 0));
         // R2 code - 1 is a table of bit 2p + d.

@@ -170,19 +170,26 @@ TEST_F(TextTest, OpaqueBackgroundFillsExactlyTheCell) {
 
 struct DxCase {
     const char *name;
-    int scale; // logical units per device pixel
+    int scale;   // logical units per device pixel
+    bool turned; // a quarter turn of the world transform: the widths run down the page
 };
 
 TEST_F(TextTest, DxArrayPutsEachGlyphAtTheSumOfTheWidthsBeforeIt) {
     const std::u16string text = u"AVWi";
     const INT dx[] = {31, 9, 20, 100};
-    for (DxCase row : {DxCase{"pixels", 1}, DxCase{"two logical units a pixel", 2}}) {
+    for (DxCase row : {DxCase{"pixels", 1, false}, DxCase{"two logical units a pixel", 2, false},
+                       DxCase{"quarter turn", 1, true}}) {
         auto prepare = [&](TextCanvas &c) {
             SetMapMode(c.dc(), MM_ANISOTROPIC);
             SetWindowExtEx(c.dc(), row.scale, row.scale, nullptr);
             SetViewportExtEx(c.dc(), 1, 1, nullptr);
+            if (row.turned) {
+                SetGraphicsMode(c.dc(), GM_ADVANCED);
+                XFORM quarter{0, 1, -1, 0, 60, 0};
+                SetWorldTransform(c.dc(), &quarter);
+            }
         };
-        TextCanvas spaced, single;
+        TextCanvas spaced(240, 240), single(240, 240);
         prepare(spaced);
         prepare(single);
         TextFont a(spaced.dc(), u"DejaVu Sans", NONANTIALIASED_QUALITY, -kEm * row.scale);
@@ -199,9 +206,12 @@ TEST_F(TextTest, DxArrayPutsEachGlyphAtTheSumOfTheWidthsBeforeIt) {
             pen += widths[i];
         }
         auto ink = spaced.ink();
+        ASSERT_FALSE(ink.empty()) << row.name;
         EXPECT_EQ(ink, single.ink()) << row.name;
+        Box run = ink_bounds(ink);
+        EXPECT_EQ(run.bottom - run.top > run.right - run.left, row.turned) << row.name;
         // The widths differ from the font's advances, so the run is not the plain one.
-        TextCanvas plain;
+        TextCanvas plain(240, 240);
         prepare(plain);
         TextFont p(plain.dc(), u"DejaVu Sans", NONANTIALIASED_QUALITY, -kEm * row.scale);
         TextOutW(plain.dc(), x, y, text.c_str(), int(text.size()));
@@ -379,6 +389,102 @@ TEST_F(TextTest, TextAtAnAngleStaysInsideItsTurnedCell) {
     EXPECT_GT(bounds.bottom - bounds.top, size.cx * s);
 }
 
+// Partly covered pixels take the ink's share of the coverage, rounded to the nearest level the
+// same way towards light and dark, so dark ink on light and light ink on dark mirror each other.
+TEST_F(TextTest, SmoothedInkBlendsAlikeOnLightAndDark) {
+    TextCanvas light, dark;
+    dark.fill(0);
+    SetTextColor(dark.dc(), RGB(255, 255, 255));
+    TextFont a(light.dc(), u"DejaVu Sans", ANTIALIASED_QUALITY);
+    TextFont b(dark.dc(), u"DejaVu Sans", ANTIALIASED_QUALITY);
+    ASSERT_TRUE(TextOutW(light.dc(), 10, 10, u"Curves", 6));
+    ASSERT_TRUE(TextOutW(dark.dc(), 10, 10, u"Curves", 6));
+    int partial = 0;
+    for (int y = 0; y < light.height(); ++y)
+        for (int x = 0; x < light.width(); ++x) {
+            uint32_t l = light.raw(x, y), d = dark.raw(x, y);
+            ASSERT_EQ(l + d, kWhite) << x << "," << y;
+            partial += l != 0 && l != kWhite;
+        }
+    EXPECT_GT(partial, 50);
+}
+
+TEST_F(TextTest, UpdatingTheCurrentPositionMovesItPastTheRun) {
+    TextCanvas c;
+    TextFont font(c.dc(), u"DejaVu Sans");
+    SetTextAlign(c.dc(), TA_UPDATECP);
+    MoveToEx(c.dc(), 7, 9, nullptr);
+    ASSERT_TRUE(TextOutW(c.dc(), 100, 100, u"Run", 3)); // the position given is not used
+    POINT at{};
+    GetCurrentPositionEx(c.dc(), &at);
+    EXPECT_EQ(at.x, 7 + font.extent(u"Run").cx);
+    EXPECT_EQ(at.y, 9);
+    ASSERT_TRUE(TextOutW(c.dc(), 0, 0, u"Run", 3));
+    GetCurrentPositionEx(c.dc(), &at);
+    EXPECT_EQ(at.x, 7 + 2 * font.extent(u"Run").cx);
+    Box b = ink_bounds(c.ink());
+    EXPECT_GE(b.left, 7);
+    EXPECT_GE(b.top, 9);
+    EXPECT_LE(b.right, at.x);
+}
+
+// Text inside a path bracket adds its outlines to the path; filling the path paints the glyphs
+// with the brush, a hatch only where its lines cross them.
+TEST_F(TextTest, TextInAPathIsFilledWithTheBrush) {
+    const std::u16string text = u"Path";
+    TextCanvas direct, solid, hatched;
+    TextFont a(direct.dc(), u"DejaVu Sans");
+    ASSERT_TRUE(TextOutW(direct.dc(), 10, 10, text.c_str(), int(text.size())));
+    auto glyphs = direct.ink();
+    ASSERT_FALSE(glyphs.empty());
+
+    auto fill = [&](TextCanvas &c, HBRUSH brush) {
+        TextFont font(c.dc(), u"DejaVu Sans");
+        ASSERT_TRUE(BeginPath(c.dc()));
+        ASSERT_TRUE(TextOutW(c.dc(), 10, 10, text.c_str(), int(text.size())));
+        ASSERT_TRUE(EndPath(c.dc()));
+        EXPECT_TRUE(c.ink().empty()); // nothing is drawn while the path records
+        SelectObject(c.dc(), brush);
+        SetPolyFillMode(c.dc(), WINDING);
+        ASSERT_TRUE(FillPath(c.dc()));
+        SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+    };
+    fill(solid, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    auto filled = solid.ink();
+    // The path holds the same curves, as cubic pieces that the rasteriser flattens a little
+    // differently: pixels on an edge may fall either way, none inside or outside the glyphs.
+    auto on_edge = [&](std::pair<int, int> p) {
+        bool in = false, out = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                std::pair<int, int> q{p.first + dx, p.second + dy};
+                in = in || (glyphs.count(q) && filled.count(q));
+                out = out || (!glyphs.count(q) && !filled.count(q));
+            }
+        return in && out;
+    };
+    size_t differing = 0;
+    for (const auto *set : {&glyphs, &filled})
+        for (auto p : *set)
+            if (!glyphs.count(p) || !filled.count(p)) {
+                ++differing;
+                EXPECT_TRUE(on_edge(p)) << p.first << "," << p.second;
+            }
+    EXPECT_LE(differing, glyphs.size() / 20) << glyphs.size() << " pixels of ink";
+
+    HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0, 0));
+    SetBkMode(hatched.dc(), TRANSPARENT);
+    fill(hatched, hatch);
+    DeleteObject(hatch);
+    auto lines = hatched.ink();
+    EXPECT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), filled.size() / 3);
+    for (auto p : lines) {
+        EXPECT_TRUE(filled.count(p)) << p.first << "," << p.second;
+        EXPECT_EQ(p.second % 8, lines.begin()->second % 8) << p.first << "," << p.second;
+    }
+}
+
 struct FaceCase {
     const char *name;
     std::u16string family;
@@ -454,6 +560,17 @@ TEST_P(FaceTextTest, SmoothedTextIsFreeTypesCoverageOfTheFace) {
     // TrueType glyph reach the rasteriser in 1/64 pixel, where FreeType's own render takes them
     // finer.
     EXPECT_LE(worst, face.type1 ? 1 : 4);
+}
+
+TEST_P(FaceTextTest, AnsiCodesAreCharactersOfTheFontsCodePage) {
+    TextCanvas wide, ansi;
+    TextFont a(wide.dc(), GetParam().family);
+    TextFont b(ansi.dc(), GetParam().family);
+    // e acute and the euro sign of code page 1252.
+    ASSERT_TRUE(ExtTextOutW(wide.dc(), 10, 10, 0, nullptr, u"\u00e9\u20ac", 2, nullptr));
+    ASSERT_TRUE(ExtTextOutA(ansi.dc(), 10, 10, 0, nullptr, "\xe9\x80", 2, nullptr));
+    EXPECT_FALSE(wide.ink().empty());
+    EXPECT_EQ(wide.ink(), ansi.ink());
 }
 
 INSTANTIATE_TEST_SUITE_P(InstalledFaces, FaceTextTest,

@@ -250,7 +250,21 @@ void Painter::blend_run(int y, int x0, int x1, int coverage, COLORREF color) con
     bool full = coverage >= 255 || (dst_.indexed() && coverage >= 128);
     if (dst_.indexed() && !full)
         return;
-    auto mix = [coverage](int d, int c) { return d + ((c - d) * coverage + 127) / 255; };
+    // d + (c - d) x coverage / 255 to the nearest level, the same way up and down.
+    auto mix = [coverage](int d, int c) {
+        int n = (c - d) * coverage;
+        return d + (n >= 0 ? (n + 127) / 255 : -((127 - n) / 255));
+    };
+    if (!full && dst_.bits_per_pixel == 24) {
+        // Blue, green and red bytes mix in place.
+        const int ink[3] = {blue_of(color), green_of(color), red_of(color)};
+        clip_.for_each_in_row(y, x0, x1, [&](int l, int r) {
+            for (uint8_t *p = row + 3 * l, *end = row + 3 * r; p < end; p += 3)
+                for (int k = 0; k < 3; ++k)
+                    p[k] = uint8_t(mix(p[k], ink[k]));
+        });
+        return;
+    }
     clip_.for_each_in_row(y, x0, x1, [&](int l, int r) {
         for (int x = l; x < r; ++x) {
             if (full) {
