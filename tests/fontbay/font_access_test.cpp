@@ -529,6 +529,23 @@ TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
     DeleteObject(font);
 }
 
+TEST_F(FontAccess, AnglesAreReducedToOneTurn) {
+    struct {
+        int angle;
+        int reduced;
+    } cases[] = {{-90000000, 270000000},
+                 {450000000, 90000000},
+                 {360000000, 0},
+                 {INT32_MIN, int((int64_t(INT32_MIN) % 360000000 + 360000000) % 360000000)}};
+    for (const auto &k : cases) {
+        int h = XFMBeginFontAccess(nullptr, sans, 0x40, 20, nullptr, k.angle, 0);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(slot_of(h).angle, k.reduced) << k.angle;
+        EXPECT_EQ(slot_of(h).escapement, k.reduced) << k.angle;
+        XFMEndFontAccess(h);
+    }
+}
+
 TEST_F(FontAccess, ANewSlotOfAFontSharesTheGaspTableOfAnotherSlotOfIt) {
     LPCGIDC dc = make_dc();
     int first = XFMBeginFontAccess(dc, serif, 0x40, 20, nullptr, 0, 0);
