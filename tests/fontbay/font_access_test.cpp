@@ -438,6 +438,10 @@ TEST_F(FontAccess, AntiAliasingNeedsAGreyCapableDepthAndTheSwitch) {
     LPCGIDC dc = make_dc(32);
     int h = XFMBeginFontAccess(dc, sans, 0x40, 21, nullptr, 0, 0);
     EXPECT_FALSE(slot_of(h).flags & kSlotAntiAliasing);
+    XFMEndFontAccess(h);
+    int creations = font_creations();
+    EXPECT_EQ(XFMBeginFontAccess(dc, sans, 0x40, 21, nullptr, 0, 0), h); // the same request
+    EXPECT_EQ(font_creations(), creations);
     FMGlobals::the().fontSmoothing = smoothing != 0;
 }
 
