@@ -80,6 +80,9 @@ struct FMAccessSlot {
     int chainedHandle;
     uint32_t useStamp;
     int rightToLeftFlags;
+    // Whether the access was asked for with grey levels: a reopen with the same request finds the
+    // slot even when the output decision switched grey levels off for its font.
+    bool antiAliasingAsked;
     FMGaspTable *gasp; // the slot's glyph tree is kept by FMGlyphPool under the slot's index
 };
 

@@ -251,8 +251,8 @@ bool slot_matches_font(const FMAccessSlot &s, const OpenRequest &r) {
 }
 
 bool slot_matches_size(const FMAccessSlot &s, const OpenRequest &r) {
-    int aa = r.antiAliasing ? kSlotAntiAliasing : 0;
-    return s.requestedSize == r.size && s.angle == r.angle && (s.flags & kSlotAntiAliasing) == aa &&
+    return s.requestedSize == r.size && s.angle == r.angle &&
+           s.antiAliasingAsked == r.antiAliasing &&
            same_linear_part(s.callerMatrix, r.callerMatrix);
 }
 
@@ -329,6 +329,7 @@ void fill_new_slot(FMAccessSlot &s, const OpenRequest &r, int chained) {
     s.escapement = normalised_angle(int64_t(r.angle) + r.rotation);
     s.chainedHandle = chained;
     s.angle = r.angle;
+    s.antiAliasingAsked = r.antiAliasing;
     if (r.antiAliasing)
         s.flags |= kSlotAntiAliasing;
 }

@@ -81,6 +81,35 @@ TEST_F(AccessSlots, LogfontReservationsAreSharedPerLogfontUntilEverySlotIsBusy) 
     EXPECT_EQ(FMSlotForLogfont(nullptr), 0);
 }
 
+TEST_F(AccessSlots, IdenticalLogfontsAgreeInTheirFieldsAndTheNameUpToItsEnd) {
+    LOGFONTA a = logfont("Face A", -12);
+    LOGFONTA junk = a;
+    std::memset(junk.lfFaceName + 7, 'x', LF_FACESIZE - 7); // bytes after the name's end
+    EXPECT_TRUE(FMSameLogfont(a, junk));
+    EXPECT_EQ(FMSlotForLogfont(&junk), FMSlotForLogfont(&a));
+    LOGFONTA unterminated = a;
+    std::memset(unterminated.lfFaceName, 'y', LF_FACESIZE); // no NUL within the 32 bytes
+    EXPECT_TRUE(FMSameLogfont(unterminated, unterminated));
+    EXPECT_FALSE(FMSameLogfont(a, unterminated));
+    struct {
+        const char *field;
+        void (*change)(LOGFONTA &);
+    } fields[] = {
+        {"height", [](LOGFONTA &l) { l.lfHeight = 1; }},
+        {"escapement", [](LOGFONTA &l) { l.lfEscapement = 900; }},
+        {"weight", [](LOGFONTA &l) { l.lfWeight = 700; }},
+        {"italic", [](LOGFONTA &l) { l.lfItalic = 1; }},
+        {"charset", [](LOGFONTA &l) { l.lfCharSet = 2; }},
+        {"pitch and family", [](LOGFONTA &l) { l.lfPitchAndFamily = FF_ROMAN; }},
+        {"name", [](LOGFONTA &l) { l.lfFaceName[0] = 'f'; }},
+    };
+    for (const auto &f : fields) {
+        LOGFONTA changed = a;
+        f.change(changed);
+        EXPECT_FALSE(FMSameLogfont(a, changed)) << f.field;
+    }
+}
+
 TEST_F(AccessSlots, ReleasingIdleSlotsFreesTheirFontsAndKeepsOpenAccesses) {
     ASSERT_EQ(XFMInitFontManager(), 0); // no fonts in this root: nothing else touches the slots
     LOGFONTA lf = logfont("Anything", -20);

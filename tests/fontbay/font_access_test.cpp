@@ -12,6 +12,7 @@
 #include "fontbay/font_access.h"
 #include "tvxplat/atm_testing.h"
 #include "tvxplat/faults.h"
+#include "tvxplat/i18n_testing.h"
 
 using namespace fontbay;
 using namespace fontbay::testing;
@@ -200,6 +201,44 @@ TEST_F(FontAccess, TheAccessScaleIsNeverZero) {
 }
 
 // ---- access sequences
+
+TEST_F(FontAccess, ASequenceOfAccessesChoosesSlotsAndCreatesFontsOnlyWhenNeeded) {
+    enum Op { Open, End };
+    struct Step {
+        const char *what;
+        Op op;
+        int dc; // index into the DCs below; -1 = no DC (information context)
+        bool useSerif;
+        int size;
+        int handle;    // the handle expected (Open) or ended (End); 0 = the open fails
+        int creations; // fonts made by the step
+    } steps[] = {
+        {"first open", Open, 0, true, 20, 1, 1},
+        {"end", End, 0, true, 20, 1, 0},
+        {"reopen on the same DC", Open, 0, true, 20, 1, 0},
+        {"a second access on that DC", Open, 0, false, 20, 0, 0},
+        {"an information-context open", Open, -1, true, 12, 2, 1},
+        {"the same again shares it", Open, -1, true, 12, 2, 0},
+        {"the font on another DC while the first is open", Open, 1, true, 20, 3, 1},
+        {"end the first", End, 0, true, 20, 1, 0},
+        {"end the second", End, 1, true, 20, 3, 0},
+        {"a third DC finds the first idle slot", Open, 2, true, 20, 1, 0},
+        {"another size is another font", Open, 1, true, 30, 4, 1},
+    };
+    LPCGIDC dcs[3] = {make_dc(), make_dc(), make_dc()};
+    for (const Step &step : steps) {
+        int before = font_creations();
+        if (step.op == Open) {
+            LPCGIDC dc = step.dc < 0 ? nullptr : dcs[step.dc];
+            int h = XFMBeginFontAccess(dc, step.useSerif ? serif : sans, 0x40, step.size, nullptr,
+                                       0, 0);
+            EXPECT_EQ(h, step.handle) << step.what;
+        } else {
+            EXPECT_EQ(XFMEndFontAccess(step.handle), 1) << step.what;
+        }
+        EXPECT_EQ(font_creations() - before, step.creations) << step.what;
+    }
+}
 
 TEST_F(FontAccess, ReopeningOnTheSameDcReusesTheSlotAndItsFont) {
     LPCGIDC dc = make_dc();
@@ -399,6 +438,10 @@ TEST_F(FontAccess, AntiAliasingNeedsAGreyCapableDepthAndTheSwitch) {
     LPCGIDC dc = make_dc(32);
     int h = XFMBeginFontAccess(dc, sans, 0x40, 21, nullptr, 0, 0);
     EXPECT_FALSE(slot_of(h).flags & kSlotAntiAliasing);
+    XFMEndFontAccess(h);
+    int creations = font_creations();
+    EXPECT_EQ(XFMBeginFontAccess(dc, sans, 0x40, 21, nullptr, 0, 0), h); // the same request
+    EXPECT_EQ(font_creations(), creations);
     FMGlobals::the().fontSmoothing = smoothing != 0;
 }
 
@@ -447,6 +490,32 @@ TEST_F(FontAccess, TheSmallExportsAnswerForOpenAccessesOnly) {
     EXPECT_EQ(scale, 7);
 }
 
+TEST_F(FontAccess, RightToLeftGlyphOutputNeedsTheSupportAndAFontThatShapes) {
+    install("NASKH.TTF", {u"Tvx Naskh", u"Regular", 400, 0x40, 1u | 1u << 6}); // Latin, Arabic
+    XFMWndFontMessage();
+    FMFontId arabic = FMFindFontId("Tvx Naskh", ARABIC_CHARSET);
+    ASSERT_GT(arabic, 0);
+    LPCGIDC dc = make_dc();
+    struct {
+        bool support;
+        FMFontId id;
+        int output;
+    } cases[] = {{true, arabic, -1}, {false, arabic, 0}, {true, sans, 0}};
+    for (const auto &k : cases) {
+        TvxI18nSetRightToLeftSupport(k.support);
+        int h = XFMBeginFontAccess(dc, k.id, 0x40, 20, nullptr, 0, 0);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(XFMGetOutputGlyphs(h), k.output) << k.support << " " << k.id;
+        int first = -1, last = -1;
+        XFMGetFontCharRange(h, &first, &last, nullptr);
+        EXPECT_EQ(last == 64764 && first == 0, k.output == -1) << k.support << " " << k.id;
+        EXPECT_EQ(XFMSetOutputGlyphs(h, 0), 1);
+        EXPECT_EQ(XFMGetOutputGlyphs(h), 0);
+        XFMEndFontAccess(h);
+    }
+    TvxI18nSetRightToLeftSupport(FALSE);
+}
+
 TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
     LPCGIDC dc = make_dc();
     HFONT font = XFMCreateWindowsFont(dc, serif, 0x1000, 30, 0);
@@ -462,6 +531,23 @@ TEST_F(FontAccess, AWindowsFontIsACopyLeftSelectedInTheDc) {
     EXPECT_EQ(FMGlobals::the().fontsCreatedAfterStartUp, 1);
     SelectObject(dc->hdc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+}
+
+TEST_F(FontAccess, AnglesAreReducedToOneTurn) {
+    struct {
+        int angle;
+        int reduced;
+    } cases[] = {{-90000000, 270000000},
+                 {450000000, 90000000},
+                 {360000000, 0},
+                 {INT32_MIN, int((int64_t(INT32_MIN) % 360000000 + 360000000) % 360000000)}};
+    for (const auto &k : cases) {
+        int h = XFMBeginFontAccess(nullptr, sans, 0x40, 20, nullptr, k.angle, 0);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(slot_of(h).angle, k.reduced) << k.angle;
+        EXPECT_EQ(slot_of(h).escapement, k.reduced) << k.angle;
+        XFMEndFontAccess(h);
+    }
 }
 
 TEST_F(FontAccess, ANewSlotOfAFontSharesTheGaspTableOfAnotherSlotOfIt) {
