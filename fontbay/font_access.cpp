@@ -305,19 +305,12 @@ void fill_new_slot(FMAccessSlot &s, const OpenRequest &r, int chained) {
     UTLSetMatrixDisplacement(&fm, 0, 0);
     UTLStretchMatrix(&fm, 1 / scale, 1 / scale, 0, 0);
     s.fontMatrix = fm;
-    s.superSubVector = {0, 0};
-    switch ((r.style >> kSuperSubShift) & kSuperSubMask) {
-    case 1:
-        s.superSubVector = {0, effective * 5 / 10};
+    // The baseline offset is used in requested-size units (extents, outlines), so it comes from
+    // the requested size; the font itself is made at half the effective size.
+    FMSuperSubVector(r.style, r.size, &s.superSubVector);
+    FMStyleWord superSub = (r.style >> kSuperSubShift) & kSuperSubMask;
+    if (superSub == 1 || superSub == 2)
         effective = std::max(1, effective / 2);
-        break;
-    case 2:
-        s.superSubVector = {0, -(effective * 2 / 10)};
-        effective = std::max(1, effective / 2);
-        break;
-    default:
-        break;
-    }
     s.effectiveSize = effective;
     s.fontId = r.id;
     if (r.rotateScale)

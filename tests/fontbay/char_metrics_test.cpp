@@ -176,6 +176,12 @@ TEST_F(CharMetrics, EffectiveSizesOfSuperscriptSubscriptAndSmallCapitals) {
     EXPECT_EQ(size, 5);
     POINT vector{};
     ASSERT_EQ(XFMGetSuperSubVector(handle, &vector), 1);
+    // In requested-size units, although the information context reads the font much larger.
+    EXPECT_EQ(vector.x, 0);
+    EXPECT_EQ(vector.y, 5);
+    int subscript = information_access(10, kRegular | kSubscript);
+    ASSERT_EQ(XFMGetSuperSubVector(subscript, &vector), 1);
+    EXPECT_EQ(vector.y, -2);
     EXPECT_EQ(XFMGetSuperSubVector(0, &vector), 0);
 }
 
