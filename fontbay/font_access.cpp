@@ -609,8 +609,14 @@ int FMOpenFontAccess(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, const
     }
     if (reused) {
         s.callerMatrix = r.callerMatrix;
-        if (!sharedIc)
+        if (!sharedIc) {
             s.chainedHandle = companion;
+        } else if (companion) {
+            // A shared pair holds its companion once for all its openers and ends it with its
+            // last end: this open's count on the companion is given back.
+            XFMEndFontAccess(companion);
+            companion = 0;
+        }
     } else {
         fill_new_slot(s, r, companion);
     }

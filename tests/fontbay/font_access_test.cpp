@@ -322,6 +322,40 @@ TEST_F(FontAccess, SmallCapitalsOpenAndCloseTheirCompanionAt80Percent) {
     EXPECT_EQ(FMAccessSlotFromHandle(companion), -1);
 }
 
+TEST_F(FontAccess, ASharedSmallCapitalsPairEndsItsCompanionWithItsLastUser) {
+    enum Op { Open, End };
+    struct Step {
+        const char *what;
+        Op op;
+        int slotsInUse;
+        bool companionOpen;
+    } steps[] = {
+        {"the first open makes the pair", Open, 2, true},
+        {"a second open shares it", Open, 2, true},
+        {"the first end keeps both for the second opener", End, 2, true},
+        {"the second end closes both", End, 0, false},
+    };
+    const FMStyleWord smallCaps = 0x40 | (1u << 29);
+    int pair = 0, companion = 0;
+    for (const Step &step : steps) {
+        if (step.op == Open) {
+            int h = XFMBeginFontAccess(nullptr, serif, smallCaps, 30, nullptr, 0, 0);
+            ASSERT_NE(h, 0) << step.what;
+            if (!pair) {
+                pair = h;
+                companion = slot_of(h).chainedHandle;
+                ASSERT_NE(companion, 0) << step.what;
+            }
+            EXPECT_EQ(h, pair) << step.what;
+        } else {
+            EXPECT_EQ(XFMEndFontAccess(pair), 1) << step.what;
+        }
+        EXPECT_EQ(FMSlotsInUse(), step.slotsInUse) << step.what;
+        EXPECT_EQ(FMAccessSlotFromHandle(companion) >= 0, step.companionOpen) << step.what;
+    }
+    EXPECT_EQ(XFMWndFontMessage(), 1); // as with no access open
+}
+
 TEST_F(FontAccess, AnInvalidIdOpensTheDefaultInTheNearestStyleUnmarked) {
     LPCGIDC dc = make_dc();
     int h = XFMBeginFontAccess(dc, make_font_id(77, 0), 0x2000, 20, nullptr, 0, 0);
