@@ -356,6 +356,39 @@ TEST_F(FontAccess, ASharedSmallCapitalsPairEndsItsCompanionWithItsLastUser) {
     EXPECT_EQ(XFMWndFontMessage(), 1); // as with no access open
 }
 
+TEST_F(FontAccess, SmallCapitalsAtSizeZeroTakeTheirCompanionFromTheSizeZeroStandsFor) {
+    const MATRIX doubled = {2, 0, 0, 0, 2, 0};
+    const MATRIX quadrupled = {4, 0, 0, 0, 4, 0};
+    struct {
+        const char *name;
+        const MATRIX *matrix;
+        int resolved; // the requested size that 0 stands for
+    } cases[] = {
+        {"no matrix", nullptr, 6000},
+        {"doubled", &doubled, 3000},
+        {"quadrupled", &quadrupled, 1500},
+    };
+    const FMStyleWord smallCaps = 0x40 | (1u << 29);
+    for (const auto &k : cases) {
+        int zero = XFMBeginFontAccess(make_dc(), serif, smallCaps, 0, k.matrix, 0, 0);
+        int asked = XFMBeginFontAccess(make_dc(), serif, smallCaps, k.resolved, k.matrix, 0, 0);
+        ASSERT_NE(zero, 0) << k.name;
+        ASSERT_NE(asked, 0) << k.name;
+        ASSERT_NE(slot_of(zero).chainedHandle, 0) << k.name;
+        ASSERT_NE(slot_of(asked).chainedHandle, 0) << k.name;
+        const FMAccessSlot &zeroCompanion = slot_of(slot_of(zero).chainedHandle);
+        const FMAccessSlot &askedCompanion = slot_of(slot_of(asked).chainedHandle);
+        EXPECT_EQ(slot_of(zero).requestedSize, k.resolved) << k.name;
+        EXPECT_EQ(zeroCompanion.requestedSize, k.resolved * 8 / 10) << k.name;
+        EXPECT_EQ(zeroCompanion.requestedSize, askedCompanion.requestedSize) << k.name;
+        EXPECT_EQ(zeroCompanion.effectiveSize, askedCompanion.effectiveSize) << k.name;
+        EXPECT_DOUBLE_EQ(zeroCompanion.scale, askedCompanion.scale) << k.name;
+        EXPECT_LT(zeroCompanion.effectiveSize, slot_of(zero).effectiveSize) << k.name;
+        XFMEndFontAccess(zero);
+        XFMEndFontAccess(asked);
+    }
+}
+
 TEST_F(FontAccess, AnInvalidIdOpensTheDefaultInTheNearestStyleUnmarked) {
     LPCGIDC dc = make_dc();
     int h = XFMBeginFontAccess(dc, make_font_id(77, 0), 0x2000, 20, nullptr, 0, 0);
