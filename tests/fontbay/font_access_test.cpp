@@ -13,6 +13,7 @@
 #include "tvxplat/atm_testing.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/i18n_testing.h"
+#include "tvxplat/utl_testing.h"
 
 using namespace fontbay;
 using namespace fontbay::testing;
@@ -62,6 +63,25 @@ int font_creations() {
 
 const FMAccessSlot &slot_of(int handle) {
     return FMCaches::the().slots[handle - 1];
+}
+
+// Every access call on a handle that names no open access answers 0 and writes nothing back.
+void expect_every_call_refuses(int handle) {
+    double scale = 7;
+    FMFontId id = 5;
+    FMStyleWord style = 9;
+    EXPECT_EQ(XFMEndFontAccess(handle), 0) << handle;
+    EXPECT_EQ(XFMGetScaleUp(handle, &scale), 0) << handle;
+    EXPECT_EQ(XFMGetIndexAndStyle(handle, &id, &style), 0) << handle;
+    EXPECT_EQ(XFMDisableExtTextOut(handle), 0) << handle;
+    EXPECT_EQ(XFMGetCgiDC(handle), nullptr) << handle;
+    EXPECT_EQ(XFMSetOutputGlyphs(handle, 1), 0) << handle;
+    EXPECT_EQ(XFMGetFontCharRange(handle, nullptr, nullptr, nullptr), 0) << handle;
+    EXPECT_EQ(XFMGetLeadingInfo(handle, 0), 0) << handle;
+    EXPECT_EQ(XFMGetFontLanguageInfo(handle), 0u) << handle;
+    EXPECT_EQ(scale, 7) << handle;
+    EXPECT_EQ(id, 5) << handle;
+    EXPECT_EQ(style, 9u) << handle;
 }
 
 class FontAccess : public FontManagerTest {
@@ -540,21 +560,38 @@ TEST_F(FontAccess, TheSmallExportsAnswerForOpenAccessesOnly) {
     EXPECT_EQ(XFMGetLeadingInfo(h, 1), slot_of(h).textMetrics.tmInternalLeading);
     EXPECT_EQ(XFMGetOutputGlyphs(h), 0);
     XFMEndFontAccess(h);
-    double scale = 7;
-    FMFontId id = 0;
-    FMStyleWord style = 0;
-    for (int handle : {h, 0, -1, 21}) {
-        EXPECT_EQ(XFMEndFontAccess(handle), 0) << handle;
-        EXPECT_EQ(XFMGetScaleUp(handle, &scale), 0) << handle;
-        EXPECT_EQ(XFMGetIndexAndStyle(handle, &id, &style), 0) << handle;
-        EXPECT_EQ(XFMDisableExtTextOut(handle), 0) << handle;
-        EXPECT_EQ(XFMGetCgiDC(handle), nullptr) << handle;
-        EXPECT_EQ(XFMSetOutputGlyphs(handle, 1), 0) << handle;
-        EXPECT_EQ(XFMGetFontCharRange(handle, nullptr, nullptr, nullptr), 0) << handle;
-        EXPECT_EQ(XFMGetLeadingInfo(handle, 0), 0) << handle;
-        EXPECT_EQ(XFMGetFontLanguageInfo(handle), 0u) << handle;
+    for (int handle : {h, 0, -1, 21})
+        expect_every_call_refuses(handle);
+}
+
+TEST_F(FontAccess, FreeingTheCachesDeletesTheInformationContextOfAnOpenAccess) {
+    struct {
+        const char *name;
+        int (*freeCaches)();
+    } cases[] = {
+        {"reinitialisation",
+         [] {
+             LPCGIDC screen = CgiGetDC(nullptr);
+             int result = XFMReinitDevFontManager(screen);
+             CgiReleaseDC(nullptr, screen);
+             return result;
+         }},
+        {"the last shutdown", [] { return XFMShutdownFontManager(); }},
+    };
+    for (const auto &k : cases) {
+        size_t live = TvxCgiLiveDCs();
+        int h = XFMBeginFontAccess(nullptr, serif, 0x40, 12, nullptr, 0, 0);
+        ASSERT_NE(h, 0) << k.name;
+        EXPECT_EQ(TvxCgiLiveDCs(), live + 1) << k.name;
+        HDC ic = XFMGetCgiDC(h)->hdc;
+        HFONT font = slot_of(h).font;
+        EXPECT_EQ(k.freeCaches(), 1) << k.name;
+        EXPECT_EQ(TvxCgiLiveDCs(), live) << k.name;
+        EXPECT_EQ(GetObjectType(ic), 0u) << k.name;
+        EXPECT_EQ(GetObjectType(font), 0u) << k.name; // no longer held by the context
+        expect_every_call_refuses(h);
+        EXPECT_EQ(TvxCgiLiveDCs(), live) << k.name;
     }
-    EXPECT_EQ(scale, 7);
 }
 
 TEST_F(FontAccess, RightToLeftGlyphOutputNeedsTheSupportAndAFontThatShapes) {
