@@ -19,9 +19,12 @@ bool slot_holds_anything(int slot) {
     return s.font || s.heapBlock || s.gasp || s.fontId || FMGlyphPool::the().root(slot) >= 0;
 }
 
-// Frees everything a slot holds and clears it.
+// Frees everything a slot holds and clears it. The information context of an open access goes
+// first, so that its font is no longer selected anywhere when it is deleted.
 void free_slot(int slot) {
     FMAccessSlot &s = FMCaches::the().slots[slot];
+    if (s.dc && (s.flags & kSlotOwnsInformationContext))
+        CgiDeleteDC(s.dc);
     std::free(s.heapBlock);
     if (s.font)
         DeleteObject(s.font);

@@ -107,7 +107,8 @@ struct FMCaches {
 void FMInitCaches();
 // Frees every slot whose access has ended; how many.
 int FMReleaseIdleSlots();
-// Frees the scratch buffer and everything every slot holds, in use or not.
+// Frees the scratch buffer and everything every slot holds, in use or not: an open access
+// without a DC loses its information context, and its handle names no access afterwards.
 void FMFreeCaches();
 // The number of slots with an open access.
 int FMSlotsInUse();

@@ -493,12 +493,17 @@ int FMOpenFontAccess(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, const
     if (failure)
         *failure = why;
 
+    // A size of 0 becomes the size it stands for first: a small-capitals companion is sized
+    // from that.
+    if (size == 0)
+        size = size_for_zero(matrix);
+
     // Small capitals: a companion access at 80 % of the size, chained to this one.
     FMStyleWord caps = (style & kCapsMask) >> kCapsShift;
     if (caps == 3) {
         style &= ~kCapsMask;
     } else if (caps == 1 && !chained) {
-        int companionSize = size ? std::max(1, int(int64_t(size) * 8 / 10)) : 0;
+        int companionSize = std::max(1, int(int64_t(size) * 8 / 10));
         companion = FMOpenFontAccess(dc, id, style, companionSize, matrix, angle, reserved, logfont,
                                      true, failure);
         if (!companion)
@@ -509,8 +514,6 @@ int FMOpenFontAccess(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, const
     OpenRequest r = {};
     r.dc = dc;
     r.logfont = logfont;
-    if (size == 0)
-        size = size_for_zero(matrix);
     r.size = size;
     if (matrix)
         r.callerMatrix = *matrix;
@@ -609,8 +612,14 @@ int FMOpenFontAccess(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, const
     }
     if (reused) {
         s.callerMatrix = r.callerMatrix;
-        if (!sharedIc)
+        if (!sharedIc) {
             s.chainedHandle = companion;
+        } else if (companion) {
+            // A shared pair holds its companion once for all its openers and ends it with its
+            // last end: this open's count on the companion is given back.
+            XFMEndFontAccess(companion);
+            companion = 0;
+        }
     } else {
         fill_new_slot(s, r, companion);
     }

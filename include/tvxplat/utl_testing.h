@@ -40,6 +40,8 @@ TVX_EXPORT void TvxUtlResetRecords(void);
 // CgiInitialize calls are not yet shut down.
 TVX_EXPORT void TvxCgiSetCompatibilityMode(int mode);
 TVX_EXPORT int TvxCgiInitializeCount(void);
+// The DC layer's records not yet deleted or released.
+TVX_EXPORT size_t TvxCgiLiveDCs(void);
 }
 
 namespace tvx::utl {

@@ -17,6 +17,7 @@ namespace {
 constexpr int kCompatibilityMode = 2;
 
 std::atomic<int> init_count{0};
+std::atomic<size_t> live_records{0};
 
 // A test may ask for another mode; it holds until the platform root changes.
 struct ModeOverride {
@@ -32,7 +33,14 @@ ModeOverride &mode_override() {
 LPCGIDC wrap(HDC hdc, HWND window, int kind) {
     if (!hdc)
         return nullptr;
+    ++live_records;
     return new CGIDC{hdc, window, kind};
+}
+
+// Deletes a record of the layer (not its Windows DC).
+void forget(LPCGIDC dc) {
+    --live_records;
+    delete dc;
 }
 
 HDC hdc_of(LPCGIDC dc) {
@@ -92,7 +100,7 @@ TVX_EXPORT int WINAPI CgiReleaseDC(HWND window, LPCGIDC dc) {
     if (!dc)
         return 0;
     int result = dc->kind == CGIDC_WINDOW ? ReleaseDC(window, dc->hdc) : DeleteDC(dc->hdc);
-    delete dc;
+    forget(dc);
     return result;
 }
 
@@ -101,7 +109,7 @@ TVX_EXPORT BOOL WINAPI CgiDeleteDC(LPCGIDC dc) {
         return FALSE;
     BOOL result =
         dc->kind == CGIDC_WINDOW ? ReleaseDC(dc->window, dc->hdc) != 0 : DeleteDC(dc->hdc);
-    delete dc;
+    forget(dc);
     return result;
 }
 
@@ -174,6 +182,10 @@ TVX_EXPORT void TvxCgiSetCompatibilityMode(int mode) {
 
 TVX_EXPORT int TvxCgiInitializeCount(void) {
     return init_count.load();
+}
+
+TVX_EXPORT size_t TvxCgiLiveDCs(void) {
+    return live_records.load();
 }
 
 TVX_EXPORT BOOL WINAPI CgiPatBlt(LPCGIDC dc, int x, int y, int width, int height, DWORD rop) {

@@ -13,6 +13,7 @@
 #include "tvxplat/atm_testing.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/i18n_testing.h"
+#include "tvxplat/utl_testing.h"
 
 using namespace fontbay;
 using namespace fontbay::testing;
@@ -62,6 +63,25 @@ int font_creations() {
 
 const FMAccessSlot &slot_of(int handle) {
     return FMCaches::the().slots[handle - 1];
+}
+
+// Every access call on a handle that names no open access answers 0 and writes nothing back.
+void expect_every_call_refuses(int handle) {
+    double scale = 7;
+    FMFontId id = 5;
+    FMStyleWord style = 9;
+    EXPECT_EQ(XFMEndFontAccess(handle), 0) << handle;
+    EXPECT_EQ(XFMGetScaleUp(handle, &scale), 0) << handle;
+    EXPECT_EQ(XFMGetIndexAndStyle(handle, &id, &style), 0) << handle;
+    EXPECT_EQ(XFMDisableExtTextOut(handle), 0) << handle;
+    EXPECT_EQ(XFMGetCgiDC(handle), nullptr) << handle;
+    EXPECT_EQ(XFMSetOutputGlyphs(handle, 1), 0) << handle;
+    EXPECT_EQ(XFMGetFontCharRange(handle, nullptr, nullptr, nullptr), 0) << handle;
+    EXPECT_EQ(XFMGetLeadingInfo(handle, 0), 0) << handle;
+    EXPECT_EQ(XFMGetFontLanguageInfo(handle), 0u) << handle;
+    EXPECT_EQ(scale, 7) << handle;
+    EXPECT_EQ(id, 5) << handle;
+    EXPECT_EQ(style, 9u) << handle;
 }
 
 class FontAccess : public FontManagerTest {
@@ -322,6 +342,73 @@ TEST_F(FontAccess, SmallCapitalsOpenAndCloseTheirCompanionAt80Percent) {
     EXPECT_EQ(FMAccessSlotFromHandle(companion), -1);
 }
 
+TEST_F(FontAccess, ASharedSmallCapitalsPairEndsItsCompanionWithItsLastUser) {
+    enum Op { Open, End };
+    struct Step {
+        const char *what;
+        Op op;
+        int slotsInUse;
+        bool companionOpen;
+    } steps[] = {
+        {"the first open makes the pair", Open, 2, true},
+        {"a second open shares it", Open, 2, true},
+        {"the first end keeps both for the second opener", End, 2, true},
+        {"the second end closes both", End, 0, false},
+    };
+    const FMStyleWord smallCaps = 0x40 | (1u << 29);
+    int pair = 0, companion = 0;
+    for (const Step &step : steps) {
+        if (step.op == Open) {
+            int h = XFMBeginFontAccess(nullptr, serif, smallCaps, 30, nullptr, 0, 0);
+            ASSERT_NE(h, 0) << step.what;
+            if (!pair) {
+                pair = h;
+                companion = slot_of(h).chainedHandle;
+                ASSERT_NE(companion, 0) << step.what;
+            }
+            EXPECT_EQ(h, pair) << step.what;
+        } else {
+            EXPECT_EQ(XFMEndFontAccess(pair), 1) << step.what;
+        }
+        EXPECT_EQ(FMSlotsInUse(), step.slotsInUse) << step.what;
+        EXPECT_EQ(FMAccessSlotFromHandle(companion) >= 0, step.companionOpen) << step.what;
+    }
+    EXPECT_EQ(XFMWndFontMessage(), 1); // as with no access open
+}
+
+TEST_F(FontAccess, SmallCapitalsAtSizeZeroTakeTheirCompanionFromTheSizeZeroStandsFor) {
+    const MATRIX doubled = {2, 0, 0, 0, 2, 0};
+    const MATRIX quadrupled = {4, 0, 0, 0, 4, 0};
+    struct {
+        const char *name;
+        const MATRIX *matrix;
+        int resolved; // the requested size that 0 stands for
+    } cases[] = {
+        {"no matrix", nullptr, 6000},
+        {"doubled", &doubled, 3000},
+        {"quadrupled", &quadrupled, 1500},
+    };
+    const FMStyleWord smallCaps = 0x40 | (1u << 29);
+    for (const auto &k : cases) {
+        int zero = XFMBeginFontAccess(make_dc(), serif, smallCaps, 0, k.matrix, 0, 0);
+        int asked = XFMBeginFontAccess(make_dc(), serif, smallCaps, k.resolved, k.matrix, 0, 0);
+        ASSERT_NE(zero, 0) << k.name;
+        ASSERT_NE(asked, 0) << k.name;
+        ASSERT_NE(slot_of(zero).chainedHandle, 0) << k.name;
+        ASSERT_NE(slot_of(asked).chainedHandle, 0) << k.name;
+        const FMAccessSlot &zeroCompanion = slot_of(slot_of(zero).chainedHandle);
+        const FMAccessSlot &askedCompanion = slot_of(slot_of(asked).chainedHandle);
+        EXPECT_EQ(slot_of(zero).requestedSize, k.resolved) << k.name;
+        EXPECT_EQ(zeroCompanion.requestedSize, k.resolved * 8 / 10) << k.name;
+        EXPECT_EQ(zeroCompanion.requestedSize, askedCompanion.requestedSize) << k.name;
+        EXPECT_EQ(zeroCompanion.effectiveSize, askedCompanion.effectiveSize) << k.name;
+        EXPECT_DOUBLE_EQ(zeroCompanion.scale, askedCompanion.scale) << k.name;
+        EXPECT_LT(zeroCompanion.effectiveSize, slot_of(zero).effectiveSize) << k.name;
+        XFMEndFontAccess(zero);
+        XFMEndFontAccess(asked);
+    }
+}
+
 TEST_F(FontAccess, AnInvalidIdOpensTheDefaultInTheNearestStyleUnmarked) {
     LPCGIDC dc = make_dc();
     int h = XFMBeginFontAccess(dc, make_font_id(77, 0), 0x2000, 20, nullptr, 0, 0);
@@ -473,21 +560,38 @@ TEST_F(FontAccess, TheSmallExportsAnswerForOpenAccessesOnly) {
     EXPECT_EQ(XFMGetLeadingInfo(h, 1), slot_of(h).textMetrics.tmInternalLeading);
     EXPECT_EQ(XFMGetOutputGlyphs(h), 0);
     XFMEndFontAccess(h);
-    double scale = 7;
-    FMFontId id = 0;
-    FMStyleWord style = 0;
-    for (int handle : {h, 0, -1, 21}) {
-        EXPECT_EQ(XFMEndFontAccess(handle), 0) << handle;
-        EXPECT_EQ(XFMGetScaleUp(handle, &scale), 0) << handle;
-        EXPECT_EQ(XFMGetIndexAndStyle(handle, &id, &style), 0) << handle;
-        EXPECT_EQ(XFMDisableExtTextOut(handle), 0) << handle;
-        EXPECT_EQ(XFMGetCgiDC(handle), nullptr) << handle;
-        EXPECT_EQ(XFMSetOutputGlyphs(handle, 1), 0) << handle;
-        EXPECT_EQ(XFMGetFontCharRange(handle, nullptr, nullptr, nullptr), 0) << handle;
-        EXPECT_EQ(XFMGetLeadingInfo(handle, 0), 0) << handle;
-        EXPECT_EQ(XFMGetFontLanguageInfo(handle), 0u) << handle;
+    for (int handle : {h, 0, -1, 21})
+        expect_every_call_refuses(handle);
+}
+
+TEST_F(FontAccess, FreeingTheCachesDeletesTheInformationContextOfAnOpenAccess) {
+    struct {
+        const char *name;
+        int (*freeCaches)();
+    } cases[] = {
+        {"reinitialisation",
+         [] {
+             LPCGIDC screen = CgiGetDC(nullptr);
+             int result = XFMReinitDevFontManager(screen);
+             CgiReleaseDC(nullptr, screen);
+             return result;
+         }},
+        {"the last shutdown", [] { return XFMShutdownFontManager(); }},
+    };
+    for (const auto &k : cases) {
+        size_t live = TvxCgiLiveDCs();
+        int h = XFMBeginFontAccess(nullptr, serif, 0x40, 12, nullptr, 0, 0);
+        ASSERT_NE(h, 0) << k.name;
+        EXPECT_EQ(TvxCgiLiveDCs(), live + 1) << k.name;
+        HDC ic = XFMGetCgiDC(h)->hdc;
+        HFONT font = slot_of(h).font;
+        EXPECT_EQ(k.freeCaches(), 1) << k.name;
+        EXPECT_EQ(TvxCgiLiveDCs(), live) << k.name;
+        EXPECT_EQ(GetObjectType(ic), 0u) << k.name;
+        EXPECT_EQ(GetObjectType(font), 0u) << k.name; // no longer held by the context
+        expect_every_call_refuses(h);
+        EXPECT_EQ(TvxCgiLiveDCs(), live) << k.name;
     }
-    EXPECT_EQ(scale, 7);
 }
 
 TEST_F(FontAccess, RightToLeftGlyphOutputNeedsTheSupportAndAFontThatShapes) {

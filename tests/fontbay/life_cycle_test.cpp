@@ -176,7 +176,7 @@ TEST_F(EmptyRoot, InitialisationFailsWithOneBoxAndUndoesItself) {
     EXPECT_EQ(tvx::message_boxes().size(), 2u);
 }
 
-TEST_F(EmptyRoot, OnlySymbolFontsCountAsNoFonts) {
+TEST_F(EmptyRoot, OnlySymbolFontsStillInitialise) {
     install("SYM.TTF", {u"Tvx Symbols", u"Regular", 400, 0x40, 0, true});
     EXPECT_EQ(XFMInitFontManager(), 1); // the symbol font also enumerates as non-symbol
     EXPECT_EQ(XFMNumberOfFontFamilies(), 1);

@@ -32,6 +32,7 @@ TEST_F(DcLayerTest, TheCompatibilityModeIsTwoUnlessATestSetsIt) {
 }
 
 TEST_F(DcLayerTest, RecordsBeginWithTheirWindowsDc) {
+    size_t live = TvxCgiLiveDCs();
     LPCGIDC screen = CgiGetDC(nullptr);
     ASSERT_NE(screen, nullptr);
     HDC hdc = *reinterpret_cast<HDC *>(screen);
@@ -49,6 +50,7 @@ TEST_F(DcLayerTest, RecordsBeginWithTheirWindowsDc) {
     LPCGIDC loose = CgiCreateCompatibleDC(nullptr);
     ASSERT_NE(loose, nullptr);
     EXPECT_EQ(CgiCreateIC("PRINTER", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(TvxCgiLiveDCs(), live + 4);
 
     HDC info_hdc = info->hdc, memory_hdc = memory->hdc;
     EXPECT_TRUE(CgiDeleteDC(info));
@@ -58,9 +60,11 @@ TEST_F(DcLayerTest, RecordsBeginWithTheirWindowsDc) {
     EXPECT_EQ(GetObjectType(memory_hdc), 0u);
     EXPECT_EQ(CgiReleaseDC(nullptr, screen), 1);
     EXPECT_EQ(GetObjectType(hdc), 0u);
+    EXPECT_EQ(TvxCgiLiveDCs(), live);
 
     EXPECT_FALSE(CgiDeleteDC(nullptr));
     EXPECT_EQ(CgiReleaseDC(nullptr, nullptr), 0);
+    EXPECT_EQ(TvxCgiLiveDCs(), live);
     EXPECT_EQ(CgiGetDeviceCaps(nullptr, TECHNOLOGY), 0);
 }
 
