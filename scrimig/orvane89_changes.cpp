@@ -100,15 +100,13 @@ void Orvane89Changes::FlushLineBuffer() {
 }
 
 void Orvane89Changes::ProcessLine(std::string_view text) {
-    std::vector<Replacement> replacements;
-    std::string replaced = ReplaceProgIds(text, replacements);
+    // The replacements are reported as the line is read, before the marker or a released
+    // fill goes out, so they carry the number of the first output line made for this input.
+    std::string replaced = ReplaceProgIds(text);
     std::string_view current = replaced;
     const CommandRule *rule = LookupCommand(current);
     WriteMarkerIfDue(current);
     ReleaseHeldFill(rule);
-    // Reported once the marker and a released fill are written, so that the reports carry
-    // the number of the output line that holds the replacement.
-    ReportReplacements(replacements);
     if (skipCountdown != 0)
         --skipCountdown;
     // The ".Gradient" line consumes the capture; it is not a colour line of its own.
@@ -136,13 +134,6 @@ void Orvane89Changes::RunRule(const CommandRule &rule) {
 }
 
 std::string Orvane89Changes::ReplaceProgIds(std::string_view text) {
-    std::vector<Replacement> replacements;
-    std::string replaced = ReplaceProgIds(text, replacements);
-    ReportReplacements(replacements);
-    return replaced;
-}
-
-std::string Orvane89Changes::ReplaceProgIds(std::string_view text, std::vector<Replacement> &made) {
     std::string replaced(text);
     if (!NamesAHost(replaced))
         return replaced;
@@ -153,15 +144,11 @@ std::string Orvane89Changes::ReplaceProgIds(std::string_view text, std::vector<R
         legacyBitmapScript = pair.legacyBitmapScript;
         if (pair.bitmapRelease7 >= 0)
             bitmapRelease7 = pair.bitmapRelease7;
-        made.push_back({replaced.substr(at, pair.old.size()), pair.replacement});
+        const std::string matched = replaced.substr(at, pair.old.size()); // as the line writes it
         replaced.replace(at, pair.old.size(), pair.replacement);
+        Report(ReportKind::Info, msg::Replaced, matched, pair.replacement);
     }
     return replaced;
-}
-
-void Orvane89Changes::ReportReplacements(const std::vector<Replacement> &made) {
-    for (const Replacement &r : made)
-        Report(ReportKind::Info, msg::Replaced, r.matched, r.replacement);
 }
 
 // The marker goes before the first line that is not a REM line (an empty or blank line

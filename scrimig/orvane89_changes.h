@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "scrimig/command_changes.h"
 
@@ -66,12 +65,6 @@ protected:
     int capturedCount = 0;
 
 private:
-    struct Replacement {
-        std::string matched; // the old text as the line writes it
-        std::string_view replacement;
-    };
-    std::string ReplaceProgIds(std::string_view text, std::vector<Replacement> &made);
-    void ReportReplacements(const std::vector<Replacement> &made);
     void WriteMarkerIfDue(std::string_view line);
     void ReleaseHeldFill(const CommandRule *rule);
     void CaptureGradientLine(std::string_view line);

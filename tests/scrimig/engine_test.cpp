@@ -3,6 +3,8 @@
 // of the reports.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "rule_cases.h"
 #include "scrimig/memory_converter.h"
 
@@ -10,6 +12,22 @@ namespace scrimig::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// A report as the log shows it: its kind, its message and the line number it carries.
+struct Entry {
+    ReportKind kind;
+    int messageId;
+    int lineNumber;
+
+    bool operator==(const Entry &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Entry &entry) {
+    return out << "{kind " << static_cast<int>(entry.kind) << ", id " << entry.messageId
+               << ", line " << entry.lineNumber << "}";
+}
+
+constexpr ReportKind Info = ReportKind::Info;
 
 const std::string kFill = ".ApplyFountainFill 1, 2, 3, 4, 5, 6, 7, 8";
 
@@ -21,6 +39,12 @@ protected:
         for (const ReportRecord &r : converter.Reports())
             ids.push_back(r.messageId);
         return ids;
+    }
+    std::vector<Entry> ReportEntries() const {
+        std::vector<Entry> entries;
+        for (const ReportRecord &r : converter.Reports())
+            entries.push_back({r.kind, r.messageId, r.lineNumber});
+        return entries;
     }
 
     MemoryConverter converter;
@@ -55,8 +79,8 @@ TEST_F(Engine, LowerCaseProgIdIsReplacedAndQuotedAsWritten) {
     EXPECT_EQ(output, (Lines{kMarker, "Set o = CreateObject(\"Orvane.Automation.10\")"}));
     ASSERT_EQ(converter.Reports().size(), 1u);
     EXPECT_EQ(converter.Reports()[0],
-              (ReportRecord{ReportKind::Info, msg::Replaced, 2, "orvane.automation.9",
-                            "Orvane.Automation.10", ""}));
+              (ReportRecord{ReportKind::Info, msg::Replaced, 1, "orvane.automation.9",
+                            "Orvane.Automation.10", ""})); // reported before the marker
 }
 
 TEST_F(Engine, ProgIdAndRegistryPathOnOneLineAreBothReplaced) {
@@ -81,6 +105,22 @@ TEST_F(Engine, ReleaseFlagsFollowTheReplacedProgIds) {
                              ".EndObject"}));
 }
 
+// A replacement is reported as the line is read, before the marker or a released fill is
+// written for it, so it carries the number of the first output line made for that input.
+TEST_F(Engine, ReplacementsAreReportedBeforeTheMarkerAndAReleasedFill) {
+    Lines output = Convert({"REM uses \"Orvane.Automation.7\"",
+                            "Set App = CreateObject(\"Brisel.Automation.8\")", kFill,
+                            ".SetFountainFillColor 0, 5, 255, 0, 0, 0", "k = \"ORVANE\\8.0\""});
+    EXPECT_EQ(output,
+              (Lines{"REM uses \"Orvane.Automation.10\"", kMarker,
+                     "Set App = CreateObject(\"Brisel.Automation.10\")",
+                     ".StoreColor 5, 255, 0, 0, 0, 0, 0, 0, 0", kFill, "k = \"Orvane\\10.0\""}));
+    EXPECT_EQ(ReportEntries(), (std::vector<Entry>{{Info, msg::Replaced, 1},
+                                                   {Info, msg::Replaced, 2},
+                                                   {Info, msg::Replaced, 5},
+                                                   {Info, msg::CreatedCalls, 5}}));
+}
+
 TEST_F(Engine, HeldFillFollowsItsColourLines) {
     Lines output = Convert({"  " + kFill, ".SetFountainFillColor 0, 5, 255, 0, 0, 0",
                             ".SetFountainFillColor 100, 5, 0, 0, 255, 0",
@@ -89,10 +129,10 @@ TEST_F(Engine, HeldFillFollowsItsColourLines) {
                              ".StoreColor 5, 0, 0, 255, 0, 0, 0, 0, 100", "  " + kFill,
                              "Set o = CreateObject(\"Orvane.Automation.10\")"}));
     ASSERT_EQ(converter.Reports().size(), 2u);
-    EXPECT_EQ(converter.Reports()[0], (ReportRecord{ReportKind::Info, msg::CreatedCalls, 4,
+    EXPECT_EQ(converter.Reports()[0].messageId, msg::Replaced); // reported before the fill
+    EXPECT_EQ(converter.Reports()[0].lineNumber, 4);
+    EXPECT_EQ(converter.Reports()[1], (ReportRecord{ReportKind::Info, msg::CreatedCalls, 4,
                                                     ".StoreColor", ".ApplyFountainFill", ""}));
-    EXPECT_EQ(converter.Reports()[1].messageId, msg::Replaced);
-    EXPECT_EQ(converter.Reports()[1].lineNumber, 5); // the line that holds the replacement
 }
 
 TEST_F(Engine, HeldFillIsWrittenAtTheEndOfTheFile) {
