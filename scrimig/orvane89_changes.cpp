@@ -189,7 +189,10 @@ void Orvane89Changes::WriteHeldFillLine() {
 }
 
 // The text of a colour line after its command word: from the first space after its first
-// "."; a line without a "." is taken whole.
+// "."; a line without a "." is taken whole. A line that starts with its "." is cut the same
+// way as an indented one: taken whole, as a plain "no dot, or the dot first" test would take
+// it, it would put the command itself into the point (".GradientPoint 0, 3, 4,
+// .SetOutlineColor 5, ...") and the converted script would not run.
 void Orvane89Changes::CaptureGradientLine(std::string_view current) {
     std::string_view captured = current;
     size_t dot = current.find('.');

@@ -187,7 +187,7 @@ TEST_F(Engine, LinesAfterGradientToolAreCapturedAndConverted) {
                    "c2",
                    "  .SetPaintColor",
                    "c4",
-                   ".GradientPoint 0, 3, 4,  5, 255, 0, 0, 0, 255",
+                   ".GradientPoint 0, 3, 4,  5, 255, 0, 0, 0, 255", // arguments, not the command
                    ".GradientPoint 1, 5, 6, c2, 255",
                    ".GradientPoint 2, 7, 8, , 255", // a colour line without arguments
                    ".Gradient 1, 50"};
