@@ -73,6 +73,7 @@ void Orvane89Changes::ResetFileState() {
     // Nothing held in one file may end up in the next.
     heldFillWaiting = 0;
     heldText.clear();
+    heldTextLineLength = 0;
     heldFillArguments.clear();
     heldFillPrefix.clear();
     for (std::string &captured : capturedLines)

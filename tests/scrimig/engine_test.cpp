@@ -1,6 +1,6 @@
 // The per-line engine over whole scripts: the release-10 marker, ProgID replacement, the
-// held fountain fill, the gradient capture, lines a rule cannot convert and the line numbers
-// of the reports.
+// held fountain fill, the gradient capture, lines a rule cannot convert, the bound on what
+// one text line may write and the line numbers of the reports.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -28,6 +28,7 @@ std::ostream &operator<<(std::ostream &out, const Entry &entry) {
 }
 
 constexpr ReportKind Info = ReportKind::Info;
+constexpr ReportKind Error = ReportKind::Error;
 
 const std::string kFill = ".ApplyFountainFill 1, 2, 3, 4, 5, 6, 7, 8";
 
@@ -202,6 +203,79 @@ TEST_F(Engine, LineARuleCannotConvertKeepsItsText) {
     EXPECT_EQ(converter.Reports()[0],
               (ReportRecord{ReportKind::Error, msg::ArgumentOutOfBounds, 2, "", "", ""}));
     EXPECT_EQ(converter.Reports()[1].messageId, msg::FixedDefault);
+}
+
+// A ".TextTool" line holding `letters` characters and a ".TextSettings" line behind `indent`
+// blanks, with what each converts to.
+struct HeldTextCase {
+    std::string tool;
+    std::string settings;
+    Lines settingsOutput;
+};
+
+HeldTextCase HeldText(size_t letters, size_t indent) {
+    HeldTextCase c;
+    std::string text;
+    for (size_t i = 0; i < letters; ++i)
+        text += static_cast<char>('a' + i % 26);
+    c.tool = ".TextTool 1, 2, \"" + text + "\"";
+    const std::string prefix(indent, ' ');
+    c.settings = prefix + ".TextSettings 400, FALSE, FALSE, 0, F, 12, x, 0, 1, y, z";
+    for (const char *setting :
+         {"\"TSWeight\", \"0\"", "\"TSUnderline\", \"0\"", "\"Justify\", \"1\"", "\"Font\", F",
+          "\"TypeSize\", \"12\"", "\"InterCharSpacing\", \"0\"", "\"InterLineSpacing\", \"10000\""})
+        c.settingsOutput.push_back(prefix + ".TextSetting " + setting);
+    for (char letter : text)
+        c.settingsOutput.push_back(prefix + ".TextAppend \"" + letter + "\"");
+    c.settingsOutput.push_back(prefix + ".TextRender");
+    return c;
+}
+
+size_t TextSize(const Lines &lines) {
+    size_t size = 0;
+    for (const std::string &line : lines)
+        size += line.size() + 1;
+    return size;
+}
+
+// What a ".TextSettings" line may write: 64 bytes for each byte of it and of the held
+// ".TextTool" line, and 64 KiB.
+size_t TextOutputBound(const HeldTextCase &c) {
+    return 64 * (c.settings.size() + c.tool.size()) + 64 * 1024;
+}
+
+TEST_F(Engine, TextSettingsUpToTheBoundConvertsAndBeyondItKeepsItsText) {
+    // Behind a deep indent every held letter writes more than the bound grows by, so there
+    // is a largest number of letters that still fits.
+    constexpr size_t kIndent = 1000;
+    size_t letters = 1;
+    while (TextSize(HeldText(letters + 1, kIndent).settingsOutput) <=
+           TextOutputBound(HeldText(letters + 1, kIndent)))
+        ++letters;
+    const HeldTextCase under = HeldText(letters, kIndent);
+    const HeldTextCase over = HeldText(letters + 1, kIndent);
+    ASSERT_GT(TextSize(over.settingsOutput), TextOutputBound(over));
+
+    Lines expected{kMarker, ".TextTool 1, 2, FALSE, TRUE, 0"};
+    expected.insert(expected.end(), under.settingsOutput.begin(), under.settingsOutput.end());
+    EXPECT_EQ(Convert({under.tool, under.settings}), expected);
+    EXPECT_EQ(ReportEntries(),
+              (std::vector<Entry>{{Info, msg::FixedDefault, 2}, {Info, msg::FixedDefault, 3}}));
+
+    EXPECT_EQ(Convert({over.tool, over.settings}),
+              (Lines{kMarker, ".TextTool 1, 2, FALSE, TRUE, 0", over.settings}));
+    EXPECT_EQ(ReportEntries(),
+              (std::vector<Entry>{{Info, msg::FixedDefault, 2}, {Error, msg::LineTooLong, 3}}));
+}
+
+TEST_F(Engine, LongHeldTextBehindALongIndentGivesBoundedOutput) {
+    // 40 KB of script that would otherwise write one 20 KB line per held letter.
+    const HeldTextCase c = HeldText(20000, 20000);
+    Lines output = Convert({c.tool, c.settings});
+    ASSERT_LE(converter.OutputText().size(), TextOutputBound(c));
+    EXPECT_EQ(output, (Lines{kMarker, ".TextTool 1, 2, FALSE, TRUE, 0", c.settings}));
+    EXPECT_EQ(ReportEntries(),
+              (std::vector<Entry>{{Info, msg::FixedDefault, 2}, {Error, msg::LineTooLong, 3}}));
 }
 
 TEST_F(Engine, FillReleasedBeforeAFailingLineStays) {
