@@ -1,5 +1,5 @@
 // Feeds arbitrary script lines through the converter's per-line engine: it must not crash,
-// and what one line produces must stay within a bound of the lines seen so far.
+// and what one line produces must stay within a bound linear in the lines seen so far.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,9 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         size_t before = converter.OutputText().size();
         std::string converted = converter.ConvertLine(line);
         size_t produced = converted.size() + converter.OutputText().size() - before;
-        // The text rules write one line per held character, each with the line's prefix; all
-        // other rules write a few lines made of the line itself and what it holds.
-        const size_t bound = 2 * (longest + 64) * (longest + 64);
+        // A ".TextSettings" line may write 64 bytes for each byte of it and of the held
+        // ".TextTool" line, and 64 KiB, before it is refused as too long; all other rules,
+        // the marker and a released fill write a few lines made of the line itself and what
+        // it holds.
+        const size_t textBound = 64 * (line.size() + longest) + 64 * 1024;
+        const size_t bound = textBound + 16 * (longest + 64);
         if (produced > bound)
             std::abort();
         converter.WriteOutput(converted);

@@ -1,6 +1,7 @@
 // The gradient rule, built from the colour lines captured after ".GradientTool", and the
 // text rules, which turn one settings command into one setting statement per property and
 // the text of the last ".TextTool" line into one append statement per character.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@
 
 namespace scrimig {
 namespace {
+
+// A ".TextSettings" line writes one statement per held character, each behind the line's
+// prefix, so a short script could grow a thousandfold; a line whose statements would pass
+// this many bytes for each byte of it and of the ".TextTool" line, and the allowance, is
+// refused as too long.
+constexpr size_t kTextOutputPerInputByte = 64;
+constexpr size_t kTextOutputAllowance = 64 * 1024;
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -58,6 +66,7 @@ void Orvane89Changes::TextToolRule() {
     std::string_view text = GetArgRange(3, ArgumentCount());
     WriteLine({prefix, command, " ", GetArgRange(1, 2), ", FALSE, TRUE, 0"});
     heldText.assign(text);
+    heldTextLineLength = line.size();
     ReportFixedDefault();
 }
 
@@ -66,19 +75,33 @@ void Orvane89Changes::WriteTextSetting(std::string_view key, std::string_view va
     WriteLine({prefix, ".TextSetting \"", key, "\", ", quote, value, quote});
 }
 
-void Orvane89Changes::WriteHeldTextAppends() {
+void Orvane89Changes::WriteHeldTextAppends(size_t limit) {
     for (std::string_view piece : SplitTextExpression(heldText)) {
         if (piece == "CHR(13)") {
             WriteLine({prefix, ".TextAppend", " ", "CHR(13)"});
+            RefuseTextOutputBeyond(limit);
             continue;
         }
         // The characters between the quotes of a string literal.
-        for (size_t i = 1; i + 1 < piece.size(); ++i)
+        for (size_t i = 1; i + 1 < piece.size(); ++i) {
             WriteLine({prefix, ".TextAppend", " \"", piece.substr(i, 1), "\""});
+            RefuseTextOutputBeyond(limit);
+        }
     }
 }
 
+// The line then keeps its text, as a line whose arguments a rule cannot read does.
+void Orvane89Changes::RefuseTextOutputBeyond(size_t limit) {
+    if (lineBuffer.size() <= limit)
+        return;
+    Report(ReportKind::Error, msg::LineTooLong);
+    throw SkipLine;
+}
+
 void Orvane89Changes::TextSettingsRule() {
+    const size_t limit = lineBuffer.size() +
+                         kTextOutputPerInputByte * (line.size() + heldTextLineLength) +
+                         kTextOutputAllowance;
     const bool bold = Arg(1) == "700";
     const bool heavier = Arg(2) == "TRUE";
     const bool underline = Arg(3) == "TRUE";
@@ -94,8 +117,9 @@ void Orvane89Changes::TextSettingsRule() {
     WriteTextSetting("TypeSize", Arg(6), true);
     WriteTextSetting("InterCharSpacing", Arg(8), true);
     WriteTextSetting("InterLineSpacing", lineSpacing, true);
-    WriteHeldTextAppends();
+    WriteHeldTextAppends(limit);
     WriteLine({prefix, ".TextRender"});
+    RefuseTextOutputBeyond(limit);
     ReportFixedDefault();
 }
 

@@ -73,6 +73,7 @@ void Orvane89Changes::ResetFileState() {
     // Nothing held in one file may end up in the next.
     heldFillWaiting = 0;
     heldText.clear();
+    heldTextLineLength = 0;
     heldFillArguments.clear();
     heldFillPrefix.clear();
     for (std::string &captured : capturedLines)
@@ -100,15 +101,13 @@ void Orvane89Changes::FlushLineBuffer() {
 }
 
 void Orvane89Changes::ProcessLine(std::string_view text) {
-    std::vector<Replacement> replacements;
-    std::string replaced = ReplaceProgIds(text, replacements);
+    // The replacements are reported as the line is read, before the marker or a released
+    // fill goes out, so they carry the number of the first output line made for this input.
+    std::string replaced = ReplaceProgIds(text);
     std::string_view current = replaced;
     const CommandRule *rule = LookupCommand(current);
     WriteMarkerIfDue(current);
     ReleaseHeldFill(rule);
-    // Reported once the marker and a released fill are written, so that the reports carry
-    // the number of the output line that holds the replacement.
-    ReportReplacements(replacements);
     if (skipCountdown != 0)
         --skipCountdown;
     // The ".Gradient" line consumes the capture; it is not a colour line of its own.
@@ -136,13 +135,6 @@ void Orvane89Changes::RunRule(const CommandRule &rule) {
 }
 
 std::string Orvane89Changes::ReplaceProgIds(std::string_view text) {
-    std::vector<Replacement> replacements;
-    std::string replaced = ReplaceProgIds(text, replacements);
-    ReportReplacements(replacements);
-    return replaced;
-}
-
-std::string Orvane89Changes::ReplaceProgIds(std::string_view text, std::vector<Replacement> &made) {
     std::string replaced(text);
     if (!NamesAHost(replaced))
         return replaced;
@@ -153,15 +145,11 @@ std::string Orvane89Changes::ReplaceProgIds(std::string_view text, std::vector<R
         legacyBitmapScript = pair.legacyBitmapScript;
         if (pair.bitmapRelease7 >= 0)
             bitmapRelease7 = pair.bitmapRelease7;
-        made.push_back({replaced.substr(at, pair.old.size()), pair.replacement});
+        const std::string matched = replaced.substr(at, pair.old.size()); // as the line writes it
         replaced.replace(at, pair.old.size(), pair.replacement);
+        Report(ReportKind::Info, msg::Replaced, matched, pair.replacement);
     }
     return replaced;
-}
-
-void Orvane89Changes::ReportReplacements(const std::vector<Replacement> &made) {
-    for (const Replacement &r : made)
-        Report(ReportKind::Info, msg::Replaced, r.matched, r.replacement);
 }
 
 // The marker goes before the first line that is not a REM line (an empty or blank line
@@ -202,7 +190,10 @@ void Orvane89Changes::WriteHeldFillLine() {
 }
 
 // The text of a colour line after its command word: from the first space after its first
-// "."; a line without a "." is taken whole.
+// "."; a line without a "." is taken whole. A line that starts with its "." is cut the same
+// way as an indented one: taken whole, as a plain "no dot, or the dot first" test would take
+// it, it would put the command itself into the point (".GradientPoint 0, 3, 4,
+// .SetOutlineColor 5, ...") and the converted script would not run.
 void Orvane89Changes::CaptureGradientLine(std::string_view current) {
     std::string_view captured = current;
     size_t dot = current.find('.');

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "scrimig/command_changes.h"
 
@@ -52,26 +51,21 @@ public:
 
 protected:
     // Per-file state.
-    int skipCountdown = 0;      // set to 2 by a nine-argument ".StoreColor" line
-    int heldFillPending = 0;    // set by each rewritten ".SetFountainFillColor" line
-    int markerPending = 1;      // 1 until the marker line is written for this file
-    int legacyBitmapScript = 0; // the last replacement was the bitmap editor's of release 7/8
-    int bitmapRelease7 = 0;     // a release-7 bitmap-editor ProgID was replaced
-    int gradientCapture = 0;    // the lines after ".GradientTool" are being captured
-    int heldFillWaiting = 0;    // an ".ApplyFountainFill" line is held and not yet written
-    std::string heldText;       // the text arguments of the last ".TextTool" line
+    int skipCountdown = 0;         // set to 2 by a nine-argument ".StoreColor" line
+    int heldFillPending = 0;       // set by each rewritten ".SetFountainFillColor" line
+    int markerPending = 1;         // 1 until the marker line is written for this file
+    int legacyBitmapScript = 0;    // the last replacement was the bitmap editor's of release 7/8
+    int bitmapRelease7 = 0;        // a release-7 bitmap-editor ProgID was replaced
+    int gradientCapture = 0;       // the lines after ".GradientTool" are being captured
+    int heldFillWaiting = 0;       // an ".ApplyFountainFill" line is held and not yet written
+    std::string heldText;          // the text arguments of the last ".TextTool" line
+    size_t heldTextLineLength = 0; // the length of that whole line
     std::string heldFillArguments;
     std::string heldFillPrefix;
     std::string capturedLines[3];
     int capturedCount = 0;
 
 private:
-    struct Replacement {
-        std::string matched; // the old text as the line writes it
-        std::string_view replacement;
-    };
-    std::string ReplaceProgIds(std::string_view text, std::vector<Replacement> &made);
-    void ReportReplacements(const std::vector<Replacement> &made);
     void WriteMarkerIfDue(std::string_view line);
     void ReleaseHeldFill(const CommandRule *rule);
     void CaptureGradientLine(std::string_view line);
@@ -150,7 +144,8 @@ private:
     void TextToolRule();
     void TextSettingsRule();
     void WriteTextSetting(std::string_view key, std::string_view value, bool quoted);
-    void WriteHeldTextAppends();
+    void WriteHeldTextAppends(size_t limit);
+    void RefuseTextOutputBeyond(size_t limit);
 };
 
 } // namespace scrimig

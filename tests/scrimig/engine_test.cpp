@@ -1,7 +1,9 @@
 // The per-line engine over whole scripts: the release-10 marker, ProgID replacement, the
-// held fountain fill, the gradient capture, lines a rule cannot convert and the line numbers
-// of the reports.
+// held fountain fill, the gradient capture, lines a rule cannot convert, the bound on what
+// one text line may write and the line numbers of the reports.
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "rule_cases.h"
 #include "scrimig/memory_converter.h"
@@ -10,6 +12,23 @@ namespace scrimig::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// A report as the log shows it: its kind, its message and the line number it carries.
+struct Entry {
+    ReportKind kind;
+    int messageId;
+    int lineNumber;
+
+    bool operator==(const Entry &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Entry &entry) {
+    return out << "{kind " << static_cast<int>(entry.kind) << ", id " << entry.messageId
+               << ", line " << entry.lineNumber << "}";
+}
+
+constexpr ReportKind Info = ReportKind::Info;
+constexpr ReportKind Error = ReportKind::Error;
 
 const std::string kFill = ".ApplyFountainFill 1, 2, 3, 4, 5, 6, 7, 8";
 
@@ -21,6 +40,12 @@ protected:
         for (const ReportRecord &r : converter.Reports())
             ids.push_back(r.messageId);
         return ids;
+    }
+    std::vector<Entry> ReportEntries() const {
+        std::vector<Entry> entries;
+        for (const ReportRecord &r : converter.Reports())
+            entries.push_back({r.kind, r.messageId, r.lineNumber});
+        return entries;
     }
 
     MemoryConverter converter;
@@ -55,8 +80,8 @@ TEST_F(Engine, LowerCaseProgIdIsReplacedAndQuotedAsWritten) {
     EXPECT_EQ(output, (Lines{kMarker, "Set o = CreateObject(\"Orvane.Automation.10\")"}));
     ASSERT_EQ(converter.Reports().size(), 1u);
     EXPECT_EQ(converter.Reports()[0],
-              (ReportRecord{ReportKind::Info, msg::Replaced, 2, "orvane.automation.9",
-                            "Orvane.Automation.10", ""}));
+              (ReportRecord{ReportKind::Info, msg::Replaced, 1, "orvane.automation.9",
+                            "Orvane.Automation.10", ""})); // reported before the marker
 }
 
 TEST_F(Engine, ProgIdAndRegistryPathOnOneLineAreBothReplaced) {
@@ -81,6 +106,22 @@ TEST_F(Engine, ReleaseFlagsFollowTheReplacedProgIds) {
                              ".EndObject"}));
 }
 
+// A replacement is reported as the line is read, before the marker or a released fill is
+// written for it, so it carries the number of the first output line made for that input.
+TEST_F(Engine, ReplacementsAreReportedBeforeTheMarkerAndAReleasedFill) {
+    Lines output = Convert({"REM uses \"Orvane.Automation.7\"",
+                            "Set App = CreateObject(\"Brisel.Automation.8\")", kFill,
+                            ".SetFountainFillColor 0, 5, 255, 0, 0, 0", "k = \"ORVANE\\8.0\""});
+    EXPECT_EQ(output,
+              (Lines{"REM uses \"Orvane.Automation.10\"", kMarker,
+                     "Set App = CreateObject(\"Brisel.Automation.10\")",
+                     ".StoreColor 5, 255, 0, 0, 0, 0, 0, 0, 0", kFill, "k = \"Orvane\\10.0\""}));
+    EXPECT_EQ(ReportEntries(), (std::vector<Entry>{{Info, msg::Replaced, 1},
+                                                   {Info, msg::Replaced, 2},
+                                                   {Info, msg::Replaced, 5},
+                                                   {Info, msg::CreatedCalls, 5}}));
+}
+
 TEST_F(Engine, HeldFillFollowsItsColourLines) {
     Lines output = Convert({"  " + kFill, ".SetFountainFillColor 0, 5, 255, 0, 0, 0",
                             ".SetFountainFillColor 100, 5, 0, 0, 255, 0",
@@ -89,10 +130,10 @@ TEST_F(Engine, HeldFillFollowsItsColourLines) {
                              ".StoreColor 5, 0, 0, 255, 0, 0, 0, 0, 100", "  " + kFill,
                              "Set o = CreateObject(\"Orvane.Automation.10\")"}));
     ASSERT_EQ(converter.Reports().size(), 2u);
-    EXPECT_EQ(converter.Reports()[0], (ReportRecord{ReportKind::Info, msg::CreatedCalls, 4,
+    EXPECT_EQ(converter.Reports()[0].messageId, msg::Replaced); // reported before the fill
+    EXPECT_EQ(converter.Reports()[0].lineNumber, 4);
+    EXPECT_EQ(converter.Reports()[1], (ReportRecord{ReportKind::Info, msg::CreatedCalls, 4,
                                                     ".StoreColor", ".ApplyFountainFill", ""}));
-    EXPECT_EQ(converter.Reports()[1].messageId, msg::Replaced);
-    EXPECT_EQ(converter.Reports()[1].lineNumber, 5); // the line that holds the replacement
 }
 
 TEST_F(Engine, HeldFillIsWrittenAtTheEndOfTheFile) {
@@ -147,7 +188,7 @@ TEST_F(Engine, LinesAfterGradientToolAreCapturedAndConverted) {
                    "c2",
                    "  .SetPaintColor",
                    "c4",
-                   ".GradientPoint 0, 3, 4,  5, 255, 0, 0, 0, 255",
+                   ".GradientPoint 0, 3, 4,  5, 255, 0, 0, 0, 255", // arguments, not the command
                    ".GradientPoint 1, 5, 6, c2, 255",
                    ".GradientPoint 2, 7, 8, , 255", // a colour line without arguments
                    ".Gradient 1, 50"};
@@ -162,6 +203,79 @@ TEST_F(Engine, LineARuleCannotConvertKeepsItsText) {
     EXPECT_EQ(converter.Reports()[0],
               (ReportRecord{ReportKind::Error, msg::ArgumentOutOfBounds, 2, "", "", ""}));
     EXPECT_EQ(converter.Reports()[1].messageId, msg::FixedDefault);
+}
+
+// A ".TextTool" line holding `letters` characters and a ".TextSettings" line behind `indent`
+// blanks, with what each converts to.
+struct HeldTextCase {
+    std::string tool;
+    std::string settings;
+    Lines settingsOutput;
+};
+
+HeldTextCase HeldText(size_t letters, size_t indent) {
+    HeldTextCase c;
+    std::string text;
+    for (size_t i = 0; i < letters; ++i)
+        text += static_cast<char>('a' + i % 26);
+    c.tool = ".TextTool 1, 2, \"" + text + "\"";
+    const std::string prefix(indent, ' ');
+    c.settings = prefix + ".TextSettings 400, FALSE, FALSE, 0, F, 12, x, 0, 1, y, z";
+    for (const char *setting :
+         {"\"TSWeight\", \"0\"", "\"TSUnderline\", \"0\"", "\"Justify\", \"1\"", "\"Font\", F",
+          "\"TypeSize\", \"12\"", "\"InterCharSpacing\", \"0\"", "\"InterLineSpacing\", \"10000\""})
+        c.settingsOutput.push_back(prefix + ".TextSetting " + setting);
+    for (char letter : text)
+        c.settingsOutput.push_back(prefix + ".TextAppend \"" + letter + "\"");
+    c.settingsOutput.push_back(prefix + ".TextRender");
+    return c;
+}
+
+size_t TextSize(const Lines &lines) {
+    size_t size = 0;
+    for (const std::string &line : lines)
+        size += line.size() + 1;
+    return size;
+}
+
+// What a ".TextSettings" line may write: 64 bytes for each byte of it and of the held
+// ".TextTool" line, and 64 KiB.
+size_t TextOutputBound(const HeldTextCase &c) {
+    return 64 * (c.settings.size() + c.tool.size()) + 64 * 1024;
+}
+
+TEST_F(Engine, TextSettingsUpToTheBoundConvertsAndBeyondItKeepsItsText) {
+    // Behind a deep indent every held letter writes more than the bound grows by, so there
+    // is a largest number of letters that still fits.
+    constexpr size_t kIndent = 1000;
+    size_t letters = 1;
+    while (TextSize(HeldText(letters + 1, kIndent).settingsOutput) <=
+           TextOutputBound(HeldText(letters + 1, kIndent)))
+        ++letters;
+    const HeldTextCase under = HeldText(letters, kIndent);
+    const HeldTextCase over = HeldText(letters + 1, kIndent);
+    ASSERT_GT(TextSize(over.settingsOutput), TextOutputBound(over));
+
+    Lines expected{kMarker, ".TextTool 1, 2, FALSE, TRUE, 0"};
+    expected.insert(expected.end(), under.settingsOutput.begin(), under.settingsOutput.end());
+    EXPECT_EQ(Convert({under.tool, under.settings}), expected);
+    EXPECT_EQ(ReportEntries(),
+              (std::vector<Entry>{{Info, msg::FixedDefault, 2}, {Info, msg::FixedDefault, 3}}));
+
+    EXPECT_EQ(Convert({over.tool, over.settings}),
+              (Lines{kMarker, ".TextTool 1, 2, FALSE, TRUE, 0", over.settings}));
+    EXPECT_EQ(ReportEntries(),
+              (std::vector<Entry>{{Info, msg::FixedDefault, 2}, {Error, msg::LineTooLong, 3}}));
+}
+
+TEST_F(Engine, LongHeldTextBehindALongIndentGivesBoundedOutput) {
+    // 40 KB of script that would otherwise write one 20 KB line per held letter.
+    const HeldTextCase c = HeldText(20000, 20000);
+    Lines output = Convert({c.tool, c.settings});
+    ASSERT_LE(converter.OutputText().size(), TextOutputBound(c));
+    EXPECT_EQ(output, (Lines{kMarker, ".TextTool 1, 2, FALSE, TRUE, 0", c.settings}));
+    EXPECT_EQ(ReportEntries(),
+              (std::vector<Entry>{{Info, msg::FixedDefault, 2}, {Error, msg::LineTooLong, 3}}));
 }
 
 TEST_F(Engine, FillReleasedBeforeAFailingLineStays) {
