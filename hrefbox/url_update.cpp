@@ -73,9 +73,10 @@ private:
     bool kept_ = false;
 };
 
-// Makes a new empty file with a unique name in the folder of `path`, created exclusively and
-// with the permissions of the file at `path`; its name, or nothing.
-std::optional<std::string> create_file_beside(const char *path) {
+// Makes a new empty file with a unique name in the folder of `path`, created exclusively with
+// the permissions of the file at `path` (whose attributes are given) but not read-only, so that
+// it can be opened again to be written; its name, or nothing.
+std::optional<std::string> create_file_beside(const char *path, DWORD attributes) {
     std::string folder = path;
     size_t cut = folder.find_last_of("\\/");
     folder.resize(cut == std::string::npos ? 0 : cut + 1);
@@ -100,6 +101,11 @@ std::optional<std::string> create_file_beside(const char *path) {
         }
     }
     CloseHandle(model);
+    if (made && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !SetFileAttributesA(made->c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY))) {
+        DeleteFileA(made->c_str());
+        return std::nullopt;
+    }
     return made;
 }
 
@@ -133,29 +139,34 @@ bool read_first_url_chunk(RiffStream *source, const RiffForm &form, LinkLists &l
 }
 
 bool update_url_chunk(const char *path, const CStringList &oldNames, const CStringList &newNames) {
-    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
     OpenedStream source;
     if (!source.open(path, WLowLevelIO::kRead)) {
         ReportFileError(kFileErrorOpen, path);
         return false;
     }
-    std::optional<std::string> made = create_file_beside(path);
+    std::optional<std::string> made = create_file_beside(path, attributes);
     if (!made) {
         ReportFileError(kFileErrorOpen, path);
         return false;
     }
     TemporaryFile temporary(std::move(*made));
     OpenedStream destination;
+    // The user knows the document, not its copy: a copy that cannot be written is reported as
+    // the document.
     if (!destination.open(temporary.name(), WLowLevelIO::kReadWrite)) {
-        ReportFileError(kFileErrorOpen, temporary.name());
+        ReportFileError(kFileErrorOpen, path);
         return false;
     }
     BOOL copied = CopyChunksReplacingURL(source.record(), destination.record(), oldNames, newNames);
     bool ok = FinishChunkStack(destination.record(), &g_updateStack, copied) && copied;
     ok = source.close() && ok;
     ok = destination.close() && ok;
-    if (!ok || !MoveFileExA(temporary.name(), path, MOVEFILE_REPLACE_EXISTING))
+    // The copy takes the document's read-only attribute once it is written, then its place.
+    if (!ok || !SetFileAttributesA(temporary.name(), attributes) ||
+        !MoveFileExA(temporary.name(), path, MOVEFILE_REPLACE_EXISTING))
         return false;
     temporary.keep();
     return true;

@@ -2,6 +2,8 @@
 // smoothing filter entry.
 #include "texmill/engine.h"
 
+#include <algorithm>
+
 #include "texmill/bmp_file.h"
 #include "texmill/filters.h"
 #include "texmill/pixel_ops.h"
@@ -14,6 +16,10 @@ namespace texmill {
 namespace {
 
 constexpr uint32_t kLastTexture = 223;
+// The commands read word 0 and their one setting: the brightness in word 1 for 0x4000, in
+// word 2 for 0x4001.
+constexpr size_t kBrightnessWords = 2;
+constexpr size_t kFruitFileWords = 3;
 
 // Checks a locked packed bitmap: 24 bits, a width and height, rows inside the block.
 std::optional<DibGeometry> usable_dib(HGLOBAL handle, const uint8_t *header) {
@@ -64,13 +70,25 @@ int run_fruit_file(HGLOBAL *handle, const Words &q) {
 
 } // namespace
 
+size_t WordsRead(uint32_t id) {
+    if (id == kCommandBrightness)
+        return kBrightnessWords;
+    if (id == kCommandFruitFile)
+        return kFruitFileWords;
+    return RecipeWords(id);
+}
+
 int EngineProc(HGLOBAL *handle, const uint32_t *words, size_t count) {
+    const uint32_t id = words && count ? words[0] : 0;
+    return EngineProc(handle, Words(words, std::min(count, WordsRead(id))));
+}
+
+int EngineProc(HGLOBAL *handle, const Words &q) {
     if (!handle || !*handle)
         return 0;
     auto dib = lock_usable(*handle);
     if (!dib)
         return 0;
-    const Words q(words, count);
     const uint32_t id = q[0];
     if (id == kCommandFruitFile) {
         GlobalUnlock(*handle);

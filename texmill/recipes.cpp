@@ -22,12 +22,14 @@ namespace {
 struct Recipe;
 using RecipeFn = int (*)(RecipeContext &, const Recipe &);
 
-// One catalogue entry: the recipe, the ids of its family (first, second and third member) and
-// up to three constants whose meaning each recipe names.
+// One catalogue entry: the recipe, the ids of its family (first, second and third member), up
+// to three constants whose meaning each recipe names, and how many parameter words the id
+// reads (word 0 up to the highest word its recipe reads).
 struct Recipe {
     RecipeFn run = nullptr;
     uint32_t idA = 0, idB = 0, idC = 0;
     int32_t a = 0, b = 0, c = 0;
+    uint8_t words = 0;
 };
 
 // ---- the notation of the recipes
@@ -893,120 +895,122 @@ int Blobs(RecipeContext &c, const Recipe &r) { // 209, 210, 211
 
 // ---- the table
 
+// The words of a family differ by member: more stops read more colour words.
 struct Entry {
     uint32_t first, last;
-    Recipe recipe; // idA..idC of 0 mean the family is first, first + 1, first + 2
+    Recipe recipe;                // idA..idC of 0 mean the family is first, first + 1, first + 2
+    std::array<uint8_t, 3> words; // the words read by first, first + 1, first + 2
 };
 
 constexpr Recipe R(RecipeFn run, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
-    return {run, 0, 0, 0, a, b, c};
+    return {run, 0, 0, 0, a, b, c, 0};
 }
 constexpr Recipe F(RecipeFn run, uint32_t idA, uint32_t idB, uint32_t idC, int32_t a = 0) {
-    return {run, idA, idB, idC, a, 0, 0};
+    return {run, idA, idB, idC, a, 0, 0, 0};
 }
 
 constexpr int kRing = 1, kLighten = 2;
 
 constexpr Entry kEntries[] = {
-    {0, 0, R(Untouched)},
-    {1, 1, R(PaletteNoiseFill)},
-    {2, 2, R(NoiseColour, 2)},
-    {3, 3, R(NoiseColour, 3)},
-    {4, 4, R(NoiseColour, 4)},
-    {5, 5, R(Gradient, 0)},
-    {6, 6, R(Gradient, 1)},
-    {7, 7, R(ColourWalks, 0)},
-    {8, 8, R(ColourFractal)},
-    {10, 10, R(ColourWalks, 1)},
-    {11, 11, R(SmoothedCorners)},
-    {12, 12, R(SeedOnly)},
-    {13, 13, F(FractalStops, 13, 27, 28)},
-    {14, 14, R(GradientStrokes)},
-    {15, 15, R(DifferenceTint)},
-    {16, 16, R(RandomCorners, 0)},
-    {17, 17, R(RandomCorners, 1)},
-    {18, 18, R(RandomCorners, 2)},
-    {19, 19, R(EdgeWaves<FractalPhaseEdges>)},
-    {20, 20, R(Untouched)},
-    {21, 21, R(Refraction)},
-    {23, 23, R(ColourWalks, 2)},
-    {25, 25, R(TanPalette)},
-    {26, 26, R(SteppedLight)},
-    {27, 28, F(FractalStops, 13, 27, 28)},
-    {29, 31, R(GreyFamily, 1, kWaveTint)},
-    {32, 32, R(Diamond)},
-    {34, 34, R(SeedOnly)},
-    {35, 35, R(EdgeWaves<WaveEdges>)},
-    {36, 36, R(EdgeWaves<WaveEdgesTan>)},
-    {37, 37, R(EdgeWaves<FractalWaveEdges>)},
-    {38, 38, R(ColourWalks, 3)},
-    {39, 39, R(EdgeWaves<WaveEdges>, 0, 1)},
-    {40, 42, R(StretchedLine)},
-    {43, 45, R(GreyFamily, 0, kRampNoise)},
-    {46, 48, R(GreyFamily, 0, kLineNoise)},
-    {49, 49, R(ChannelLines)},
-    {50, 52, R(Untouched)},
-    {53, 55, R(GreyFamily, 0, kLine)},
-    {56, 58, R(SineBands)},
-    {59, 59, F(EdgeRelief, 59, 186, 187)},
-    {60, 60, R(Drift, 0)},
-    {61, 61, R(Drift, 1)},
-    {100, 102, R(Radial, 0, 0)},
-    {103, 105, R(Radial, 0, 1)},
-    {106, 108, R(Radial, 1, 0)},
-    {109, 111, R(Radial, 1, 1)},
-    {112, 114, R(Radial, 2, 0)},
-    {115, 117, R(Radial, 2, 1)},
-    {118, 118, R(GreyWalks, 0)},
-    {119, 119, R(GreyWalks, 1)},
-    {120, 120, R(EdgeWaves<WaveEdgesMixed>)},
-    {121, 123, R(PalettePair, 0, kWaveTint)},
-    {124, 126, R(PalettePair, 1, kWaveTint)},
-    {127, 129, R(PalettePair, 2, kRampNoise)},
-    {130, 132, R(PalettePair, 3, kRampNoise)},
-    {133, 135, R(PalettePair, 2, kLineNoise)},
-    {136, 138, R(PalettePair, 3, kLineNoise)},
-    {139, 141, R(PalettePair, 2, kLine)},
-    {142, 144, R(PalettePair, 3, kLine)},
-    {145, 145, R(GreyCrawlGrid)},
-    {150, 150, R(LitColourEdges, 0)},
-    {151, 151, R(LitColourEdges, 1)},
-    {153, 153, R(Shapes, kRing, 2, 1)},
-    {154, 154, R(Shapes, kRing | kLighten, 2, 1)},
-    {155, 155, R(Shapes, kRing, 3, 1)},
-    {156, 156, R(Shapes, kRing | kLighten, 3, 1)},
-    {160, 160, R(Shapes, 0, 2, 1)},
-    {161, 161, R(Shapes, 0, 3, 1)},
-    {162, 162, R(Shapes, kLighten, 2, 1)},
-    {163, 163, R(Shapes, kLighten, 3, 1)},
-    {170, 170, R(EscapeTime)},
-    {180, 180, R(StepPalette, 2, 0)},
-    {181, 181, R(StepPalette, 3, 0)},
-    {182, 182, R(StepPalette, 5, 0)},
-    {183, 183, R(StepPalette, 2, 1)},
-    {184, 184, R(StepPalette, 3, 1)},
-    {185, 185, R(StepPalette, 5, 2)},
-    {186, 187, F(EdgeRelief, 59, 186, 187)},
-    {188, 190, R(WaveMapped)},
-    {191, 193, R(LayeredColour)},
-    {194, 196, R(FilteredField, 0)},
-    {197, 199, R(FilteredField, 1)},
-    {200, 202, R(SineColourField, 0)},
-    {203, 205, R(SineColourField, 1)},
-    {206, 208, R(SineColourField, 2)},
-    {209, 211, R(Blobs)},
-    {212, 212, R(Shapes, kRing, 2, 0)},
-    {213, 213, R(Shapes, kRing | kLighten, 2, 0)},
-    {214, 214, R(Shapes, kRing, 3, 0)},
-    {215, 215, R(Shapes, kRing | kLighten, 3, 0)},
-    {216, 216, R(Shapes, 0, 2, 0)},
-    {217, 217, R(Shapes, 0, 3, 0)},
-    {218, 218, R(Shapes, kLighten, 2, 0)},
-    {219, 219, R(Shapes, kLighten, 3, 0)},
-    {220, 220, R(Shapes, 0, 5, 0)},
-    {221, 221, R(Shapes, kLighten, 5, 0)},
-    {222, 222, R(Shapes, kRing, 5, 0)},
-    {223, 223, R(Shapes, kRing | kLighten, 5, 0)},
+    {0, 0, R(Untouched), {1}},
+    {1, 1, R(PaletteNoiseFill), {9}},
+    {2, 2, R(NoiseColour, 2), {6}},
+    {3, 3, R(NoiseColour, 3), {9}},
+    {4, 4, R(NoiseColour, 4), {6}},
+    {5, 5, R(Gradient, 0), {14}},
+    {6, 6, R(Gradient, 1), {14}},
+    {7, 7, R(ColourWalks, 0), {15}},
+    {8, 8, R(ColourFractal), {7}},
+    {10, 10, R(ColourWalks, 1), {15}},
+    {11, 11, R(SmoothedCorners), {15}},
+    {12, 12, R(SeedOnly), {2}},
+    {13, 13, F(FractalStops, 13, 27, 28), {11}},
+    {14, 14, R(GradientStrokes), {21}},
+    {15, 15, R(DifferenceTint), {12}},
+    {16, 16, R(RandomCorners, 0), {6}},
+    {17, 17, R(RandomCorners, 1), {6}},
+    {18, 18, R(RandomCorners, 2), {9}},
+    {19, 19, R(EdgeWaves<FractalPhaseEdges>), {10}},
+    {20, 20, R(Untouched), {1}},
+    {21, 21, R(Refraction), {9}},
+    {23, 23, R(ColourWalks, 2), {15}},
+    {25, 25, R(TanPalette), {10}},
+    {26, 26, R(SteppedLight), {25}},
+    {27, 28, F(FractalStops, 13, 27, 28), {14, 20}},
+    {29, 31, R(GreyFamily, 1, kWaveTint), {13, 16, 22}},
+    {32, 32, R(Diamond), {10}},
+    {34, 34, R(SeedOnly), {2}},
+    {35, 35, R(EdgeWaves<WaveEdges>), {10}},
+    {36, 36, R(EdgeWaves<WaveEdgesTan>), {10}},
+    {37, 37, R(EdgeWaves<FractalWaveEdges>), {10}},
+    {38, 38, R(ColourWalks, 3), {12}},
+    {39, 39, R(EdgeWaves<WaveEdges>, 0, 1), {10}},
+    {40, 42, R(StretchedLine), {12, 15, 21}},
+    {43, 45, R(GreyFamily, 0, kRampNoise), {13, 16, 22}},
+    {46, 48, R(GreyFamily, 0, kLineNoise), {13, 16, 22}},
+    {49, 49, R(ChannelLines), {9}},
+    {50, 52, R(Untouched), {1, 1, 1}},
+    {53, 55, R(GreyFamily, 0, kLine), {13, 16, 22}},
+    {56, 58, R(SineBands), {9, 12, 18}},
+    {59, 59, F(EdgeRelief, 59, 186, 187), {14}},
+    {60, 60, R(Drift, 0), {9}},
+    {61, 61, R(Drift, 1), {9}},
+    {100, 102, R(Radial, 0, 0), {12, 12, 12}},
+    {103, 105, R(Radial, 0, 1), {15, 15, 15}},
+    {106, 108, R(Radial, 1, 0), {14, 14, 14}},
+    {109, 111, R(Radial, 1, 1), {17, 17, 17}},
+    {112, 114, R(Radial, 2, 0), {14, 14, 14}},
+    {115, 117, R(Radial, 2, 1), {17, 17, 17}},
+    {118, 118, R(GreyWalks, 0), {16}},
+    {119, 119, R(GreyWalks, 1), {16}},
+    {120, 120, R(EdgeWaves<WaveEdgesMixed>), {10}},
+    {121, 123, R(PalettePair, 0, kWaveTint), {19, 19, 21}},
+    {124, 126, R(PalettePair, 1, kWaveTint), {19, 19, 21}},
+    {127, 129, R(PalettePair, 2, kRampNoise), {19, 19, 21}},
+    {130, 132, R(PalettePair, 3, kRampNoise), {19, 19, 21}},
+    {133, 135, R(PalettePair, 2, kLineNoise), {19, 19, 21}},
+    {136, 138, R(PalettePair, 3, kLineNoise), {19, 19, 21}},
+    {139, 141, R(PalettePair, 2, kLine), {19, 19, 21}},
+    {142, 144, R(PalettePair, 3, kLine), {19, 19, 21}},
+    {145, 145, R(GreyCrawlGrid), {16}},
+    {150, 150, R(LitColourEdges, 0), {16}},
+    {151, 151, R(LitColourEdges, 1), {10}},
+    {153, 153, R(Shapes, kRing, 2, 1), {16}},
+    {154, 154, R(Shapes, kRing | kLighten, 2, 1), {16}},
+    {155, 155, R(Shapes, kRing, 3, 1), {19}},
+    {156, 156, R(Shapes, kRing | kLighten, 3, 1), {19}},
+    {160, 160, R(Shapes, 0, 2, 1), {16}},
+    {161, 161, R(Shapes, 0, 3, 1), {19}},
+    {162, 162, R(Shapes, kLighten, 2, 1), {16}},
+    {163, 163, R(Shapes, kLighten, 3, 1), {19}},
+    {170, 170, R(EscapeTime), {14}},
+    {180, 180, R(StepPalette, 2, 0), {12}},
+    {181, 181, R(StepPalette, 3, 0), {15}},
+    {182, 182, R(StepPalette, 5, 0), {21}},
+    {183, 183, R(StepPalette, 2, 1), {15}},
+    {184, 184, R(StepPalette, 3, 1), {18}},
+    {185, 185, R(StepPalette, 5, 2), {23}},
+    {186, 187, F(EdgeRelief, 59, 186, 187), {17, 23}},
+    {188, 190, R(WaveMapped), {16, 19, 23}},
+    {191, 193, R(LayeredColour), {14, 17, 23}},
+    {194, 196, R(FilteredField, 0), {11, 14, 20}},
+    {197, 199, R(FilteredField, 1), {11, 14, 20}},
+    {200, 202, R(SineColourField, 0), {11, 14, 20}},
+    {203, 205, R(SineColourField, 1), {11, 14, 20}},
+    {206, 208, R(SineColourField, 2), {11, 14, 20}},
+    {209, 211, R(Blobs), {17, 20, 26}},
+    {212, 212, R(Shapes, kRing, 2, 0), {14}},
+    {213, 213, R(Shapes, kRing | kLighten, 2, 0), {14}},
+    {214, 214, R(Shapes, kRing, 3, 0), {17}},
+    {215, 215, R(Shapes, kRing | kLighten, 3, 0), {17}},
+    {216, 216, R(Shapes, 0, 2, 0), {14}},
+    {217, 217, R(Shapes, 0, 3, 0), {17}},
+    {218, 218, R(Shapes, kLighten, 2, 0), {14}},
+    {219, 219, R(Shapes, kLighten, 3, 0), {17}},
+    {220, 220, R(Shapes, 0, 5, 0), {23}},
+    {221, 221, R(Shapes, kLighten, 5, 0), {23}},
+    {222, 222, R(Shapes, kRing, 5, 0), {23}},
+    {223, 223, R(Shapes, kRing | kLighten, 5, 0), {23}},
 };
 
 constexpr std::array<Recipe, 224> build_catalogue() {
@@ -1014,6 +1018,7 @@ constexpr std::array<Recipe, 224> build_catalogue() {
     for (const Entry &e : kEntries)
         for (uint32_t id = e.first; id <= e.last; ++id) {
             Recipe r = e.recipe;
+            r.words = e.words[id - e.first];
             if (r.idA == 0 && r.idB == 0) {
                 r.idA = e.first;
                 r.idB = e.first + 1;
@@ -1025,6 +1030,19 @@ constexpr std::array<Recipe, 224> build_catalogue() {
 }
 
 constexpr std::array<Recipe, 224> kCatalogue = build_catalogue();
+
+// Every member of an entry reads word 0 and fits the words a caller can give.
+constexpr bool word_counts_fit() {
+    for (const Entry &e : kEntries) {
+        if (e.last - e.first >= e.words.size())
+            return false;
+        for (uint32_t id = e.first; id <= e.last; ++id)
+            if (e.words[id - e.first] < 1 || e.words[id - e.first] > Words::kCount)
+                return false;
+    }
+    return true;
+}
+static_assert(word_counts_fit());
 
 } // namespace
 
@@ -1044,6 +1062,10 @@ bool IsCountWord(uint32_t id, uint32_t k) {
     if ((in(153, 156) || in(160, 163) || in(212, 223)) && k == 2)
         return true;
     return in(209, 211) && k == 4;
+}
+
+size_t RecipeWords(uint32_t id) {
+    return HasRecipe(id) ? kCatalogue[id].words : 1;
 }
 
 bool HasRecipe(uint32_t id) {

@@ -2,6 +2,7 @@
 // calls with fixed constants and parameter words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "texmill/block.h"
@@ -31,6 +32,9 @@ struct RecipeContext {
 // Runs the recipe of a texture id (0..223); 1 when done, 0 for ids without a recipe or when a
 // work-size step failed.
 int RunRecipe(uint32_t id, WorkBitmap &work, const Words &q);
+// The words the recipe of `id` reads: word 0 up to the highest word it reads (1 for ids
+// without a recipe).
+size_t RecipeWords(uint32_t id);
 // True for the ids 0..223 that have a recipe.
 bool HasRecipe(uint32_t id);
 // True for the words that a recipe uses as a count or a length (stroke and crawl counts and

@@ -1,10 +1,14 @@
 // Listing and renaming the links of drawing files: what the hosts see, every other chunk kept as
 // it was, and the original left byte for byte as it was (with no temporary left) whenever an
 // update fails, at any write, at the replace or on a full disk.
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "hrefbox/hrefbox.h"
 #include "hrefbox_test.h"
@@ -161,6 +165,55 @@ TEST_F(ViewLinks, RefusesMissingArgumentsAndLongPaths) {
     EXPECT_TRUE(tvx::message_boxes().empty());
 }
 
+// Acts as an ordinary user while it lives, so that file permissions apply: a test run as root
+// takes nobody's user and group (and no other groups); one run by another user already is one.
+class OrdinaryUser {
+public:
+    static constexpr uid_t kNobody = 65534;
+
+    OrdinaryUser() {
+        if (::geteuid() != 0) {
+            acting_ = true;
+            return;
+        }
+        int n = ::getgroups(0, nullptr);
+        groups_.resize(size_t(n > 0 ? n : 0));
+        if (n < 0 || ::getgroups(n, groups_.data()) != n || ::setgroups(0, nullptr) != 0)
+            return;
+        droppedGroups_ = true;
+        if (::setegid(kNobody) != 0)
+            return;
+        droppedGroup_ = true;
+        if (::seteuid(kNobody) != 0)
+            return;
+        droppedUser_ = true;
+        acting_ = true;
+    }
+    ~OrdinaryUser() {
+        if (droppedUser_)
+            (void)::seteuid(0);
+        if (droppedGroup_)
+            (void)::setegid(0);
+        if (droppedGroups_)
+            (void)::setgroups(groups_.size(), groups_.data());
+    }
+    OrdinaryUser(const OrdinaryUser &) = delete;
+    OrdinaryUser &operator=(const OrdinaryUser &) = delete;
+
+    bool acting() const { return acting_; }
+    // True when the test runs as root and has given that up, so that root's files belong to
+    // another user.
+    bool was_root() const { return droppedUser_; }
+    // Gives a native path to the user a root test becomes; as another user, nothing to do.
+    static bool take(const std::string &path) {
+        return ::geteuid() != 0 || ::chown(path.c_str(), kNobody, kNobody) == 0;
+    }
+
+private:
+    std::vector<gid_t> groups_;
+    bool droppedGroups_ = false, droppedGroup_ = false, droppedUser_ = false, acting_ = false;
+};
+
 class UpdateLinks : public DrawingHost {
 protected:
     BOOL update(const std::string &path, const std::vector<std::string> &oldNames,
@@ -281,6 +334,58 @@ TEST_F(UpdateLinks, KeepsThePermissionsOfTheOriginal) {
     struct stat st;
     ASSERT_EQ(::stat(native(kPath).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+mode_t mode_of(const std::string &nativePath) {
+    struct stat st;
+    return ::stat(nativePath.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+TEST_F(UpdateLinks, RenamesLinksInDocumentsOfAnyModeAndKeepsTheMode) {
+    struct Case {
+        const char *name;
+        mode_t mode;
+        bool ordinaryUser; // run as an ordinary user (a root test gives up root for it)
+    } cases[] = {
+        {"read-only", 0444, false},
+        {"read-only, by its owner", 0444, true},
+        {"read-only for the owner alone, by its owner", 0400, true},
+        {"read and search only, by its owner", 0555, true},
+        {"owner and group, by its owner", 0640, true},
+        {"private, by its owner", 0600, true},
+    };
+    ASSERT_TRUE(OrdinaryUser::take(root()) && ::chmod(root().c_str(), 0755) == 0);
+    int skipped = 0;
+    for (const auto &c : cases) {
+        start_with(riff::drawing({riff::url({{}, {"a", "x"}})}));
+        ASSERT_TRUE(OrdinaryUser::take(folder()) && OrdinaryUser::take(native(kPath))) << c.name;
+        ASSERT_EQ(::chmod(native(kPath).c_str(), c.mode), 0) << c.name;
+        BOOL renamed = FALSE;
+        {
+            std::optional<OrdinaryUser> user;
+            if (c.ordinaryUser && !user.emplace().acting()) {
+                ++skipped;
+                continue;
+            }
+            renamed = update(kPath, {"a"}, {"b"});
+        }
+        EXPECT_TRUE(renamed) << c.name;
+        EXPECT_EQ(read_file(kPath), riff::drawing({riff::url({{}, {"b", "x"}})})) << c.name;
+        EXPECT_EQ(mode_of(native(kPath)), c.mode) << c.name;
+        EXPECT_EQ(list_folder(folder()), listing_) << c.name << ": no temporary left";
+    }
+    EXPECT_TRUE(tvx::message_boxes().empty());
+    if (skipped)
+        GTEST_SKIP() << skipped << " cases need an ordinary user, which this test cannot become";
+}
+
+TEST_F(UpdateLinks, AFailedReplaceOfAReadOnlyDocumentLeavesItAndNoTemporary) {
+    start_with(riff::drawing({riff::url({{}, {"a"}})}));
+    ASSERT_EQ(::chmod(native(kPath).c_str(), 0444), 0);
+    TvxFaultFailNth(TVX_FAULT_FILE_MOVE, 1, FALSE);
+    EXPECT_FALSE(update(kPath, {"a"}, {"b"}));
+    expect_untouched("failed replace");
+    EXPECT_EQ(mode_of(native(kPath)), 0444u);
 }
 
 TEST_F(UpdateLinks, LeavesOtherFilesOfTheFolderAlone) {
@@ -416,6 +521,27 @@ TEST_F(UpdateLinks, ReportsFilesItCannotOpenOrCreate) {
         EXPECT_EQ(box.text, "File IO Error: Unable to open file C:\\docs\\draw.ovx");
         EXPECT_EQ(box.owner, mainWindow_.m_hWnd);
     }
+}
+
+TEST_F(UpdateLinks, ReportsTheDocumentWhenItsCopyCannotBeWritten) {
+    // Another user's document that others may only read, in a folder of ours: the copy made
+    // with its permissions cannot be opened again to be written.
+    start_with(riff::drawing({riff::url({{}, {"a"}})}));
+    ASSERT_TRUE(OrdinaryUser::take(root()) && ::chmod(root().c_str(), 0755) == 0);
+    ASSERT_TRUE(OrdinaryUser::take(folder()));
+    ASSERT_EQ(::chmod(native(kPath).c_str(), 0044), 0);
+    BOOL renamed = TRUE;
+    {
+        OrdinaryUser user;
+        if (!user.was_root())
+            GTEST_SKIP() << "needs a document of another user: run as root";
+        renamed = update(kPath, {"a"}, {"b"});
+    }
+    EXPECT_FALSE(renamed);
+    expect_untouched("copy cannot be written");
+    auto boxes = tvx::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "File IO Error: Unable to open file C:\\docs\\draw.ovx");
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <vector>
 
-#include "dib_fixture.h"
+#include "render_fixture.h"
 #include "sha256.h"
 #include "texmill/engine.h"
 #include "texmill/random.h"
@@ -25,40 +25,10 @@
 namespace texmill {
 namespace {
 
-using testing::block_bytes;
-using testing::make_dib;
+using testing::catalogue_words;
+using testing::render;
+using testing::Rendered;
 using testing::row_stride;
-
-struct Rendered {
-    int result = 0;
-    bool freed = false;
-    UINT locks = 0;
-    std::vector<uint8_t> bytes;
-};
-
-Rendered render(const std::vector<uint32_t> &words, int w, int h, uint8_t fill = 0x40) {
-    HGLOBAL mem = make_dib(w, h, fill);
-    Rendered r;
-    r.result = EngineProc(&mem, words.data(), words.size());
-    r.freed = mem == nullptr;
-    if (mem) {
-        r.locks = TvxGlobalLockCount(mem);
-        r.bytes = block_bytes(mem);
-        GlobalFree(mem);
-    }
-    return r;
-}
-
-// Words that suit every recipe: a seed, moderate percents and colours, and small counts and
-// lengths where a recipe reads them.
-std::vector<uint32_t> catalogue_words(uint32_t id) {
-    std::vector<uint32_t> q = {id, 1000 + id, 30, 40, 20, 10, 90, 30, 20, 80, 60, 10, 70,
-                               40, 90,        20, 50, 70, 10, 30, 80, 60, 40, 20, 50, 10};
-    for (uint32_t k = 2; k < q.size(); ++k)
-        if (IsCountWord(id, k))
-            q[k] = k == 4 && id >= 209 ? 6 : 3 + 4 * (k - 2);
-    return q;
-}
 
 bool untouched_id(uint32_t id) {
     return !HasRecipe(id) || id == 0 || id == 12 || id == 20 || id == 34 || (id >= 50 && id <= 52);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dib_fixture.h"
+#include "render_fixture.h"
 #include "texmill/engine.h"
 #include "texmill/filters.h"
 #include "texmill/pixel_ops.h"
@@ -18,7 +18,9 @@ namespace texmill {
 namespace {
 
 using testing::block_bytes;
+using testing::bmp_file;
 using testing::dib_header;
+using testing::fixture_rows;
 using testing::make_dib;
 using testing::row_stride;
 
@@ -266,29 +268,6 @@ TEST(WorkBitmapResampling, ResampleGrowsInPlaceByNearestNeighbour) {
 }
 
 // ---- command 0x4001
-
-std::string bmp_file(int32_t w, int32_t h, const std::vector<uint8_t> &rows, uint16_t bits = 24,
-                     uint32_t fileSize = 0) {
-    tvx::bytes::Writer out;
-    out.u16(0x4D42);
-    out.u32(fileSize);
-    out.u32(0);
-    out.u32(54);
-    auto head = dib_header(w, h, bits);
-    out.bytes(head.data(), head.size());
-    out.bytes(rows.data(), rows.size());
-    std::string s(out.data().begin(), out.data().end());
-    if (fileSize == 0)
-        tvx::bytes::put_u32(reinterpret_cast<uint8_t *>(&s[2]), uint32_t(s.size()));
-    return s;
-}
-
-std::vector<uint8_t> fixture_rows(int w, int h) {
-    std::vector<uint8_t> rows(size_t(row_stride(w)) * h);
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = uint8_t((i * 89 + 17) % 256);
-    return rows;
-}
 
 TEST_F(EngineTest, FruitCommandLightsAndBrightensTheFile) {
     const int w = 5, h = 4; // not square: lit at its own size
