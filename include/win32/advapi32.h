@@ -36,7 +36,6 @@ typedef DWORD REGSAM;
 
 TVX_EXPORT LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM sam,
                                      PHKEY result);
-TVX_EXPORT LONG WINAPI RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result);
 TVX_EXPORT LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR cls,
                                        DWORD options, REGSAM sam, LPSECURITY_ATTRIBUTES sa,
                                        PHKEY result, LPDWORD disposition);
@@ -49,20 +48,10 @@ TVX_EXPORT LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWO
 // The default value of a subkey, as a string.
 TVX_EXPORT LONG WINAPI RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, PLONG size);
 TVX_EXPORT LONG WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD size);
-TVX_EXPORT LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name);
 // Fails with ERROR_ACCESS_DENIED when the key has subkeys.
 TVX_EXPORT LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey);
 TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize,
                                      LPDWORD reserved, LPSTR cls, LPDWORD clsSize,
                                      PFILETIME lastWrite);
-TVX_EXPORT LONG WINAPI RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD nameSize);
-TVX_EXPORT LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize,
-                                     LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
-TVX_EXPORT LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR cls, LPDWORD clsSize, LPDWORD reserved,
-                                        LPDWORD subKeys, LPDWORD maxSubKeyLength,
-                                        LPDWORD maxClassLength, LPDWORD values,
-                                        LPDWORD maxValueNameLength, LPDWORD maxValueLength,
-                                        LPDWORD securityDescriptor, PFILETIME lastWrite);
-TVX_EXPORT LONG WINAPI RegFlushKey(HKEY key);
 
 } // extern "C"

@@ -607,8 +607,6 @@ typedef struct tagLOGPALETTE {
 TVX_EXPORT HPALETTE WINAPI CreatePalette(const LOGPALETTE *palette);
 TVX_EXPORT UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count,
                                          LPPALETTEENTRY entries);
-TVX_EXPORT UINT WINAPI SetPaletteEntries(HPALETTE palette, UINT start, UINT count,
-                                         const PALETTEENTRY *entries);
 // The entry nearest to the colour (squared distance in RGB, the first of equal ones).
 TVX_EXPORT UINT WINAPI GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 // The previous palette; `background` realises the palette as a background palette.
@@ -632,8 +630,6 @@ TVX_EXPORT COLORREF WINAPI GetNearestColor(HDC dc, COLORREF color);
 
 #define DIB_RGB_COLORS 0
 #define DIB_PAL_COLORS 1
-
-#define CBM_INIT 0x04
 
 typedef struct tagRGBQUAD {
     BYTE rgbBlue;
@@ -673,7 +669,6 @@ typedef struct tagDIBSECTION {
 // which meets colour through the DC's text (0 bits) and background (1 bits) colours.
 TVX_EXPORT HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
                                        const void *bits);
-TVX_EXPORT HBITMAP WINAPI CreateBitmapIndirect(const BITMAP *bitmap);
 // A bitmap like the DC's surface: monochrome for a memory DC holding a monochrome bitmap, a DIB
 // section of the same format for one holding a DIB section, else a bitmap of the screen's
 // format. A zero width or height gives the 1 x 1 monochrome stock bitmap.
@@ -682,8 +677,6 @@ TVX_EXPORT HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 // The pixels start zeroed; `section` must be null (file mappings are not offered).
 TVX_EXPORT HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO *info, UINT usage, void **bits,
                                            HANDLE section, DWORD offset);
-TVX_EXPORT HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER *header, DWORD init,
-                                         const void *bits, const BITMAPINFO *info, UINT usage);
 // Scan lines numbered from the bottom for bottom-up formats. With null bits: fills in the
 // header's image size (and the colour table at 8 bits or less) and returns nonzero.
 TVX_EXPORT int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
@@ -691,7 +684,6 @@ TVX_EXPORT int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, 
 TVX_EXPORT int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void *bits,
                                 const BITMAPINFO *info, UINT usage);
 TVX_EXPORT LONG WINAPI GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits);
-TVX_EXPORT LONG WINAPI SetBitmapBits(HBITMAP bitmap, DWORD size, const void *bits);
 TVX_EXPORT BOOL WINAPI GdiFlush(void);
 
 // ---- Pens and brushes -------------------------------------------------------------------
@@ -766,21 +758,13 @@ typedef struct tagEXTLOGPEN {
 
 // Width 0 or 1 draws one pixel wide; wider pens (logical units) are geometric with round ends.
 TVX_EXPORT HPEN WINAPI CreatePen(int style, int width, COLORREF color);
-TVX_EXPORT HPEN WINAPI CreatePenIndirect(const LOGPEN *pen);
-// Solid styles of any width with the end caps and joins asked for; user styles are refused.
-TVX_EXPORT HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush,
-                                    DWORD styleCount, const DWORD *styles);
 TVX_EXPORT HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 TVX_EXPORT HBRUSH WINAPI CreateHatchBrush(int style, COLORREF color);
 // The bitmap's pixels are copied; a monochrome bitmap draws in the DC's text and background
 // colours.
 TVX_EXPORT HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
-TVX_EXPORT HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH *brush);
-// A packed DIB: the header, the colour table and the rows.
-TVX_EXPORT HBRUSH WINAPI CreateDIBPatternBrushPt(const void *packedDib, UINT usage);
 // Device coordinates; the pattern of a brush starts there.
 TVX_EXPORT BOOL WINAPI SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
-TVX_EXPORT BOOL WINAPI GetBrushOrgEx(HDC dc, LPPOINT point);
 
 // ---- Drawing attributes -----------------------------------------------------------------
 
@@ -828,19 +812,14 @@ TVX_EXPORT BOOL WINAPI GetBrushOrgEx(HDC dc, LPPOINT point);
 TVX_EXPORT COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
 TVX_EXPORT COLORREF WINAPI GetTextColor(HDC dc);
 TVX_EXPORT COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
-TVX_EXPORT COLORREF WINAPI GetBkColor(HDC dc);
 TVX_EXPORT int WINAPI SetBkMode(HDC dc, int mode);
-TVX_EXPORT int WINAPI GetBkMode(HDC dc);
 // The previous code; 0 for a code outside R2_BLACK to R2_WHITE.
 TVX_EXPORT int WINAPI SetROP2(HDC dc, int rop2);
 TVX_EXPORT int WINAPI GetROP2(HDC dc);
 TVX_EXPORT int WINAPI SetPolyFillMode(HDC dc, int mode);
-TVX_EXPORT int WINAPI GetPolyFillMode(HDC dc);
 TVX_EXPORT int WINAPI SetStretchBltMode(HDC dc, int mode);
-TVX_EXPORT int WINAPI GetStretchBltMode(HDC dc);
 // The previous alignment, GDI_ERROR for an invalid DC.
 TVX_EXPORT UINT WINAPI SetTextAlign(HDC dc, UINT align);
-TVX_EXPORT UINT WINAPI GetTextAlign(HDC dc);
 
 // ---- Blits and pixels -------------------------------------------------------------------
 
@@ -882,7 +861,6 @@ TVX_EXPORT int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD
 TVX_EXPORT COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 // The colour set (the surface's nearest), or CLR_INVALID.
 TVX_EXPORT COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
-TVX_EXPORT BOOL WINAPI SetPixelV(HDC dc, int x, int y, COLORREF color);
 
 // ---- Lines and shapes -------------------------------------------------------------------
 
@@ -892,9 +870,7 @@ TVX_EXPORT BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 TVX_EXPORT BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT point);
 TVX_EXPORT BOOL WINAPI LineTo(HDC dc, int x, int y);
 TVX_EXPORT BOOL WINAPI Polyline(HDC dc, const POINT *points, int count);
-TVX_EXPORT BOOL WINAPI PolylineTo(HDC dc, const POINT *points, DWORD count);
-// 1 + 3n points: cubic Bezier pieces.
-TVX_EXPORT BOOL WINAPI PolyBezier(HDC dc, const POINT *points, DWORD count);
+// 3n points from the current position: cubic Bezier pieces.
 TVX_EXPORT BOOL WINAPI PolyBezierTo(HDC dc, const POINT *points, DWORD count);
 TVX_EXPORT BOOL WINAPI Polygon(HDC dc, const POINT *points, int count);
 TVX_EXPORT BOOL WINAPI PolyPolygon(HDC dc, const POINT *points, const INT *counts, int polygons);
@@ -913,12 +889,10 @@ TVX_EXPORT BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
 // of onto the surface.
 TVX_EXPORT BOOL WINAPI BeginPath(HDC dc);
 TVX_EXPORT BOOL WINAPI EndPath(HDC dc);
-TVX_EXPORT BOOL WINAPI AbortPath(HDC dc);
 TVX_EXPORT BOOL WINAPI CloseFigure(HDC dc);
 // Close every figure, fill with the brush by the polygon fill mode, and discard the path.
 TVX_EXPORT BOOL WINAPI FillPath(HDC dc);
 TVX_EXPORT BOOL WINAPI StrokePath(HDC dc);
-TVX_EXPORT BOOL WINAPI StrokeAndFillPath(HDC dc);
 // Device points and types of the closed path; with `count` 0 the number of points.
 TVX_EXPORT int WINAPI GetPath(HDC dc, LPPOINT points, LPBYTE types, int count);
 TVX_EXPORT HRGN WINAPI PathToRegion(HDC dc);
@@ -933,11 +907,7 @@ TVX_EXPORT HRGN WINAPI PathToRegion(HDC dc);
 
 // Regions are in device units; right and bottom edges are outside.
 TVX_EXPORT HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
-TVX_EXPORT HRGN WINAPI CreateRectRgnIndirect(const RECT *rect);
 TVX_EXPORT HRGN WINAPI CreatePolygonRgn(const POINT *points, int count, int fillMode);
-TVX_EXPORT HRGN WINAPI CreatePolyPolygonRgn(const POINT *points, const INT *counts, int polygons,
-                                            int fillMode);
-TVX_EXPORT BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 // NULLREGION, SIMPLEREGION or COMPLEXREGION for the result, ERROR on failure.
 TVX_EXPORT int WINAPI CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
 TVX_EXPORT int WINAPI OffsetRgn(HRGN region, int dx, int dy);
@@ -946,19 +916,15 @@ TVX_EXPORT BOOL WINAPI PtInRegion(HRGN region, int x, int y);
 TVX_EXPORT BOOL WINAPI RectInRegion(HRGN region, const RECT *rect);
 TVX_EXPORT BOOL WINAPI EqualRgn(HRGN first, HRGN second);
 TVX_EXPORT BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
-TVX_EXPORT BOOL WINAPI PaintRgn(HDC dc, HRGN region);
 TVX_EXPORT BOOL WINAPI InvertRgn(HDC dc, HRGN region);
 
 // The DC keeps a copy of the region; a null region removes the clip region.
 TVX_EXPORT int WINAPI SelectClipRgn(HDC dc, HRGN region);
-TVX_EXPORT int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 // Logical rectangles.
 TVX_EXPORT int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 TVX_EXPORT int WINAPI ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
-TVX_EXPORT int WINAPI OffsetClipRgn(HDC dc, int dx, int dy);
 // 1 with the clip region copied into `region`, 0 when the DC has none, -1 on failure.
 TVX_EXPORT int WINAPI GetClipRgn(HDC dc, HRGN region);
-TVX_EXPORT BOOL WINAPI SelectClipPath(HDC dc, int mode);
 TVX_EXPORT BOOL WINAPI PtVisible(HDC dc, int x, int y);
 
 // ---- Text output ------------------------------------------------------------------------

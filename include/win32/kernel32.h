@@ -69,8 +69,6 @@ TVX_EXPORT LPVOID WINAPI GlobalLock(HGLOBAL mem);
 TVX_EXPORT BOOL WINAPI GlobalUnlock(HGLOBAL mem);
 TVX_EXPORT SIZE_T WINAPI GlobalSize(HGLOBAL mem);
 TVX_EXPORT UINT WINAPI GlobalFlags(HGLOBAL mem);
-TVX_EXPORT HGLOBAL WINAPI GlobalHandle(LPCVOID mem);
-TVX_EXPORT SIZE_T WINAPI GlobalCompact(DWORD minFree);
 
 // ---- files
 #define GENERIC_READ 0x80000000u
@@ -125,24 +123,17 @@ TVX_EXPORT DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanc
                                        DWORD method);
 TVX_EXPORT BOOL WINAPI SetFilePointerEx(HANDLE file, LARGE_INTEGER distance,
                                         PLARGE_INTEGER newPointer, DWORD method);
-TVX_EXPORT BOOL WINAPI SetEndOfFile(HANDLE file);
 TVX_EXPORT DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh);
 TVX_EXPORT BOOL WINAPI GetFileSizeEx(HANDLE file, PLARGE_INTEGER size);
-TVX_EXPORT BOOL WINAPI FlushFileBuffers(HANDLE file);
 TVX_EXPORT BOOL WINAPI CloseHandle(HANDLE object);
 TVX_EXPORT BOOL WINAPI DeleteFileA(LPCSTR name);
 TVX_EXPORT BOOL WINAPI MoveFileA(LPCSTR from, LPCSTR to);
 TVX_EXPORT BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 TVX_EXPORT BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists);
 TVX_EXPORT DWORD WINAPI GetFileAttributesA(LPCSTR name);
-TVX_EXPORT BOOL WINAPI SetFileAttributesA(LPCSTR name, DWORD attributes);
 TVX_EXPORT BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES sa);
-TVX_EXPORT BOOL WINAPI RemoveDirectoryA(LPCSTR name);
-TVX_EXPORT DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 TVX_EXPORT BOOL WINAPI SetCurrentDirectoryA(LPCSTR name);
-TVX_EXPORT DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer);
 TVX_EXPORT UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out);
-TVX_EXPORT DWORD WINAPI GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR *filePart);
 TVX_EXPORT DWORD WINAPI SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DWORD size,
                                     LPSTR buffer, LPSTR *filePart);
 TVX_EXPORT UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size);
@@ -198,7 +189,6 @@ TVX_EXPORT DWORD WINAPI GetPrivateProfileSectionA(LPCSTR section, LPSTR out, DWO
                                                   LPCSTR file);
 TVX_EXPORT BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
                                                   LPCSTR file);
-TVX_EXPORT BOOL WINAPI WritePrivateProfileSectionA(LPCSTR section, LPCSTR lines, LPCSTR file);
 TVX_EXPORT DWORD WINAPI GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
                                           DWORD size);
 TVX_EXPORT UINT WINAPI GetProfileIntA(LPCSTR section, LPCSTR key, INT def);
@@ -288,13 +278,11 @@ TVX_EXPORT HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 TVX_EXPORT HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
 TVX_EXPORT LPVOID WINAPI LockResource(HGLOBAL resource);
 TVX_EXPORT DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
-TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL resource);
 
 // ---- arithmetic, time, version
 TVX_EXPORT int WINAPI MulDiv(int number, int numerator, int denominator);
 TVX_EXPORT DWORD WINAPI GetTickCount(void);
 TVX_EXPORT DWORD WINAPI GetVersion(void);
-TVX_EXPORT void WINAPI Sleep(DWORD milliseconds);
 TVX_EXPORT DWORD WINAPI GetCurrentThreadId(void);
 TVX_EXPORT DWORD WINAPI GetCurrentProcessId(void);
 
@@ -315,8 +303,6 @@ TVX_EXPORT HANDLE WINAPI CreateSemaphoreA(LPSECURITY_ATTRIBUTES sa, LONG initial
 TVX_EXPORT BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG count, LPLONG previous);
 // Waits for a semaphore count or for a process to end.
 TVX_EXPORT DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
-TVX_EXPORT LONG WINAPI InterlockedIncrement(LONG volatile *value);
-TVX_EXPORT LONG WINAPI InterlockedDecrement(LONG volatile *value);
 
 // ---- strings and code pages (the ANSI code page is 1252)
 #define CP_ACP 0
@@ -327,11 +313,9 @@ TVX_EXPORT int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR in,
 TVX_EXPORT int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR in, int inLength,
                                           LPSTR out, int outLength, LPCSTR defaultChar,
                                           LPBOOL usedDefault);
-TVX_EXPORT int WINAPI lstrlenA(LPCSTR s);
 TVX_EXPORT int WINAPI lstrlenW(LPCWSTR s);
 TVX_EXPORT LPSTR WINAPI lstrcpyA(LPSTR to, LPCSTR from);
 TVX_EXPORT LPSTR WINAPI lstrcpynA(LPSTR to, LPCSTR from, int max);
-TVX_EXPORT LPSTR WINAPI lstrcatA(LPSTR to, LPCSTR from);
 TVX_EXPORT UINT WINAPI GetACP(void);
 
 } // extern "C"

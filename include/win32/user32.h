@@ -2,8 +2,6 @@
 // Windows, messages and dialogs are declared in their own headers as they come.
 #pragma once
 
-#include <cstdarg>
-
 #include "win32/types.h"
 
 extern "C" {
@@ -42,24 +40,17 @@ extern "C" {
 TVX_EXPORT int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 TVX_EXPORT int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
 TVX_EXPORT int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
-TVX_EXPORT int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style);
 TVX_EXPORT BOOL WINAPI MessageBeep(UINT type);
 
 // At most 1024 bytes with the terminator, as the platform limits it; no floating point.
 TVX_EXPORT int __cdecl wsprintfA(LPSTR out, LPCSTR format, ...);
-TVX_EXPORT int WINAPI wvsprintfA(LPSTR out, LPCSTR format, va_list args);
 
 // A pointer whose high word is zero is one character, converted and returned in place.
 TVX_EXPORT LPSTR WINAPI CharUpperA(LPSTR s);
 TVX_EXPORT LPSTR WINAPI CharLowerA(LPSTR s);
 TVX_EXPORT DWORD WINAPI CharUpperBuffA(LPSTR s, DWORD length);
 TVX_EXPORT DWORD WINAPI CharLowerBuffA(LPSTR s, DWORD length);
-TVX_EXPORT LPSTR WINAPI CharNextA(LPCSTR s);
-TVX_EXPORT LPSTR WINAPI CharPrevA(LPCSTR start, LPCSTR s);
 TVX_EXPORT BOOL WINAPI IsCharAlphaA(CHAR c);
-TVX_EXPORT BOOL WINAPI IsCharAlphaNumericA(CHAR c);
-TVX_EXPORT BOOL WINAPI IsCharUpperA(CHAR c);
-TVX_EXPORT BOOL WINAPI IsCharLowerA(CHAR c);
 // Collation: letters compare case-folded first; on a tie, lower case sorts first.
 TVX_EXPORT int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 TVX_EXPORT int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);

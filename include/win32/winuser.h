@@ -31,7 +31,7 @@ typedef struct tagWNDCLASSA {
     HBRUSH hbrBackground;
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
-} WNDCLASSA, *LPWNDCLASSA;
+} WNDCLASSA;
 
 typedef struct tagWNDCLASSEXA {
     UINT cbSize;
@@ -93,8 +93,7 @@ typedef struct tagSCROLLINFO {
     UINT nPage;
     int nPos;
     int nTrackPos;
-} SCROLLINFO, *LPSCROLLINFO;
-typedef const SCROLLINFO *LPCSCROLLINFO;
+} SCROLLINFO;
 
 // ---- messages
 #define WM_NULL 0x0000
@@ -652,14 +651,9 @@ typedef const SCROLLINFO *LPCSCROLLINFO;
 
 // ---- window classes and windows
 TVX_EXPORT ATOM WINAPI RegisterClassA(const WNDCLASSA *wc);
-TVX_EXPORT ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc);
 TVX_EXPORT BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE instance);
-TVX_EXPORT BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR name, LPWNDCLASSA wc);
 TVX_EXPORT int WINAPI GetClassNameA(HWND hwnd, LPSTR name, int size);
 TVX_EXPORT HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
-                                       DWORD style, int x, int y, int width, int height,
-                                       HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-TVX_EXPORT HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName,
                                        DWORD style, int x, int y, int width, int height,
                                        HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 #define CreateWindowA(c, n, s, x, y, w, h, p, m, i, l)                                             \
@@ -668,8 +662,6 @@ TVX_EXPORT BOOL WINAPI DestroyWindow(HWND hwnd);
 TVX_EXPORT BOOL WINAPI IsWindow(HWND hwnd);
 TVX_EXPORT BOOL WINAPI IsChild(HWND parent, HWND hwnd);
 TVX_EXPORT HWND WINAPI GetParent(HWND hwnd);
-TVX_EXPORT HWND WINAPI SetParent(HWND hwnd, HWND parent);
-TVX_EXPORT HWND WINAPI GetWindow(HWND hwnd, UINT relation);
 TVX_EXPORT HWND WINAPI GetDesktopWindow(void);
 TVX_EXPORT HWND WINAPI GetDlgItem(HWND dialog, int id);
 TVX_EXPORT int WINAPI GetDlgCtrlID(HWND hwnd);
@@ -677,18 +669,9 @@ TVX_EXPORT LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index);
 TVX_EXPORT LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
 TVX_EXPORT LONG WINAPI GetWindowLongA(HWND hwnd, int index);
 TVX_EXPORT LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
-TVX_EXPORT ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index);
-TVX_EXPORT ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value);
-TVX_EXPORT DWORD WINAPI GetClassLongA(HWND hwnd, int index);
 TVX_EXPORT DWORD WINAPI SetClassLongA(HWND hwnd, int index, LONG value);
 TVX_EXPORT LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 TVX_EXPORT LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-TVX_EXPORT BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
-TVX_EXPORT HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name);
-TVX_EXPORT HANDLE WINAPI RemovePropA(HWND hwnd, LPCSTR name);
-TVX_EXPORT BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text);
-TVX_EXPORT int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size);
-TVX_EXPORT int WINAPI GetWindowTextLengthA(HWND hwnd);
 TVX_EXPORT BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable);
 TVX_EXPORT BOOL WINAPI IsWindowEnabled(HWND hwnd);
 TVX_EXPORT BOOL WINAPI ShowWindow(HWND hwnd, int command);
@@ -704,48 +687,31 @@ TVX_EXPORT BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point);
 TVX_EXPORT BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point);
 TVX_EXPORT int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 TVX_EXPORT HWND WINAPI SetFocus(HWND hwnd);
-TVX_EXPORT HWND WINAPI GetFocus(void);
-TVX_EXPORT HWND WINAPI GetActiveWindow(void);
-TVX_EXPORT HWND WINAPI SetActiveWindow(HWND hwnd);
-TVX_EXPORT HWND WINAPI GetForegroundWindow(void);
-TVX_EXPORT BOOL WINAPI SetForegroundWindow(HWND hwnd);
 TVX_EXPORT HWND WINAPI SetCapture(HWND hwnd);
 TVX_EXPORT BOOL WINAPI ReleaseCapture(void);
 TVX_EXPORT HWND WINAPI GetCapture(void);
 
 // ---- messages and the queue
 TVX_EXPORT LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-TVX_EXPORT LRESULT WINAPI SendMessageW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 #define SendMessage SendMessageA
 TVX_EXPORT BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 #define PostMessage PostMessageA
 TVX_EXPORT BOOL WINAPI PostThreadMessageA(DWORD thread, UINT msg, WPARAM wp, LPARAM lp);
-TVX_EXPORT void WINAPI PostQuitMessage(int code);
 TVX_EXPORT BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last);
 TVX_EXPORT BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
 TVX_EXPORT BOOL WINAPI TranslateMessage(const MSG *msg);
 TVX_EXPORT LRESULT WINAPI DispatchMessageA(const MSG *msg);
-TVX_EXPORT BOOL WINAPI WaitMessage(void);
 TVX_EXPORT UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 TVX_EXPORT BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 TVX_EXPORT UINT WINAPI RegisterWindowMessageA(LPCSTR name);
-TVX_EXPORT SHORT WINAPI GetKeyState(int key);
 TVX_EXPORT SHORT WINAPI GetAsyncKeyState(int key);
 
-// ---- cursors, icons and system information
+// ---- cursors and system information
 TVX_EXPORT HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
-TVX_EXPORT HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 TVX_EXPORT HCURSOR WINAPI SetCursor(HCURSOR cursor);
 TVX_EXPORT HCURSOR WINAPI GetCursor(void);
-TVX_EXPORT BOOL WINAPI DestroyCursor(HCURSOR cursor);
-TVX_EXPORT BOOL WINAPI DestroyIcon(HICON icon);
-TVX_EXPORT BOOL WINAPI GetCursorPos(LPPOINT point);
-TVX_EXPORT BOOL WINAPI SetCursorPos(int x, int y);
-TVX_EXPORT int WINAPI ShowCursor(BOOL show);
 TVX_EXPORT int WINAPI GetSystemMetrics(int index);
-TVX_EXPORT DWORD WINAPI GetSysColor(int index);
 TVX_EXPORT HBRUSH WINAPI GetSysColorBrush(int index);
-TVX_EXPORT UINT WINAPI GetDoubleClickTime(void);
 
 // ---- the display: no pixels are drawn for windows, so every window's DC (and the desktop's,
 // and GetDC(NULL)) is a DC of the screen in its default state
@@ -796,15 +762,10 @@ TVX_EXPORT BOOL WINAPI DrawFocusRect(HDC dc, const RECT *rect);
 // ---- dialogs
 TVX_EXPORT INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent,
                                           DLGPROC proc, LPARAM param);
-TVX_EXPORT INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND parent,
-                                          DLGPROC proc, LPARAM param);
 #define DialogBoxA(i, n, p, f) DialogBoxParamA(i, n, p, f, 0)
 TVX_EXPORT HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent,
                                           DLGPROC proc, LPARAM param);
 TVX_EXPORT BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
-TVX_EXPORT LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-TVX_EXPORT BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg);
-TVX_EXPORT LONG WINAPI GetDialogBaseUnits(void);
 TVX_EXPORT BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 TVX_EXPORT LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wp, LPARAM lp);
 TVX_EXPORT UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
@@ -814,15 +775,5 @@ TVX_EXPORT BOOL WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSig
 TVX_EXPORT BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check);
 TVX_EXPORT UINT WINAPI IsDlgButtonChecked(HWND dialog, int id);
 TVX_EXPORT BOOL WINAPI CheckRadioButton(HWND dialog, int first, int last, int check);
-TVX_EXPORT HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
-TVX_EXPORT HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
-
-// ---- scroll bars of windows and controls
-TVX_EXPORT int WINAPI SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
-TVX_EXPORT BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
-TVX_EXPORT int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
-TVX_EXPORT int WINAPI GetScrollPos(HWND hwnd, int bar);
-TVX_EXPORT BOOL WINAPI SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
-TVX_EXPORT BOOL WINAPI GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max);
 
 } // extern "C"

@@ -396,10 +396,6 @@ TVX_EXPORT LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM sam,
     return ERROR_SUCCESS;
 }
 
-TVX_EXPORT LONG WINAPI RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
-    return RegOpenKeyExA(key, subKey, 0, KEY_ALL_ACCESS, result);
-}
-
 TVX_EXPORT LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM sam,
                                        LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
     if (!result)
@@ -509,21 +505,6 @@ TVX_EXPORT LONG WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR 
     return err;
 }
 
-TVX_EXPORT LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    OpenKey scratch;
-    const OpenKey *k = open_key(key, scratch);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    if (denied(k->path, true))
-        return ERROR_ACCESS_DENIED;
-    Key *node = r.find(k->path);
-    if (!node || !node->values.erase(fold(name ? name : "")))
-        return ERROR_FILE_NOT_FOUND;
-    return r.commit();
-}
-
 TVX_EXPORT LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
@@ -562,63 +543,6 @@ TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD 
     auto it = node->children.begin();
     std::advance(it, index);
     return copy_name(it->second->name, name, nameSize);
-}
-
-TVX_EXPORT LONG WINAPI RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
-    return RegEnumKeyExA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
-}
-
-TVX_EXPORT LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD,
-                                     LPDWORD type, LPBYTE data, LPDWORD size) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    const OpenKey *k;
-    LONG error;
-    Key *node = node_of(key, &k, &error);
-    if (!node)
-        return error;
-    if (index >= node->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    auto it = node->values.begin();
-    std::advance(it, index);
-    if (LONG err = copy_name(it->second.name, name, nameSize))
-        return err;
-    return copy_data(it->second, type, data, size);
-}
-
-TVX_EXPORT LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR, LPDWORD, LPDWORD, LPDWORD subKeys,
-                                        LPDWORD maxSubKeyLength, LPDWORD, LPDWORD values,
-                                        LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD,
-                                        PFILETIME) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    const OpenKey *k;
-    LONG error;
-    Key *node = node_of(key, &k, &error);
-    if (!node)
-        return error;
-    DWORD maxKey = 0, maxName = 0, maxData = 0;
-    for (auto &[n, c] : node->children)
-        maxKey = std::max(maxKey, DWORD(c->name.size()));
-    for (auto &[n, v] : node->values) {
-        maxName = std::max(maxName, DWORD(v.name.size()));
-        maxData = std::max(maxData, DWORD(v.data.size()));
-    }
-    if (subKeys)
-        *subKeys = DWORD(node->children.size());
-    if (maxSubKeyLength)
-        *maxSubKeyLength = maxKey;
-    if (values)
-        *values = DWORD(node->values.size());
-    if (maxValueNameLength)
-        *maxValueNameLength = maxName;
-    if (maxValueLength)
-        *maxValueLength = maxData;
-    return ERROR_SUCCESS;
-}
-
-TVX_EXPORT LONG WINAPI RegFlushKey(HKEY) {
-    return ERROR_SUCCESS;
 }
 
 } // extern "C"

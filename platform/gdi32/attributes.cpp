@@ -44,17 +44,9 @@ TVX_EXPORT COLORREF WINAPI SetBkColor(HDC dc, COLORREF color) {
     return exchange(dc, &RasterState::bk_color, color, COLORREF(CLR_INVALID), any);
 }
 
-TVX_EXPORT COLORREF WINAPI GetBkColor(HDC dc) {
-    return read(dc, &RasterState::bk_color, COLORREF(CLR_INVALID));
-}
-
 TVX_EXPORT int WINAPI SetBkMode(HDC dc, int mode) {
     return exchange(dc, &RasterState::bk_mode, mode, 0,
                     [](int m) { return m == TRANSPARENT || m == OPAQUE; });
-}
-
-TVX_EXPORT int WINAPI GetBkMode(HDC dc) {
-    return read(dc, &RasterState::bk_mode, 0);
 }
 
 TVX_EXPORT int WINAPI SetROP2(HDC dc, int rop2) {
@@ -71,25 +63,13 @@ TVX_EXPORT int WINAPI SetPolyFillMode(HDC dc, int mode) {
                     [](int m) { return m == ALTERNATE || m == WINDING; });
 }
 
-TVX_EXPORT int WINAPI GetPolyFillMode(HDC dc) {
-    return read(dc, &RasterState::fill_mode, 0);
-}
-
 TVX_EXPORT int WINAPI SetStretchBltMode(HDC dc, int mode) {
     return exchange(dc, &RasterState::stretch_mode, mode, 0,
                     [](int m) { return m >= BLACKONWHITE && m <= HALFTONE; });
 }
 
-TVX_EXPORT int WINAPI GetStretchBltMode(HDC dc) {
-    return read(dc, &RasterState::stretch_mode, 0);
-}
-
 TVX_EXPORT UINT WINAPI SetTextAlign(HDC dc, UINT align) {
     return exchange(dc, &RasterState::text_align, align, UINT(GDI_ERROR), any);
-}
-
-TVX_EXPORT UINT WINAPI GetTextAlign(HDC dc) {
-    return read(dc, &RasterState::text_align, UINT(GDI_ERROR));
 }
 
 } // extern "C"

@@ -155,23 +155,6 @@ std::shared_ptr<BitmapPixels> copy_pixels(const BitmapPixels &pixels) {
     return p;
 }
 
-std::shared_ptr<BitmapPixels> pixels_of_packed_dib(const void *packedDib, UINT usage) {
-    auto info = static_cast<const BITMAPINFO *>(packedDib);
-    if (usage != DIB_RGB_COLORS)
-        return nullptr;
-    auto f = dib_format(info, usage, nullptr);
-    if (!f)
-        return nullptr;
-    auto p = dib_section_pixels(*f);
-    if (!p)
-        return nullptr;
-    p->dib_section = false;
-    const uint8_t *rows =
-        static_cast<const uint8_t *>(packedDib) + info->bmiHeader.biSize + f->table_bytes;
-    std::memcpy(p->storage.data(), rows, f->image_bytes());
-    return p;
-}
-
 int bitmap_object_info(const BitmapObject &bitmap, int size, void *buffer) {
     const BitmapPixels *p = bitmap.pixels.get();
     bool section = p && p->dib_section;
@@ -213,25 +196,6 @@ TVX_EXPORT HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT 
     if (bits)
         std::memcpy(p->storage.data(), bits, p->storage.size());
     return add_bitmap(std::move(p));
-}
-
-TVX_EXPORT HBITMAP WINAPI CreateBitmapIndirect(const BITMAP *bm) {
-    if (!bm)
-        return nullptr;
-    std::lock_guard guard(gdi_lock());
-    HBITMAP made = CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, nullptr);
-    BitmapObject *b = bitmap_of(made);
-    // The caller's rows have the width in bytes it gives.
-    if (b && bm->bmBits && bm->bmWidthBytes > 0) {
-        const raster::Surface &s = b->pixels->surface;
-        size_t row = std::min<size_t>(size_t(bm->bmWidthBytes), size_t(s.stride));
-        for (int y = 0; y < s.height; ++y)
-            std::memcpy(s.row(y),
-                        static_cast<const uint8_t *>(bm->bmBits) +
-                            size_t(y) * size_t(bm->bmWidthBytes),
-                        row);
-    }
-    return made;
 }
 
 TVX_EXPORT HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
@@ -276,21 +240,6 @@ TVX_EXPORT HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT
     if (bits)
         *bits = p->storage.data();
     return add_bitmap(std::move(p));
-}
-
-TVX_EXPORT HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER *header, DWORD init,
-                                         const void *bits, const BITMAPINFO *info, UINT usage) {
-    std::lock_guard guard(gdi_lock());
-    if (!header)
-        return nullptr;
-    LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-    HBITMAP made = CreateCompatibleBitmap(hdc, header->biWidth, height);
-    if (made && (init & CBM_INIT) && bits && info &&
-        SetDIBits(hdc, made, 0, UINT(height), bits, info, usage) == 0) {
-        DeleteObject(made);
-        return nullptr;
-    }
-    return made;
 }
 
 TVX_EXPORT int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, LPVOID bits,
@@ -394,23 +343,6 @@ TVX_EXPORT LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG size, LPVOID bits) {
         copied += n;
     }
     return copied;
-}
-
-TVX_EXPORT LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD size, const void *bits) {
-    std::lock_guard guard(gdi_lock());
-    BitmapObject *bitmap = bitmap_of(hbm);
-    if (!bitmap || !bits)
-        return 0;
-    const raster::Surface &s = bitmap->pixels->surface;
-    DWORD rowBytes = DWORD(raster::ddb_stride(s.width, s.bits_per_pixel));
-    DWORD copied = 0;
-    for (int y = 0; y < s.height && copied < size; ++y) {
-        DWORD n = std::min(rowBytes, size - copied);
-        std::memcpy(s.row(y), static_cast<const uint8_t *>(bits) + copied,
-                    std::min<size_t>(n, size_t(s.stride)));
-        copied += n;
-    }
-    return LONG(copied);
 }
 
 TVX_EXPORT BOOL WINAPI GdiFlush(void) {

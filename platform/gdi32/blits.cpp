@@ -223,8 +223,4 @@ TVX_EXPORT COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return c->surface().color_of(value);
 }
 
-TVX_EXPORT BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
-    return SetPixel(hdc, x, y, color) != CLR_INVALID ? TRUE : FALSE;
-}
-
 } // extern "C"

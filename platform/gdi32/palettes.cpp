@@ -73,17 +73,6 @@ TVX_EXPORT UINT WINAPI GetPaletteEntries(HPALETTE handle, UINT start, UINT count
     return n;
 }
 
-TVX_EXPORT UINT WINAPI SetPaletteEntries(HPALETTE handle, UINT start, UINT count,
-                                         const PALETTEENTRY *entries) {
-    std::lock_guard guard(gdi_lock());
-    auto palette = palette_of(handle);
-    if (!palette || palette->stock || !entries || start >= palette->entries.size())
-        return 0;
-    UINT n = std::min(count, UINT(palette->entries.size()) - start);
-    std::copy_n(entries, n, palette->entries.begin() + start);
-    return n;
-}
-
 TVX_EXPORT UINT WINAPI GetNearestPaletteIndex(HPALETTE handle, COLORREF color) {
     std::lock_guard guard(gdi_lock());
     auto palette = palette_of(handle);

@@ -81,15 +81,6 @@ TVX_EXPORT BOOL WINAPI EndPath(HDC hdc) {
     return TRUE;
 }
 
-TVX_EXPORT BOOL WINAPI AbortPath(HDC hdc) {
-    std::lock_guard guard(gdi_lock());
-    auto dc = find_dc(hdc);
-    if (!dc)
-        return FALSE;
-    dc->path.reset();
-    return TRUE;
-}
-
 TVX_EXPORT BOOL WINAPI CloseFigure(HDC hdc) {
     std::lock_guard guard(gdi_lock());
     auto dc = find_dc(hdc);
@@ -105,10 +96,6 @@ TVX_EXPORT BOOL WINAPI FillPath(HDC hdc) {
 
 TVX_EXPORT BOOL WINAPI StrokePath(HDC hdc) {
     return draw_path(hdc, false, true);
-}
-
-TVX_EXPORT BOOL WINAPI StrokeAndFillPath(HDC hdc) {
-    return draw_path(hdc, true, true);
 }
 
 TVX_EXPORT int WINAPI GetPath(HDC hdc, LPPOINT points, LPBYTE types, int count) {
@@ -141,19 +128,6 @@ TVX_EXPORT HRGN WINAPI PathToRegion(HDC hdc) {
     if (!region)
         return nullptr;
     return static_cast<HRGN>(add_object(std::make_shared<RegionObject>(std::move(*region))));
-}
-
-TVX_EXPORT BOOL WINAPI SelectClipPath(HDC hdc, int mode) {
-    std::lock_guard guard(gdi_lock());
-    auto dc = find_dc(hdc);
-    PathRecord *path = dc ? closed_path(*dc) : nullptr;
-    if (!path)
-        return FALSE;
-    auto region = region_of_path(*path, rule_of(*dc));
-    dc->path.reset();
-    if (!region)
-        return FALSE;
-    return select_clip_region(*dc, &*region, mode) != ERROR ? TRUE : FALSE;
 }
 
 } // extern "C"

@@ -123,27 +123,6 @@ TVX_EXPORT HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
     return static_cast<HPEN>(add_object(std::make_shared<PenObject>(OBJ_PEN, logpen, UINT(style))));
 }
 
-TVX_EXPORT HPEN WINAPI CreatePenIndirect(const LOGPEN *pen) {
-    if (!pen)
-        return nullptr;
-    return CreatePen(int(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
-}
-
-TVX_EXPORT HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush,
-                                    DWORD styleCount, const DWORD *styles) {
-    if (!brush || styleCount != 0 || styles || !valid_pen_style(int(style & PS_STYLE_MASK)))
-        return nullptr;
-    bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
-    if (!geometric && width != 1)
-        return nullptr;
-    if (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)
-        return nullptr;
-    DWORD kind = brush->lbStyle == BS_NULL ? PS_NULL : style & PS_STYLE_MASK;
-    LOGPEN logpen{UINT(kind), {LONG(width), 0}, brush->lbColor};
-    DWORD full = (style & ~DWORD(PS_STYLE_MASK)) | kind;
-    return static_cast<HPEN>(add_object(std::make_shared<PenObject>(OBJ_EXTPEN, logpen, full)));
-}
-
 TVX_EXPORT HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
     return add_brush(std::make_shared<BrushObject>(LOGBRUSH{BS_SOLID, color, 0}));
 }
@@ -164,37 +143,6 @@ TVX_EXPORT HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap) {
     return add_brush(std::move(brush));
 }
 
-TVX_EXPORT HBRUSH WINAPI CreateDIBPatternBrushPt(const void *packedDib, UINT usage) {
-    std::lock_guard guard(gdi_lock());
-    auto pixels = pixels_of_packed_dib(packedDib, usage);
-    if (!pixels)
-        return nullptr;
-    auto brush =
-        std::make_shared<BrushObject>(LOGBRUSH{BS_DIBPATTERNPT, usage, ULONG_PTR(packedDib)});
-    brush->pattern = std::move(pixels);
-    return add_brush(std::move(brush));
-}
-
-TVX_EXPORT HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH *brush) {
-    if (!brush)
-        return nullptr;
-    switch (brush->lbStyle) {
-    case BS_SOLID:
-        return CreateSolidBrush(brush->lbColor);
-    case BS_NULL:
-        return add_brush(std::make_shared<BrushObject>(LOGBRUSH{BS_NULL, 0, 0}));
-    case BS_HATCHED:
-        return CreateHatchBrush(int(brush->lbHatch), brush->lbColor);
-    case BS_PATTERN:
-        return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
-    case BS_DIBPATTERNPT:
-        return CreateDIBPatternBrushPt(reinterpret_cast<const void *>(brush->lbHatch),
-                                       UINT(brush->lbColor));
-    default:
-        return nullptr;
-    }
-}
-
 TVX_EXPORT BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
     std::lock_guard guard(gdi_lock());
     auto dc = find_dc(hdc);
@@ -203,15 +151,6 @@ TVX_EXPORT BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
     if (previous)
         *previous = dc->state.raster.brush_org;
     dc->state.raster.brush_org = {x, y};
-    return TRUE;
-}
-
-TVX_EXPORT BOOL WINAPI GetBrushOrgEx(HDC hdc, LPPOINT point) {
-    std::lock_guard guard(gdi_lock());
-    auto dc = find_dc(hdc);
-    if (!dc || !point)
-        return FALSE;
-    *point = dc->state.raster.brush_org;
     return TRUE;
 }
 

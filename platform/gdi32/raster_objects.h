@@ -75,8 +75,6 @@ std::shared_ptr<BitmapPixels> device_bitmap_pixels(int width, int height, int bi
 int select_clip_region(DcObject &dc, const raster::Region *region, int mode);
 // A copy of bitmap pixels (pattern brushes keep one).
 std::shared_ptr<BitmapPixels> copy_pixels(const BitmapPixels &pixels);
-// The pixels of a packed DIB (header, colour table, rows), copied; null when it is malformed.
-std::shared_ptr<BitmapPixels> pixels_of_packed_dib(const void *packedDib, UINT usage);
 // GetObject of a bitmap: BITMAP, or DIBSECTION for a DIB section when the buffer holds one.
 int bitmap_object_info(const BitmapObject &bitmap, int size, void *buffer);
 // GetObject for pens, brushes, palettes and bitmaps: the bytes copied (or needed), 0 when the

@@ -154,30 +154,15 @@ TVX_EXPORT HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) {
     return add_region(raster::Region(normalised(left, top, right, bottom)));
 }
 
-TVX_EXPORT HRGN WINAPI CreateRectRgnIndirect(const RECT *rect) {
-    if (!rect)
-        return nullptr;
-    return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
+static HRGN WINAPI CreatePolyPolygonRgn(const POINT *points, const INT *counts, int polygons,
+                                        int fillMode) {
+    auto r = polygon_region(points, counts, polygons, fillMode);
+    return r ? add_region(std::move(*r)) : nullptr;
 }
 
 TVX_EXPORT HRGN WINAPI CreatePolygonRgn(const POINT *points, int count, int fillMode) {
     INT counts[1] = {count};
     return CreatePolyPolygonRgn(points, counts, 1, fillMode);
-}
-
-TVX_EXPORT HRGN WINAPI CreatePolyPolygonRgn(const POINT *points, const INT *counts, int polygons,
-                                            int fillMode) {
-    auto r = polygon_region(points, counts, polygons, fillMode);
-    return r ? add_region(std::move(*r)) : nullptr;
-}
-
-TVX_EXPORT BOOL WINAPI SetRectRgn(HRGN handle, int left, int top, int right, int bottom) {
-    std::lock_guard guard(gdi_lock());
-    auto region = region_of(handle);
-    if (!region)
-        return FALSE;
-    region->region = raster::Region(normalised(left, top, right, bottom));
-    return TRUE;
 }
 
 TVX_EXPORT int WINAPI CombineRgn(HRGN destination, HRGN first, HRGN second, int mode) {
@@ -243,23 +228,11 @@ TVX_EXPORT BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush) {
     return paint_region(dc, region, brush, false, raster::rop3_index(PATCOPY));
 }
 
-TVX_EXPORT BOOL WINAPI PaintRgn(HDC dc, HRGN region) {
-    std::lock_guard guard(gdi_lock());
-    auto d = find_dc(dc);
-    if (!d)
-        return FALSE;
-    return paint_region(dc, region, d->state.raster.brush, true, 0);
-}
-
 TVX_EXPORT BOOL WINAPI InvertRgn(HDC dc, HRGN region) {
     return paint_region(dc, region, std::nullopt, false, raster::rop3_index(DSTINVERT));
 }
 
-TVX_EXPORT int WINAPI SelectClipRgn(HDC hdc, HRGN handle) {
-    return ExtSelectClipRgn(hdc, handle, RGN_COPY);
-}
-
-TVX_EXPORT int WINAPI ExtSelectClipRgn(HDC hdc, HRGN handle, int mode) {
+static int WINAPI ExtSelectClipRgn(HDC hdc, HRGN handle, int mode) {
     std::lock_guard guard(gdi_lock());
     auto dc = find_dc(hdc);
     if (!dc)
@@ -268,6 +241,10 @@ TVX_EXPORT int WINAPI ExtSelectClipRgn(HDC hdc, HRGN handle, int mode) {
     if (handle && !region)
         return ERROR;
     return select_clip_region(*dc, region ? &region->region : nullptr, mode);
+}
+
+TVX_EXPORT int WINAPI SelectClipRgn(HDC hdc, HRGN handle) {
+    return ExtSelectClipRgn(hdc, handle, RGN_COPY);
 }
 
 TVX_EXPORT int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
@@ -286,21 +263,6 @@ TVX_EXPORT int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int
         return ERROR;
     raster::Region r = logical_rect_region(*dc, left, top, right, bottom);
     return select_clip_region(*dc, &r, RGN_DIFF);
-}
-
-TVX_EXPORT int WINAPI OffsetClipRgn(HDC hdc, int dx, int dy) {
-    std::lock_guard guard(gdi_lock());
-    auto dc = find_dc(hdc);
-    if (!dc)
-        return ERROR;
-    auto &clip = dc->state.raster.clip;
-    if (clip) {
-        raster::Region moved = *clip;
-        Affine m = world_to_device(dc->state);
-        moved.offset(round_to_long(dx * m.m11), round_to_long(dy * m.m22));
-        clip = std::make_shared<const raster::Region>(std::move(moved));
-    }
-    return select_clip_region(*dc, clip ? clip.get() : nullptr, RGN_COPY);
 }
 
 TVX_EXPORT int WINAPI GetClipRgn(HDC hdc, HRGN handle) {

@@ -156,31 +156,6 @@ TVX_EXPORT BOOL WINAPI Polyline(HDC hdc, const POINT *points, int count) {
     return draw_polyline(*c, device_points(*c, points, size_t(count)), false) ? TRUE : FALSE;
 }
 
-TVX_EXPORT BOOL WINAPI PolylineTo(HDC hdc, const POINT *points, DWORD count) {
-    std::lock_guard guard(gdi_lock());
-    auto c = context(hdc);
-    if (!c || !points || count == 0)
-        return FALSE;
-    bool ok = draw_polyline(*c, device_points(*c, points, count), true);
-    c->dc().state.raster.current = points[count - 1];
-    return ok ? TRUE : FALSE;
-}
-
-TVX_EXPORT BOOL WINAPI PolyBezier(HDC hdc, const POINT *points, DWORD count) {
-    std::lock_guard guard(gdi_lock());
-    auto c = context(hdc);
-    if (!c || !points || count < 4 || (count - 1) % 3 != 0)
-        return FALSE;
-    auto pts = device_points(*c, points, count);
-    std::vector<raster::PointF> pieces(pts.begin() + 1, pts.end());
-    if (PathRecord *path = c->recording()) {
-        path->figure_start = -1;
-        path_continue(*path, pts[0], pieces, PT_BEZIERTO);
-        return TRUE;
-    }
-    return c->stroke(flatten_beziers(pts[0], pieces), false) ? TRUE : FALSE;
-}
-
 TVX_EXPORT BOOL WINAPI PolyBezierTo(HDC hdc, const POINT *points, DWORD count) {
     std::lock_guard guard(gdi_lock());
     auto c = context(hdc);

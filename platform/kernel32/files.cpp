@@ -310,16 +310,6 @@ TVX_EXPORT DWORD WINAPI SetFilePointer(HANDLE h, LONG distance, PLONG distanceHi
     return DWORD(out.QuadPart);
 }
 
-TVX_EXPORT BOOL WINAPI SetEndOfFile(HANDLE h) {
-    auto file = file_of(h);
-    if (!file)
-        return FALSE;
-    off_t pos = ::lseek(file->fd, 0, SEEK_CUR);
-    if (::ftruncate(file->fd, pos) != 0)
-        return fail(win32_error_from_errno(errno));
-    return TRUE;
-}
-
 TVX_EXPORT BOOL WINAPI GetFileSizeEx(HANDLE h, PLARGE_INTEGER size) {
     auto file = file_of(h);
     if (!file)
@@ -338,14 +328,6 @@ TVX_EXPORT DWORD WINAPI GetFileSize(HANDLE h, LPDWORD sizeHigh) {
     if (sizeHigh)
         *sizeHigh = DWORD(size.QuadPart >> 32);
     return DWORD(size.QuadPart);
-}
-
-TVX_EXPORT BOOL WINAPI FlushFileBuffers(HANDLE h) {
-    auto file = file_of(h);
-    if (!file)
-        return FALSE;
-    ::fsync(file->fd);
-    return TRUE;
 }
 
 TVX_EXPORT BOOL WINAPI DeleteFileA(LPCSTR name) {
@@ -437,18 +419,6 @@ TVX_EXPORT DWORD WINAPI GetFileAttributesA(LPCSTR name) {
     return attributes;
 }
 
-TVX_EXPORT BOOL WINAPI SetFileAttributesA(LPCSTR name, DWORD attributes) {
-    if (!name)
-        return fail(ERROR_INVALID_PARAMETER);
-    std::string path = native_path(name);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return fail(win32_error_from_errno(errno));
-    mode_t mode = st.st_mode & 07777;
-    mode = (attributes & FILE_ATTRIBUTE_READONLY) ? mode & ~mode_t(0222) : mode | S_IWUSR;
-    return ::chmod(path.c_str(), mode) == 0 ? TRUE : fail(win32_error_from_errno(errno));
-}
-
 TVX_EXPORT BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
     if (!name)
         return fail(ERROR_INVALID_PARAMETER);
@@ -457,31 +427,12 @@ TVX_EXPORT BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
     return TRUE;
 }
 
-TVX_EXPORT BOOL WINAPI RemoveDirectoryA(LPCSTR name) {
-    if (!name)
-        return fail(ERROR_INVALID_PARAMETER);
-    if (::rmdir(native_path(name).c_str()) != 0)
-        return fail(win32_error_from_errno(errno));
-    return TRUE;
-}
-
-TVX_EXPORT DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd))
-        return 0;
-    return copy_out_path(windows_path(cwd), buffer, size);
-}
-
 TVX_EXPORT BOOL WINAPI SetCurrentDirectoryA(LPCSTR name) {
     if (!name)
         return fail(ERROR_INVALID_PARAMETER);
     if (::chdir(native_path(name).c_str()) != 0)
         return fail(win32_error_from_errno(errno));
     return TRUE;
-}
-
-TVX_EXPORT DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer) {
-    return copy_out_path("C:\\WINDOWS\\TEMP\\", buffer, size);
 }
 
 TVX_EXPORT UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out) {
@@ -521,7 +472,7 @@ TVX_EXPORT UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique,
     return 0;
 }
 
-TVX_EXPORT DWORD WINAPI GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR *filePart) {
+static DWORD WINAPI GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR *filePart) {
     if (!name)
         return fail(ERROR_INVALID_PARAMETER), 0;
     std::string full = windows_path(native_path(name));

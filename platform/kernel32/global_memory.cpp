@@ -183,17 +183,6 @@ TVX_EXPORT UINT WINAPI GlobalFlags(HGLOBAL mem) {
     return (block->locks & GMEM_LOCKCOUNT) | (block->flags & GMEM_DISCARDABLE);
 }
 
-TVX_EXPORT HGLOBAL WINAPI GlobalHandle(LPCVOID mem) {
-    auto &heap = GlobalHeap::the();
-    std::lock_guard guard(heap.lock);
-    for (auto &[key, block] : heap.blocks)
-        if (block.data == mem)
-            return reinterpret_cast<HGLOBAL>(key);
-    return nullptr;
-}
-
-TVX_EXPORT SIZE_T WINAPI GlobalCompact(DWORD) { return kMaxBlock; }
-
 TVX_EXPORT size_t TvxGlobalLiveBlocks(void) {
     auto &heap = GlobalHeap::the();
     std::lock_guard guard(heap.lock);

@@ -385,8 +385,4 @@ TVX_EXPORT DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
     return DWORD(reinterpret_cast<const TvxBlobResource *>(resource)->size);
 }
 
-TVX_EXPORT BOOL WINAPI FreeResource(HGLOBAL) {
-    return FALSE;
-}
-
 } // extern "C"

@@ -343,28 +343,6 @@ TVX_EXPORT BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LP
     return ini.save() ? TRUE : FALSE;
 }
 
-TVX_EXPORT BOOL WINAPI WritePrivateProfileSectionA(LPCSTR section, LPCSTR lines, LPCSTR file) {
-    if (!section || has_line_break(section)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    IniFile ini(file);
-    if (!lines) {
-        ini.delete_section(section);
-        return ini.save() ? TRUE : FALSE;
-    }
-    std::vector<std::string> entries;
-    for (const char *p = lines; *p; p += std::strlen(p) + 1) {
-        if (has_line_break(p)) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        entries.push_back(p);
-    }
-    ini.replace_section(section, entries);
-    return ini.save() ? TRUE : FALSE;
-}
-
 TVX_EXPORT DWORD WINAPI GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
                                           DWORD size) {
     return GetPrivateProfileStringA(section, key, def, out, size, "win.ini");

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "handles.h"
 #include "kernel32_internal.h"
@@ -53,9 +52,6 @@ TVX_EXPORT DWORD WINAPI GetTickCount(void) {
     using namespace std::chrono;
     return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
-
-
-TVX_EXPORT void WINAPI Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 TVX_EXPORT DWORD WINAPI GetCurrentThreadId(void) { return DWORD(::gettid()); }
 TVX_EXPORT DWORD WINAPI GetCurrentProcessId(void) { return DWORD(::getpid()); }
@@ -120,13 +116,6 @@ TVX_EXPORT DWORD WINAPI WaitForSingleObject(HANDLE h, DWORD ms) {
         return WAIT_TIMEOUT;
     --s->count;
     return WAIT_OBJECT_0;
-}
-
-TVX_EXPORT LONG WINAPI InterlockedIncrement(LONG volatile *value) {
-    return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
-}
-TVX_EXPORT LONG WINAPI InterlockedDecrement(LONG volatile *value) {
-    return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST);
 }
 
 TVX_EXPORT UINT WINAPI GetACP(void) { return 1252; }
@@ -234,7 +223,6 @@ TVX_EXPORT int WINAPI WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR in, int 
     return int(bytes.size());
 }
 
-TVX_EXPORT int WINAPI lstrlenA(LPCSTR s) { return s ? int(std::strlen(s)) : 0; }
 TVX_EXPORT int WINAPI lstrlenW(LPCWSTR s) {
     int n = 0;
     while (s && s[n])
@@ -251,7 +239,6 @@ TVX_EXPORT LPSTR WINAPI lstrcpynA(LPSTR to, LPCSTR from, int max) {
     to[i] = 0;
     return to;
 }
-TVX_EXPORT LPSTR WINAPI lstrcatA(LPSTR to, LPCSTR from) { return std::strcat(to, from); }
 
 TVX_EXPORT BOOL WINAPI GetDiskFreeSpaceExA(LPCSTR directory, PULARGE_INTEGER freeToCaller,
                                            PULARGE_INTEGER total, PULARGE_INTEGER totalFree) {

@@ -6,7 +6,6 @@
 #include <deque>
 #include <mutex>
 
-#include "tvxplat/cp1252.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/ui.h"
@@ -296,13 +295,6 @@ TVX_EXPORT INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND 
     return result;
 }
 
-TVX_EXPORT INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND parent,
-                                          DLGPROC proc, LPARAM param) {
-    if (IS_INTRESOURCE(name))
-        return DialogBoxParamA(instance, reinterpret_cast<LPCSTR>(name), parent, proc, param);
-    return DialogBoxParamA(instance, tvx::cp1252::narrow(name).c_str(), parent, proc, param);
-}
-
 TVX_EXPORT HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent,
                                           DLGPROC proc, LPARAM param) {
     HWND dlg = create_dialog(instance, name, parent, proc, param, false);
@@ -322,7 +314,7 @@ TVX_EXPORT BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     return TRUE;
 }
 
-TVX_EXPORT LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+static LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     DialogState *d = dialog_state(dialog);
     if (d && d->proc) {
         if (INT_PTR handled = d->proc(dialog, msg, wp, lp)) {
@@ -349,7 +341,7 @@ TVX_EXPORT LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wp, LPARAM l
     }
 }
 
-TVX_EXPORT BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
+BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
     if (!msg || !dialog || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
     if (msg->message == WM_KEYDOWN) {
@@ -378,10 +370,6 @@ TVX_EXPORT BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
     TranslateMessage(msg);
     DispatchMessageA(msg);
     return TRUE;
-}
-
-TVX_EXPORT LONG WINAPI GetDialogBaseUnits(void) {
-    return MAKELONG(8, 16);
 }
 
 TVX_EXPORT BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
@@ -470,11 +458,7 @@ TVX_EXPORT BOOL WINAPI CheckRadioButton(HWND dialog, int first, int last, int ch
     return TRUE;
 }
 
-TVX_EXPORT HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-    return next_tab(dialog, control, previous);
-}
-
-TVX_EXPORT HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     // The group of a control runs from the sibling with WS_GROUP at or before it to the next one.
     std::vector<HWND> group;
     bool found = false;

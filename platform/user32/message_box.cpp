@@ -4,7 +4,6 @@
 #include <deque>
 #include <mutex>
 
-#include "tvxplat/cp1252.h"
 #include "tvxplat/msgbox.h"
 #include "tvxplat/ui.h"
 #include "win32/user32.h"
@@ -81,11 +80,6 @@ TVX_EXPORT int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT 
             return handled;
     std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
     return IDOK;
-}
-
-TVX_EXPORT int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
-    std::string t = tvx::cp1252::narrow(text), c = caption ? tvx::cp1252::narrow(caption) : "Error";
-    return MessageBoxA(owner, t.c_str(), c.c_str(), style);
 }
 
 TVX_EXPORT BOOL WINAPI MessageBeep(UINT) {

@@ -143,10 +143,6 @@ TVX_EXPORT LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     return item->result;
 }
 
-TVX_EXPORT LRESULT WINAPI SendMessageW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return SendMessageA(hwnd, msg, wp, lp);
-}
-
 TVX_EXPORT BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto &wm = WindowManager::the();
     if (hwnd == HWND_BROADCAST) {
@@ -184,7 +180,7 @@ TVX_EXPORT BOOL WINAPI PostThreadMessageA(DWORD thread, UINT msg, WPARAM wp, LPA
     return TRUE;
 }
 
-TVX_EXPORT void WINAPI PostQuitMessage(int code) {
+void WINAPI PostQuitMessage(int code) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     auto &q = wm.queue_of(GetCurrentThreadId());
@@ -223,17 +219,6 @@ TVX_EXPORT BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) 
             due == UINT64_MAX ? 50 : std::max<int64_t>(1, int64_t(due) - int64_t(GetTickCount())));
         q.changed.wait_for(guard, std::min(wait, std::chrono::milliseconds(50)));
     }
-}
-
-TVX_EXPORT BOOL WINAPI WaitMessage(void) {
-    MSG m;
-    auto &wm = WindowManager::the();
-    DWORD thread = GetCurrentThreadId();
-    while (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-        std::unique_lock guard(wm.lock);
-        wm.queue_of(thread).changed.wait_for(guard, std::chrono::milliseconds(10));
-    }
-    return TRUE;
 }
 
 TVX_EXPORT BOOL WINAPI TranslateMessage(const MSG *msg) {
@@ -317,7 +302,7 @@ TVX_EXPORT UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
     return it->second;
 }
 
-TVX_EXPORT SHORT WINAPI GetKeyState(int key) {
+SHORT WINAPI GetKeyState(int key) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     return (key >= 0 && key < 256 && wm.keys[key]) ? SHORT(0x8000) : 0;

@@ -1,4 +1,4 @@
-// Scroll bars (controls and the bars of windows) and the up-down (spin) control.
+// Scroll bar controls and the up-down (spin) control.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -41,18 +41,6 @@ void read(const SCROLLINFO &i, SCROLLINFO *out) {
         out->nPos = i.nPos;
     if (out->fMask & SIF_TRACKPOS)
         out->nTrackPos = i.nTrackPos;
-}
-
-SCROLLINFO *window_bar(HWND h, int bar) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(h);
-    if (!w || bar < SB_HORZ || bar > SB_VERT)
-        return nullptr;
-    SCROLLINFO &i = w->scroll[bar];
-    if (i.cbSize == 0)
-        i = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
-    return &i;
 }
 
 struct UpDownState : ControlState {
@@ -215,60 +203,3 @@ LRESULT CALLBACK updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 } // namespace tvx::ui
-
-using namespace tvx::ui;
-
-extern "C" {
-
-TVX_EXPORT int WINAPI SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL) {
-    if (!info)
-        return 0;
-    if (bar == SB_CTL)
-        return int(SendMessageA(hwnd, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(info)));
-    SCROLLINFO *i = window_bar(hwnd, bar);
-    return i ? apply(*i, *info) : 0;
-}
-
-TVX_EXPORT BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
-    if (!info)
-        return FALSE;
-    if (bar == SB_CTL)
-        return BOOL(SendMessageA(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
-    SCROLLINFO *i = window_bar(hwnd, bar);
-    if (!i)
-        return FALSE;
-    read(*i, info);
-    return TRUE;
-}
-
-TVX_EXPORT int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
-    SCROLLINFO old{sizeof old, SIF_POS, 0, 0, 0, 0, 0};
-    GetScrollInfo(hwnd, bar, &old);
-    SCROLLINFO in{sizeof in, SIF_POS, 0, 0, 0, pos, 0};
-    SetScrollInfo(hwnd, bar, &in, redraw);
-    return old.nPos;
-}
-
-TVX_EXPORT int WINAPI GetScrollPos(HWND hwnd, int bar) {
-    SCROLLINFO i{sizeof i, SIF_POS, 0, 0, 0, 0, 0};
-    return GetScrollInfo(hwnd, bar, &i) ? i.nPos : 0;
-}
-
-TVX_EXPORT BOOL WINAPI SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
-    SCROLLINFO in{sizeof in, SIF_RANGE, min, max, 0, 0, 0};
-    SetScrollInfo(hwnd, bar, &in, redraw);
-    return TRUE;
-}
-
-TVX_EXPORT BOOL WINAPI GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max) {
-    SCROLLINFO i{sizeof i, SIF_RANGE, 0, 0, 0, 0, 0};
-    if (!GetScrollInfo(hwnd, bar, &i))
-        return FALSE;
-    if (min)
-        *min = i.nMin;
-    if (max)
-        *max = i.nMax;
-    return TRUE;
-}
-
-} // extern "C"

@@ -1,4 +1,5 @@
 // Strings from module resource tables, wsprintf, and the code page 1252 character helpers.
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -92,7 +93,7 @@ TVX_EXPORT int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, in
     return n;
 }
 
-TVX_EXPORT int WINAPI wvsprintfA(LPSTR out, LPCSTR format, va_list args) {
+static int WINAPI wvsprintfA(LPSTR out, LPCSTR format, va_list args) {
     constexpr size_t kLimit = 1024;
     std::string s;
     for (const char *p = format; *p && s.size() < kLimit; ++p) {
@@ -218,25 +219,15 @@ TVX_EXPORT DWORD WINAPI CharLowerBuffA(LPSTR s, DWORD length) {
     return s ? length : 0;
 }
 
-TVX_EXPORT LPSTR WINAPI CharNextA(LPCSTR s) {
-    return const_cast<LPSTR>(*s ? s + 1 : s);
-}
-TVX_EXPORT LPSTR WINAPI CharPrevA(LPCSTR start, LPCSTR s) {
-    return const_cast<LPSTR>(s > start ? s - 1 : start);
-}
-
-TVX_EXPORT BOOL WINAPI IsCharUpperA(CHAR c) {
+static BOOL WINAPI IsCharUpperA(CHAR c) {
     return tvx::cp1252::is_upper(byte(c));
 }
-TVX_EXPORT BOOL WINAPI IsCharLowerA(CHAR c) {
+static BOOL WINAPI IsCharLowerA(CHAR c) {
     return tvx::cp1252::is_lower(byte(c));
 }
 TVX_EXPORT BOOL WINAPI IsCharAlphaA(CHAR c) {
     return IsCharUpperA(c) || IsCharLowerA(c) || byte(c) == 0xDF || byte(c) == 0xAA ||
            byte(c) == 0xBA;
-}
-TVX_EXPORT BOOL WINAPI IsCharAlphaNumericA(CHAR c) {
-    return IsCharAlphaA(c) || (c >= '0' && c <= '9');
 }
 
 TVX_EXPORT int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b) {

@@ -42,12 +42,6 @@ TVX_EXPORT HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
     return static_cast<HCURSOR>(handle_for(instance, name, 1));
 }
 
-TVX_EXPORT HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-    if (!name)
-        return nullptr;
-    return static_cast<HICON>(handle_for(instance, name, 2));
-}
-
 TVX_EXPORT HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     auto &wm = tvx::ui::WindowManager::the();
     std::lock_guard guard(wm.lock);
@@ -58,34 +52,6 @@ TVX_EXPORT HCURSOR WINAPI GetCursor(void) {
     auto &wm = tvx::ui::WindowManager::the();
     std::lock_guard guard(wm.lock);
     return wm.cursor;
-}
-
-TVX_EXPORT BOOL WINAPI DestroyCursor(HCURSOR cursor) {
-    return cursor != nullptr;
-}
-TVX_EXPORT BOOL WINAPI DestroyIcon(HICON icon) {
-    return icon != nullptr;
-}
-
-TVX_EXPORT BOOL WINAPI GetCursorPos(LPPOINT point) {
-    if (!point)
-        return FALSE;
-    auto &wm = tvx::ui::WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    *point = wm.cursorPos;
-    return TRUE;
-}
-
-TVX_EXPORT BOOL WINAPI SetCursorPos(int x, int y) {
-    auto &wm = tvx::ui::WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    wm.cursorPos = POINT{x, y};
-    return TRUE;
-}
-
-TVX_EXPORT int WINAPI ShowCursor(BOOL show) {
-    static int count = 0;
-    return show ? ++count : --count;
 }
 
 TVX_EXPORT int WINAPI GetSystemMetrics(int index) {
@@ -136,22 +102,11 @@ TVX_EXPORT int WINAPI GetSystemMetrics(int index) {
     }
 }
 
-TVX_EXPORT DWORD WINAPI GetSysColor(int index) {
-    if (index < 0 || index >= int(sizeof kColors / sizeof kColors[0]))
-        return 0;
-    return kColors[index];
-}
-
-// A brush of a system colour: a stable handle per index (the raster layer paints it as the
-// colour GetSysColor gives).
+// A brush of a system colour: a stable handle per index of the classic scheme.
 TVX_EXPORT HBRUSH WINAPI GetSysColorBrush(int index) {
     if (index < 0 || index >= int(sizeof kColors / sizeof kColors[0]))
         return nullptr;
     return reinterpret_cast<HBRUSH>(uintptr_t(0x30000 + 4 * index));
-}
-
-TVX_EXPORT UINT WINAPI GetDoubleClickTime(void) {
-    return 500;
 }
 
 } // extern "C"

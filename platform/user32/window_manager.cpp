@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tvxplat/cp1252.h"
 #include "tvxplat/ui.h"
 #include "win32/kernel32.h"
 
@@ -151,7 +150,7 @@ using namespace tvx::ui;
 
 extern "C" {
 
-TVX_EXPORT ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc) {
+static ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc) {
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc)
         return 0;
     auto &wm = WindowManager::the();
@@ -191,20 +190,6 @@ TVX_EXPORT BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
         if (w->cls == &it->second && !w->destroying)
             return FALSE; // ERROR_CLASS_HAS_WINDOWS
     wm.classes.erase(it);
-    return TRUE;
-}
-
-TVX_EXPORT BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR name, LPWNDCLASSA wc) {
-    if (!name || IS_INTRESOURCE(name) || !wc)
-        return FALSE;
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    WindowClass *c = wm.find_class(name);
-    if (!c)
-        return FALSE;
-    const auto &i = c->info;
-    *wc = WNDCLASSA{i.style, i.lpfnWndProc, i.cbClsExtra,    i.cbWndExtra,   i.hInstance,
-                    i.hIcon, i.hCursor,     i.hbrBackground, i.lpszMenuName, name};
     return TRUE;
 }
 
@@ -283,14 +268,6 @@ TVX_EXPORT HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
     return h;
 }
 
-TVX_EXPORT HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName,
-                                       DWORD style, int x, int y, int width, int height,
-                                       HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    std::string cls = tvx::cp1252::narrow(className), name = tvx::cp1252::narrow(windowName);
-    return CreateWindowExA(exStyle, cls.c_str(), windowName ? name.c_str() : nullptr, style, x, y,
-                           width, height, parent, menu, instance, param);
-}
-
 TVX_EXPORT BOOL WINAPI DestroyWindow(HWND hwnd) {
     auto &wm = WindowManager::the();
     {
@@ -329,23 +306,7 @@ TVX_EXPORT BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
     return FALSE;
 }
 
-TVX_EXPORT HWND WINAPI SetParent(HWND hwnd, HWND parent) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w)
-        return nullptr;
-    HWND old = w->parent;
-    if (Window *p = wm.find(old))
-        p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd),
-                          p->children.end());
-    w->parent = parent;
-    if (Window *p = wm.find(parent))
-        p->children.push_back(hwnd);
-    return old;
-}
-
-TVX_EXPORT HWND WINAPI GetWindow(HWND hwnd, UINT relation) {
+HWND WINAPI GetWindow(HWND hwnd, UINT relation) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     Window *w = wm.find(hwnd);
@@ -500,7 +461,7 @@ TVX_EXPORT LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
     return LONG(SetWindowLongPtrA(hwnd, index, value));
 }
 
-TVX_EXPORT ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index) {
+static ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     Window *w = wm.find(hwnd);
@@ -531,7 +492,7 @@ TVX_EXPORT ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index) {
     }
 }
 
-TVX_EXPORT ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+static ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     Window *w = wm.find(hwnd);
@@ -564,14 +525,11 @@ TVX_EXPORT ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR valu
     return old;
 }
 
-TVX_EXPORT DWORD WINAPI GetClassLongA(HWND hwnd, int index) {
-    return DWORD(GetClassLongPtrA(hwnd, index));
-}
 TVX_EXPORT DWORD WINAPI SetClassLongA(HWND hwnd, int index, LONG value) {
     return DWORD(SetClassLongPtrA(hwnd, index, value));
 }
 
-TVX_EXPORT BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
+BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     Window *w = wm.find(hwnd);
@@ -581,7 +539,7 @@ TVX_EXPORT BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
     return TRUE;
 }
 
-TVX_EXPORT HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
+HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     Window *w = wm.find(hwnd);
@@ -592,29 +550,16 @@ TVX_EXPORT HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
     return it == w->props.end() ? nullptr : it->second;
 }
 
-TVX_EXPORT HANDLE WINAPI RemovePropA(HWND hwnd, LPCSTR name) {
-    HANDLE old = GetPropA(hwnd, name);
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    if (Window *w = wm.find(hwnd); w && name)
-        w->props.erase(IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : fold(name));
-    return old;
-}
-
-TVX_EXPORT BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
     if (!IsWindow(hwnd))
         return FALSE;
     return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != FALSE;
 }
 
-TVX_EXPORT int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size) {
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size) {
     if (!text || size <= 0 || !IsWindow(hwnd))
         return 0;
     return int(SendMessageA(hwnd, WM_GETTEXT, WPARAM(size), reinterpret_cast<LPARAM>(text)));
-}
-
-TVX_EXPORT int WINAPI GetWindowTextLengthA(HWND hwnd) {
-    return int(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 TVX_EXPORT BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
@@ -801,33 +746,10 @@ TVX_EXPORT HWND WINAPI SetFocus(HWND hwnd) {
     return old;
 }
 
-TVX_EXPORT HWND WINAPI GetFocus(void) {
+HWND WINAPI GetFocus(void) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     return wm.focus;
-}
-
-TVX_EXPORT HWND WINAPI GetActiveWindow(void) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    return wm.active;
-}
-
-TVX_EXPORT HWND WINAPI SetActiveWindow(HWND hwnd) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    HWND old = wm.active;
-    if (!hwnd || wm.find(hwnd))
-        wm.active = hwnd;
-    return old;
-}
-
-TVX_EXPORT HWND WINAPI GetForegroundWindow(void) {
-    return GetActiveWindow();
-}
-TVX_EXPORT BOOL WINAPI SetForegroundWindow(HWND hwnd) {
-    SetActiveWindow(hwnd);
-    return IsWindow(hwnd);
 }
 
 TVX_EXPORT HWND WINAPI SetCapture(HWND hwnd) {

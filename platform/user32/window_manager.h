@@ -53,7 +53,6 @@ struct Window {
     std::vector<HWND> children; // in z-order, first on top
     HANDLE font = nullptr;
     bool destroying = false;
-    SCROLLINFO scroll[2]{};
     std::unique_ptr<ControlState> control;
     std::unique_ptr<DialogState> dialog;
 };
@@ -130,7 +129,7 @@ template <class T> T *control_state(HWND h) {
     if (!w->control)
         w->control = std::make_unique<T>();
     return static_cast<T *>(w->control.get());
-}
+} // extern "C"
 DialogState *dialog_state(HWND h);
 // Runs a modal loop until the dialog ends; returns its result.
 INT_PTR run_modal_loop(HWND dialog);
@@ -138,3 +137,18 @@ INT_PTR run_modal_loop(HWND dialog);
 LRESULT copy_text(const std::string &text, WPARAM size, LPARAM buffer);
 
 } // namespace tvx::ui
+
+// Calls the built-in controls and dialogs make of each other that no module outside this
+// library makes: they keep their Windows names but are not exported.
+extern "C" {
+HWND WINAPI GetFocus(void);
+HWND WINAPI GetWindow(HWND hwnd, UINT relation);
+BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
+HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name);
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text);
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size);
+void WINAPI PostQuitMessage(int code);
+SHORT WINAPI GetKeyState(int key);
+BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg);
+HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+} // extern "C"
