@@ -419,6 +419,18 @@ TVX_EXPORT DWORD WINAPI GetFileAttributesA(LPCSTR name) {
     return attributes;
 }
 
+TVX_EXPORT BOOL WINAPI SetFileAttributesA(LPCSTR name, DWORD attributes) {
+    if (!name)
+        return fail(ERROR_INVALID_PARAMETER);
+    std::string path = native_path(name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return fail(win32_error_from_errno(errno));
+    mode_t mode = st.st_mode & 07777;
+    mode = (attributes & FILE_ATTRIBUTE_READONLY) ? mode & ~mode_t(0222) : mode | S_IWUSR;
+    return ::chmod(path.c_str(), mode) == 0 ? TRUE : fail(win32_error_from_errno(errno));
+}
+
 TVX_EXPORT BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
     if (!name)
         return fail(ERROR_INVALID_PARAMETER);
