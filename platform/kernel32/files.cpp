@@ -233,6 +233,8 @@ TVX_EXPORT BOOL WINAPI ReadFile(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD r
         return FALSE;
     if (!reads(file->access))
         return fail(ERROR_ACCESS_DENIED);
+    if (TvxFaultShouldFail(TVX_FAULT_FILE_READ))
+        return fail(ERROR_READ_FAULT);
     DWORD done = 0;
     while (done < toRead) {
         ssize_t n = ::read(file->fd, static_cast<char *>(buffer) + done, toRead - done);
