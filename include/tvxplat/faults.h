@@ -1,4 +1,5 @@
-// Fault injection for tests: the platform's allocations, writes and dialogs can be made to fail.
+// Fault injection for tests: the platform's allocations, reads, writes and dialogs can be made to
+// fail.
 // A deliverable never sees whether it runs under a test.
 #pragma once
 
@@ -15,6 +16,7 @@ enum TvxFaultKind {
     TVX_FAULT_FONT_CREATE,      // creating a font
     TVX_FAULT_FILE_MOVE,        // MoveFile / MoveFileEx
     TVX_FAULT_GLOBAL_LOCK,      // GlobalLock
+    TVX_FAULT_FILE_READ,        // ReadFile and everything that reads through it
     TVX_FAULT_KIND_COUNT
 };
 

@@ -1,21 +1,23 @@
 // The registry: a hierarchical, case-insensitive store of keys and typed values, kept in the
 // platform root and saved after every change through a temporary file and a rename. A failed
-// save leaves the old store on disk and in memory.
+// save leaves the old store on disk and in memory; a store file that cannot be read or parsed
+// makes every call fail with ERROR_BADDB and is never written over.
 #include <fcntl.h>
-#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "registry_store.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/registry.h"
 #include "tvxplat/root.h"
@@ -24,56 +26,49 @@
 
 namespace {
 
-std::string fold(std::string s) {
-    for (auto &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-struct Value {
-    std::string name;
-    DWORD type = REG_NONE;
-    std::vector<uint8_t> data;
-};
-
-struct Key {
-    std::string name;
-    std::map<std::string, std::unique_ptr<Key>> children; // by folded name: enumeration order
-    std::map<std::string, Value> values;                  // by folded name
-};
+using tvx::registry::fold;
+using tvx::registry::Key;
+using tvx::registry::Value;
 
 struct OpenKey {
     std::vector<std::string> path; // root name first, then folded components
     REGSAM access;
 };
 
-const char *kRoots[] = {"HKCR", "HKCU", "HKLM", "HKU"};
-
-std::string escape(const std::string &s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x21 || c == '%' || c >= 0x7F) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
+// A descriptor closed when it goes out of scope.
+struct Descriptor {
+    const int fd;
+    explicit Descriptor(int f) : fd(f) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
     }
-    return out;
-}
+};
 
-std::string unescape(const std::string &s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += s[i];
-        }
+// The bytes of the store file: empty when there is none; nothing when it cannot be read (no
+// permission, not a regular file, an I/O error), so that it is never taken for an empty store.
+std::optional<std::string> read_store_file(const std::string &file) {
+    // Non-blocking, so that a pipe in the file's place cannot hold the open.
+    Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.fd < 0)
+        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    struct stat st;
+    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(in.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(buf, size_t(n));
     }
-    return out;
 }
 
 class Registry {
@@ -85,22 +80,25 @@ public:
 
     std::recursive_mutex lock;
 
-    // Reloads when the platform root changed.
-    void sync() {
-        if (generation_ == TvxRootGeneration() && root_)
-            return;
-        generation_ = TvxRootGeneration();
-        file_ = std::string(TvxGetRoot()) + "/registry.dat";
-        load();
+    // Loads the store when the platform root changed. ERROR_BADDB while the store file cannot
+    // be read or parsed: nothing is read from it or written over it then.
+    LONG ready() {
+        if (!loaded_ || generation_ != TvxRootGeneration()) {
+            generation_ = TvxRootGeneration();
+            file_ = std::string(TvxGetRoot()) + "/registry.dat";
+            load();
+            loaded_ = true;
+        }
+        return root_ ? ERROR_SUCCESS : ERROR_BADDB;
     }
 
     const std::string &file() {
-        sync();
+        ready();
         return file_;
     }
 
+    // The key at a path of a ready store, or null.
     Key *find(const std::vector<std::string> &path) {
-        sync();
         Key *k = root_.get();
         for (const auto &part : path) {
             auto it = k->children.find(part);
@@ -111,17 +109,20 @@ public:
         return k;
     }
 
-    // Makes the missing keys of a path, named as written in `names`.
+    // Makes the missing keys of a path of a ready store, named as written in `names`.
     Key *make(const std::vector<std::string> &path, const std::vector<std::string> &names) {
-        sync();
-        return make_keys(path, names);
+        return tvx::registry::make_keys(*root_, path, names);
     }
 
-    // Saves the store; on failure the last saved store comes back into memory.
+    // Saves the store; on failure the last saved store comes back into memory, from the bytes
+    // it was saved (or loaded) as rather than from the disk.
     LONG commit() {
-        if (save())
+        std::string bytes = tvx::registry::write_store(*root_);
+        if (save(bytes)) {
+            saved_ = std::move(bytes);
             return ERROR_SUCCESS;
-        load();
+        }
+        root_ = tvx::registry::parse_store(saved_);
         return ERROR_CANTWRITE;
     }
 
@@ -130,77 +131,17 @@ public:
 
 private:
     void load() {
-        root_ = std::make_unique<Key>();
-        for (const char *r : kRoots) {
-            root_->children[r] = std::make_unique<Key>();
-            root_->children[r]->name = r;
-        }
-        std::ifstream in(file_, std::ios::binary);
-        std::string line;
-        Key *current = nullptr;
-        while (std::getline(in, line)) {
-            if (line.size() < 2)
-                continue;
-            std::istringstream words(line.substr(2));
-            if (line[0] == 'K') {
-                std::string encoded;
-                words >> encoded;
-                std::vector<std::string> parts, names;
-                std::string path = unescape(encoded), part;
-                std::istringstream split(path);
-                while (std::getline(split, part, '\\'))
-                    if (!part.empty()) {
-                        names.push_back(part);
-                        parts.push_back(parts.empty() ? part : fold(part));
-                    }
-                current = parts.empty() ? nullptr : make_keys(parts, names);
-            } else if (line[0] == 'V' && current) {
-                std::string name, hex;
-                DWORD type = 0;
-                words >> name >> type >> hex;
-                Value v;
-                v.name = name == "@" ? "" : unescape(name);
-                v.type = type;
-                for (size_t i = 0; i + 1 < hex.size(); i += 2)
-                    v.data.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-                current->values[fold(v.name)] = std::move(v);
-            }
-        }
+        root_.reset();
+        saved_.clear();
+        auto bytes = read_store_file(file_);
+        if (!bytes)
+            return;
+        root_ = tvx::registry::parse_store(*bytes);
+        if (root_)
+            saved_ = std::move(*bytes);
     }
 
-    Key *make_keys(const std::vector<std::string> &path, const std::vector<std::string> &names) {
-        Key *k = root_.get();
-        for (size_t i = 0; i < path.size(); ++i) {
-            auto &slot = k->children[path[i]];
-            if (!slot) {
-                slot = std::make_unique<Key>();
-                slot->name = names[i];
-            }
-            k = slot.get();
-        }
-        return k;
-    }
-
-    static void write_key(std::string &out, const std::string &path, const Key &k) {
-        out += "K " + escape(path) + "\n";
-        for (auto &[folded, v] : k.values) {
-            out += "V " + (v.name.empty() ? std::string("@") : escape(v.name)) + " " +
-                   std::to_string(v.type) + " ";
-            char buf[3];
-            for (uint8_t b : v.data) {
-                std::snprintf(buf, sizeof buf, "%02X", b);
-                out += buf;
-            }
-            out += "\n";
-        }
-        for (auto &[folded, c] : k.children)
-            write_key(out, path + "\\" + c->name, *c);
-    }
-
-    bool save() {
-        std::string out;
-        for (auto &[name, k] : root_->children)
-            write_key(out, k->name, *k);
+    bool save(const std::string &out) {
         if (TvxFaultShouldFail(TVX_FAULT_REGISTRY_WRITE))
             return false;
         std::string temp = file_ + ".tmp";
@@ -216,9 +157,11 @@ private:
         return true;
     }
 
+    bool loaded_ = false;
     uint32_t generation_ = 0;
     std::string file_;
-    std::unique_ptr<Key> root_;
+    std::unique_ptr<Key> root_; // null while the store file cannot be read or parsed
+    std::string saved_;         // the store as last loaded or saved
 };
 
 struct HandleTable {
@@ -253,21 +196,23 @@ const OpenKey *open_key(HKEY key, OpenKey &scratch) {
     return it == t.open.end() ? nullptr : &it->second;
 }
 
-// Splits a subkey into folded parts and their names as written.
-bool split(const char *subKey, std::vector<std::string> &parts, std::vector<std::string> &names) {
+// Splits a subkey into folded parts and their names as written. A name over the documented
+// limit is refused with ERROR_INVALID_PARAMETER: the calls document no code of their own for
+// it, and the name is a bad argument, not a damaged key (ERROR_BADKEY).
+LONG split(const char *subKey, std::vector<std::string> &parts, std::vector<std::string> &names) {
     if (!subKey)
-        return true;
+        return ERROR_SUCCESS;
     std::string s = subKey, part;
     std::istringstream in(s);
     while (std::getline(in, part, '\\')) {
         if (part.empty())
             continue;
-        if (part.size() > 255)
-            return false;
+        if (!tvx::registry::key_name_fits(part))
+            return ERROR_INVALID_PARAMETER;
         names.push_back(part);
         parts.push_back(fold(part));
     }
-    return true;
+    return ERROR_SUCCESS;
 }
 
 std::string display(const std::vector<std::string> &path) {
@@ -334,8 +279,11 @@ LONG resolve(HKEY key, LPCSTR subKey, std::vector<std::string> &path,
     if (!base)
         return ERROR_INVALID_HANDLE;
     std::vector<std::string> parts, names;
-    if (!split(subKey, parts, names))
-        return ERROR_BADKEY;
+    if (LONG err = split(subKey, parts, names))
+        return err;
+    // The path holds its root's name, then at most the documented depth of keys.
+    if (base->path.size() - 1 + parts.size() > tvx::registry::kMaxKeyDepth)
+        return ERROR_INVALID_PARAMETER;
     path = base->path;
     path.insert(path.end(), parts.begin(), parts.end());
     shown = base->path;
@@ -385,6 +333,8 @@ TVX_EXPORT LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM sam,
     *result = nullptr;
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
+    if (LONG err = r.ready())
+        return err;
     std::vector<std::string> path, shown;
     if (LONG err = resolve(key, subKey, path, shown))
         return err;
@@ -403,6 +353,8 @@ TVX_EXPORT LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DW
     *result = nullptr;
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
+    if (LONG err = r.ready())
+        return err;
     std::vector<std::string> path, shown;
     if (LONG err = resolve(key, subKey, path, shown))
         return err;
@@ -438,6 +390,8 @@ TVX_EXPORT LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD 
                                         LPDWORD size) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
+    if (LONG err = r.ready())
+        return err;
     const OpenKey *k;
     LONG error;
     Key *node = node_of(key, &k, &error);
@@ -453,6 +407,8 @@ TVX_EXPORT LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, 
                                       DWORD size) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
+    if (LONG err = r.ready())
+        return err;
     OpenKey scratch;
     const OpenKey *k = open_key(key, scratch);
     if (!k)
@@ -508,12 +464,18 @@ TVX_EXPORT LONG WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR 
 TVX_EXPORT LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
+    if (LONG err = r.ready())
+        return err;
     OpenKey scratch;
     const OpenKey *k = open_key(key, scratch);
     if (!k)
         return ERROR_INVALID_HANDLE;
     std::vector<std::string> parts, names;
-    if (!subKey || !split(subKey, parts, names) || parts.empty())
+    if (!subKey)
+        return ERROR_BADKEY;
+    if (LONG err = split(subKey, parts, names))
+        return err;
+    if (parts.empty())
         return ERROR_BADKEY;
     std::vector<std::string> path = k->path;
     path.insert(path.end(), parts.begin(), parts.end());
@@ -533,6 +495,8 @@ TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD 
                                      LPSTR, LPDWORD, PFILETIME) {
     auto &r = Registry::the();
     std::lock_guard guard(r.lock);
+    if (LONG err = r.ready())
+        return err;
     const OpenKey *k;
     LONG error;
     Key *node = node_of(key, &k, &error);

@@ -52,8 +52,12 @@ struct FileObject : KernelObject {
     }
 };
 
-bool reads(DWORD access) { return access & (GENERIC_READ | GENERIC_ALL); }
-bool writes(DWORD access) { return access & (GENERIC_WRITE | GENERIC_ALL); }
+bool reads(DWORD access) {
+    return access & (GENERIC_READ | GENERIC_ALL);
+}
+bool writes(DWORD access) {
+    return access & (GENERIC_WRITE | GENERIC_ALL);
+}
 
 // True when a new opening of (dev, ino) with this access and share mode conflicts with an
 // opening already made.
@@ -131,9 +135,8 @@ using namespace tvx;
 
 extern "C" {
 
-TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
-                                     LPSECURITY_ATTRIBUTES, DWORD creation, DWORD,
-                                     HANDLE templateFile) {
+TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
+                                     DWORD creation, DWORD, HANDLE templateFile) {
     if (!name || !*name) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -141,7 +144,8 @@ TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
     std::string path = native_path(name);
     struct stat st;
     bool existed = ::stat(path.c_str(), &st) == 0;
-    if (existed && S_ISDIR(st.st_mode)) {
+    // Only regular files are opened: a folder, a pipe or a device is refused as a folder is.
+    if (existed && !S_ISREG(st.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
@@ -149,7 +153,9 @@ TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
         SetLastError(ERROR_SHARING_VIOLATION);
         return INVALID_HANDLE_VALUE;
     }
-    int flags = O_CLOEXEC;
+    // Non-blocking until the descriptor is known to be a regular file: a pipe put in the file's
+    // place after the check above must not hold the open.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (reads(access) && writes(access))
         flags |= O_RDWR;
     else if (writes(access))
@@ -193,6 +199,12 @@ TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : win32_error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
     if (templateMode && !existed)
         ::fchmod(fd, *templateMode);
     auto file = std::make_shared<FileObject>();
@@ -200,7 +212,6 @@ TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
     file->path = path;
     file->access = access;
     file->share = share;
-    ::fstat(fd, &st);
     file->dev = st.st_dev;
     file->ino = st.st_ino;
     {
@@ -214,8 +225,7 @@ TVX_EXPORT HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share,
     return HandleTable::the().add(file);
 }
 
-TVX_EXPORT BOOL WINAPI ReadFile(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD read,
-                                LPOVERLAPPED) {
+TVX_EXPORT BOOL WINAPI ReadFile(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED) {
     if (read)
         *read = 0;
     auto file = file_of(h);
@@ -223,6 +233,8 @@ TVX_EXPORT BOOL WINAPI ReadFile(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD r
         return FALSE;
     if (!reads(file->access))
         return fail(ERROR_ACCESS_DENIED);
+    if (TvxFaultShouldFail(TVX_FAULT_FILE_READ))
+        return fail(ERROR_READ_FAULT);
     DWORD done = 0;
     while (done < toRead) {
         ssize_t n = ::read(file->fd, static_cast<char *>(buffer) + done, toRead - done);
@@ -279,8 +291,8 @@ TVX_EXPORT BOOL WINAPI WriteFile(HANDLE h, LPCVOID buffer, DWORD toWrite, LPDWOR
     return TRUE;
 }
 
-TVX_EXPORT BOOL WINAPI SetFilePointerEx(HANDLE h, LARGE_INTEGER distance,
-                                        PLARGE_INTEGER newPointer, DWORD method) {
+TVX_EXPORT BOOL WINAPI SetFilePointerEx(HANDLE h, LARGE_INTEGER distance, PLARGE_INTEGER newPointer,
+                                        DWORD method) {
     auto file = file_of(h);
     if (!file)
         return FALSE;
@@ -298,8 +310,7 @@ TVX_EXPORT BOOL WINAPI SetFilePointerEx(HANDLE h, LARGE_INTEGER distance,
     return TRUE;
 }
 
-TVX_EXPORT DWORD WINAPI SetFilePointer(HANDLE h, LONG distance, PLONG distanceHigh,
-                                       DWORD method) {
+TVX_EXPORT DWORD WINAPI SetFilePointer(HANDLE h, LONG distance, PLONG distanceHigh, DWORD method) {
     LARGE_INTEGER d, out;
     d.QuadPart = distanceHigh ? (int64_t(*distanceHigh) << 32) | uint32_t(distance) : distance;
     if (!SetFilePointerEx(h, d, &out, method))
@@ -374,15 +385,17 @@ TVX_EXPORT BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
     return TRUE;
 }
 
-TVX_EXPORT BOOL WINAPI MoveFileA(LPCSTR from, LPCSTR to) { return MoveFileExA(from, to, 0); }
+TVX_EXPORT BOOL WINAPI MoveFileA(LPCSTR from, LPCSTR to) {
+    return MoveFileExA(from, to, 0);
+}
 
 TVX_EXPORT BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
-    HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+    HANDLE in =
+        CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (in == INVALID_HANDLE_VALUE)
         return FALSE;
-    HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, failIfExists ? CREATE_NEW : CREATE_ALWAYS,
-                             0, nullptr);
+    HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, nullptr,
+                             failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
         DWORD err = GetLastError();
         CloseHandle(in);

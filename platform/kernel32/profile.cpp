@@ -1,12 +1,18 @@
 // Private profile (ini) files with the platform's rules: case-insensitive names, values trimmed
 // and unquoted, buffers truncated and terminated, deletion by null key or value. A write
-// rewrites the whole file through a temporary file and a rename, so a failure never leaves a
-// half-written file.
+// rewrites the whole file through a temporary file of its own and a rename, so a failure never
+// leaves a half-written file; writes to one file take turns, so none loses another's keys; and a
+// file that exists but cannot be read is never replaced.
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +36,38 @@ bool same_name(const std::string &a, const std::string &b) {
     return ::strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
+// A file handle closed when it goes out of scope.
+struct OwnedFile {
+    const HANDLE handle;
+    explicit OwnedFile(HANDLE h) : handle(h) {}
+    OwnedFile(const OwnedFile &) = delete;
+    OwnedFile &operator=(const OwnedFile &) = delete;
+    ~OwnedFile() {
+        if (open())
+            CloseHandle(handle);
+    }
+    bool open() const { return handle != INVALID_HANDLE_VALUE; }
+};
+
+// One lock per ini file written in this process, by native path, kept for the process: a write
+// reads the whole file, changes it and renames a new one over it, so two at once would lose one
+// of the changes.
+class IniWriteLocks {
+public:
+    static std::mutex &of(const std::string &nativeFile) {
+        static IniWriteLocks locks;
+        std::lock_guard guard(locks.lock_);
+        auto &slot = locks.files_[nativeFile];
+        if (!slot)
+            slot = std::make_unique<std::mutex>();
+        return *slot;
+    }
+
+private:
+    std::mutex lock_;
+    std::map<std::string, std::unique_ptr<std::mutex>> files_;
+};
+
 struct IniLine {
     enum Kind { Section, Key, Other } kind;
     std::string text; // the raw line for Other
@@ -40,6 +78,10 @@ struct IniLine {
 class IniFile {
 public:
     explicit IniFile(const char *file) : name_(file_name(file)) { load(); }
+
+    // NO_ERROR when the file was read whole or does not exist; else why it could not be read,
+    // and then it must not be saved over.
+    DWORD load_error() const { return loadError_; }
 
     static std::string file_name(const char *file) {
         std::string f = file ? file : "win.ini";
@@ -133,19 +175,6 @@ public:
         lines_.insert(lines_.begin() + long(lastKey + 1), {IniLine::Key, {}, key, value});
     }
 
-    void replace_section(const std::string &section, const std::vector<std::string> &entries) {
-        size_t h = find_section(section);
-        if (h == std::string::npos) {
-            lines_.push_back({IniLine::Section, {}, section, {}});
-            h = lines_.size() - 1;
-        }
-        auto [b, e] = body(h);
-        lines_.erase(lines_.begin() + long(b), lines_.begin() + long(e));
-        size_t at = b;
-        for (const auto &entry : entries)
-            lines_.insert(lines_.begin() + long(at++), parse(entry));
-    }
-
     bool save() const {
         std::string out;
         for (const auto &l : lines_) {
@@ -169,7 +198,10 @@ private:
         std::string t = trim(raw);
         if (!t.empty() && t[0] == '[') {
             size_t close = t.find(']');
-            return {IniLine::Section, raw, trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)), {}};
+            return {IniLine::Section,
+                    raw,
+                    trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)),
+                    {}};
         }
         size_t eq = t.find('=');
         if (t.empty() || t[0] == ';' || eq == std::string::npos)
@@ -177,17 +209,28 @@ private:
         return {IniLine::Key, raw, trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
     }
 
+    // Only a missing file reads as empty; any other failure to open or read it is kept.
     void load() {
-        HANDLE h = CreateFileA(name_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
+        OwnedFile in(CreateFileA(name_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!in.open()) {
+            DWORD err = GetLastError();
+            if (err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND)
+                loadError_ = err ? err : ERROR_READ_FAULT;
             return;
+        }
         std::string data;
         char buf[8192];
-        DWORD n = 0;
-        while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0)
+        for (DWORD n = 0;;) {
+            if (!ReadFile(in.handle, buf, sizeof buf, &n, nullptr)) {
+                DWORD err = GetLastError();
+                loadError_ = err ? err : ERROR_READ_FAULT;
+                return;
+            }
+            if (n == 0)
+                break;
             data.append(buf, n);
-        CloseHandle(h);
+        }
         size_t i = 0;
         while (i < data.size()) {
             size_t j = data.find('\n', i);
@@ -201,17 +244,34 @@ private:
         }
     }
 
+    // Makes a temporary beside the target, with a name no other write uses, and opens it for
+    // writing; INVALID_HANDLE_VALUE when none can be made.
+    static HANDLE new_temporary(const std::string &target, std::string &temp) {
+        static std::atomic<unsigned> serial{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temp = target + ".~" + std::to_string(::getpid()) + "-" +
+                   std::to_string(serial.fetch_add(1));
+            HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+                return h;
+        }
+        return INVALID_HANDLE_VALUE;
+    }
+
     static bool write_atomically(const std::string &target, const std::string &content) {
-        std::string temp = target + ".~tmp";
-        HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return false;
-        DWORD written = 0;
-        bool ok = content.empty() ||
-                  (WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr) &&
-                   written == content.size());
-        DWORD err = GetLastError();
-        CloseHandle(h);
+        std::string temp;
+        bool ok;
+        DWORD err;
+        {
+            OwnedFile out(new_temporary(target, temp));
+            if (!out.open())
+                return false;
+            DWORD written = 0;
+            ok = content.empty() ||
+                 (WriteFile(out.handle, content.data(), DWORD(content.size()), &written, nullptr) &&
+                  written == content.size());
+            err = GetLastError();
+        }
         if (ok && MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
             return true;
         err = ok ? GetLastError() : err;
@@ -222,7 +282,23 @@ private:
 
     std::string name_;
     std::vector<IniLine> lines_;
+    DWORD loadError_ = NO_ERROR;
 };
+
+// Runs one change of an ini file while no other write of this process changes it: reads the
+// file, changes it and saves it. A file that exists but cannot be read fails the write and is
+// left as it is.
+template <class Change> BOOL change_ini_file(LPCSTR file, Change change) {
+    std::string name = IniFile::file_name(file);
+    std::lock_guard guard(IniWriteLocks::of(native_path(name)));
+    IniFile ini(name.c_str());
+    if (DWORD err = ini.load_error()) {
+        SetLastError(err);
+        return FALSE;
+    }
+    change(ini);
+    return ini.save() ? TRUE : FALSE;
+}
 
 std::string unquote(const std::string &v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -265,7 +341,9 @@ DWORD copy_list(const std::vector<std::string> &items, char *out, DWORD size) {
     return pos;
 }
 
-bool has_line_break(const char *s) { return s && std::strpbrk(s, "\r\n"); }
+bool has_line_break(const char *s) {
+    return s && std::strpbrk(s, "\r\n");
+}
 
 } // namespace
 } // namespace tvx
@@ -274,8 +352,8 @@ using namespace tvx;
 
 extern "C" {
 
-TVX_EXPORT DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def,
-                                                 LPSTR out, DWORD size, LPCSTR file) {
+TVX_EXPORT DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
+                                                 DWORD size, LPCSTR file) {
     IniFile ini(file);
     if (!section)
         return copy_list(ini.section_names(), out, size);
@@ -333,14 +411,14 @@ TVX_EXPORT BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LP
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    IniFile ini(file);
-    if (!key)
-        ini.delete_section(section);
-    else if (!value)
-        ini.delete_key(section, key);
-    else
-        ini.set(trim(section), trim(key), value);
-    return ini.save() ? TRUE : FALSE;
+    return change_ini_file(file, [&](IniFile &ini) {
+        if (!key)
+            ini.delete_section(section);
+        else if (!value)
+            ini.delete_key(section, key);
+        else
+            ini.set(trim(section), trim(key), value);
+    });
 }
 
 TVX_EXPORT DWORD WINAPI GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,

@@ -1,5 +1,6 @@
 // kernel32: path mapping, global memory, files, find-file and MulDiv.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
@@ -224,6 +225,37 @@ TEST_F(Files, ANewFileTakesItsTemplatesPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(native("C:\\kept.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0664u) << "an existing file keeps its own permissions";
+}
+
+TEST_F(Files, RefusesPipesAndDevicesWithoutBlocking) {
+    std::string pipe = native("C:\\drawing.ovx");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        DWORD access, creation;
+    } cases[] = {
+        {"C:\\drawing.ovx", GENERIC_READ, OPEN_EXISTING},
+        {"C:\\drawing.ovx", GENERIC_WRITE, OPEN_EXISTING},
+        {"C:\\drawing.ovx", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
+        {"C:\\drawing.ovx", GENERIC_WRITE, CREATE_ALWAYS},
+        {"C:\\drawing.ovx", GENERIC_WRITE, TRUNCATE_EXISTING},
+        {pipe, GENERIC_READ, OPEN_EXISTING},
+        {"/dev/zero", GENERIC_READ, OPEN_EXISTING},
+    };
+    ::alarm(20); // an open that blocks ends the test as a failure instead of hanging it
+    for (const auto &c : cases) {
+        SetLastError(0);
+        HANDLE h = CreateFileA(c.path.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, c.creation, 0, nullptr);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE) << c.path << " " << c.access << " " << c.creation;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << c.path;
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
+    ::alarm(0);
+    struct stat st;
+    ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
 }
 
 TEST_F(Files, FindFileMatchesWildcardsIgnoringCase) {

@@ -1,4 +1,8 @@
-// mmio: RIFF chunks written, ascended (size patched, odd sizes padded) and descended.
+// mmio: RIFF chunks written, ascended (size patched, odd sizes padded) and descended; what is
+// not a regular file is refused.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "tvxplat/testing.h"
@@ -94,6 +98,19 @@ TEST_F(Mmio, OpenReportsMissingFiles) {
     char name[] = "C:\\none.riff";
     EXPECT_EQ(mmioOpen(name, &info, MMIO_READ), nullptr);
     EXPECT_EQ(info.wErrorRet, UINT(MMIOERR_FILENOTFOUND));
+}
+
+TEST_F(Mmio, OpeningANamedPipeIsRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(native("C:\\link.ovx").c_str(), 0644), 0);
+    char name[] = "C:\\link.ovx";
+    ::alarm(20); // an open that blocks ends the test as a failure instead of hanging it
+    for (DWORD flags :
+         {DWORD(MMIO_READ), DWORD(MMIO_READ | MMIO_ALLOCBUF), DWORD(MMIO_READWRITE)}) {
+        MMIOINFO info{};
+        EXPECT_EQ(mmioOpen(name, &info, flags), nullptr) << flags;
+        EXPECT_EQ(info.wErrorRet, UINT(MMIOERR_ACCESSDENIED)) << flags;
+    }
+    ::alarm(0);
 }
 
 } // namespace

@@ -1,6 +1,13 @@
-// Private profile files: the platform's rules for reading, truncating, deleting and writing.
+// Private profile files: the platform's rules for reading, truncating, deleting and writing,
+// files that cannot be read, and writes from several threads at once.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tvxplat/testing.h"
 #include "win32/windows.h"
@@ -107,7 +114,90 @@ TEST_F(Profile, RefusesLineBreaksAndKeepsTheFileOnAFailedWrite) {
     TvxFaultFailNth(TVX_FAULT_FILE_WRITE, 1, FALSE);
     EXPECT_FALSE(WritePrivateProfileStringA("Fonts", "Plain", "Changed", kFile));
     EXPECT_EQ(read_file(kFile), before);
-    EXPECT_EQ(list_folder(root() + "/c"), (std::vector<std::string>{"Program Files", "WINDOWS", "test.ini"}));
+    EXPECT_EQ(list_folder(root() + "/c"),
+              (std::vector<std::string>{"Program Files", "WINDOWS", "test.ini"}));
+}
+
+TEST_F(Profile, AWriteToAFileThatCannotBeReadFailsAndKeepsIt) {
+    std::string longText = "[Fonts]\r\n";
+    for (int i = 0; longText.size() < 40000; ++i)
+        longText += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+    write_file("C:\\long.ini", longText);
+    ASSERT_EQ(::mkdir(native("C:\\folder.ini").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(native("C:\\pipe.ini").c_str(), 0644), 0);
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    struct Case {
+        const char *name;
+        const char *file;
+        DWORD error;
+        std::function<void()> damage, repair;
+        bool rootReadsIt;
+    } cases[] = {
+        {"no read permission", kFile, ERROR_ACCESS_DENIED,
+         [&] { ::chmod(native(kFile).c_str(), 0200); },
+         [&] { ::chmod(native(kFile).c_str(), 0644); }, true},
+        {"open elsewhere without read sharing", kFile, ERROR_SHARING_VIOLATION,
+         [&] { holder = CreateFileA(kFile, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr); },
+         [&] { CloseHandle(holder); }, false},
+        {"read error mid-file", "C:\\long.ini", ERROR_READ_FAULT,
+         [] { TvxFaultFailNth(TVX_FAULT_FILE_READ, 3, FALSE); },
+         [] { TvxFaultFailNth(TVX_FAULT_FILE_READ, 0, FALSE); }, false},
+        {"a folder in its place", "C:\\folder.ini", ERROR_ACCESS_DENIED, [] {}, [] {}, false},
+        {"a pipe in its place", "C:\\pipe.ini", ERROR_ACCESS_DENIED, [] {}, [] {}, false},
+    };
+    ::alarm(20); // an open that blocks ends the test as a failure instead of hanging it
+    for (const auto &c : cases) {
+        if (c.rootReadsIt && ::geteuid() == 0)
+            continue; // root reads the file anyway
+        std::vector<std::string> folder = list_folder(root() + "/c");
+        struct stat st;
+        bool regular = ::stat(native(c.file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        std::string before = regular ? read_file(c.file) : "";
+        c.damage();
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileStringA("Fonts", "Plain", "Changed", c.file)) << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+        c.repair();
+        EXPECT_EQ(list_folder(root() + "/c"), folder) << c.name << ": nothing made beside it";
+        if (regular) {
+            EXPECT_EQ(read_file(c.file), before) << c.name;
+        }
+    }
+    ::alarm(0);
+    EXPECT_TRUE(WritePrivateProfileStringA("Fonts", "Plain", "Changed", kFile))
+        << "readable again, the file takes writes";
+    EXPECT_EQ(get("Fonts", "Number"), "42") << "and keeps its other keys";
+}
+
+TEST_F(Profile, WritesFromSeveralThreadsAllLand) {
+    constexpr int kThreads = 4, kKeys = 40;
+    const char *file = "C:\\shared.ini";
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([&, t] {
+            for (int k = 0; k < kKeys; ++k) {
+                std::string key = "t" + std::to_string(t) + "k" + std::to_string(k);
+                if (!WritePrivateProfileStringA("Keys", key.c_str(), key.c_str(), file))
+                    ++failures[t];
+            }
+        });
+    for (auto &w : writers)
+        w.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(failures[t], 0) << "thread " << t;
+    char value[32];
+    int missing = 0;
+    for (int t = 0; t < kThreads; ++t)
+        for (int k = 0; k < kKeys; ++k) {
+            std::string key = "t" + std::to_string(t) + "k" + std::to_string(k);
+            GetPrivateProfileStringA("Keys", key.c_str(), "", value, sizeof value, file);
+            missing += key != value;
+        }
+    EXPECT_EQ(missing, 0) << "of " << kThreads * kKeys << " keys written";
+    EXPECT_EQ(list_folder(root() + "/c"),
+              (std::vector<std::string>{"Program Files", "WINDOWS", "shared.ini", "test.ini"}))
+        << "no temporary left";
 }
 
 TEST_F(Profile, BareNamesLiveInTheWindowsFolder) {
