@@ -17,6 +17,8 @@
 #include FT_ADVANCES_H
 
 #include "afm.h"
+#include "face_source.h"
+#include "regular_file.h"
 #include "sfnt_tables.h"
 
 namespace tvx::fonts {
@@ -318,11 +320,15 @@ std::vector<std::shared_ptr<const FaceInfo>> read_font_file(FT_Library library,
     std::vector<std::shared_ptr<const FaceInfo>> faces;
     if (ends_with_icase(path, ".afm") || ends_with_icase(path, ".pfm"))
         return faces;
+    auto source = FontFileSource::open(path);
+    if (!source)
+        return faces;
     FT_Long count = 1;
     for (FT_Long index = 0; index < count; ++index) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(library, path.c_str(), index, &face) != 0)
+        OpenFace opened = source->open_face(library, index);
+        if (!opened)
             break;
+        FT_Face face = opened.get();
         count = face->num_faces;
         std::shared_ptr<FaceInfo> info;
         const char *format = FT_Get_Font_Format(face);
@@ -332,7 +338,6 @@ std::vector<std::shared_ptr<const FaceInfo>> read_font_file(FT_Library library,
             else if (std::strcmp(format, "Type 1") == 0)
                 info = read_type1_face(face, path, int(index));
         }
-        FT_Done_Face(face);
         if (info)
             faces.push_back(std::move(info));
     }
