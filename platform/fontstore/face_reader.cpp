@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include FT_TRUETYPE_TAGS_H
@@ -272,14 +271,7 @@ bool ends_with_icase(const std::string &s, const char *suffix) {
 } // namespace
 
 std::string read_small_file(const std::string &path, size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::string bytes;
-    bytes.resize(limit);
-    in.read(bytes.data(), std::streamsize(limit));
-    bytes.resize(size_t(in.gcount()));
-    return bytes;
+    return read_contents(open_regular_file(path), limit);
 }
 
 std::string find_metrics_file(const std::string &fontPath) {
@@ -293,8 +285,12 @@ std::string find_metrics_file(const std::string &fontPath) {
         return {};
     std::string found;
     while (dirent *entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, wanted.c_str()) == 0) {
-            found = folder + "/" + entry->d_name;
+        if (::strcasecmp(entry->d_name, wanted.c_str()) != 0)
+            continue;
+        // Only a regular file is taken: a pipe of that name would block every reader.
+        std::string candidate = folder + "/" + entry->d_name;
+        if (is_regular_file(candidate)) {
+            found = std::move(candidate);
             break;
         }
     }
@@ -342,6 +338,17 @@ std::vector<std::shared_ptr<const FaceInfo>> read_font_file(FT_Library library,
             faces.push_back(std::move(info));
     }
     return faces;
+}
+
+void attach_metrics(FT_Face face, const std::string &metricsPath) {
+    std::string bytes = read_small_file(metricsPath, kMetricsFileLimit);
+    if (bytes.empty())
+        return;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = reinterpret_cast<const FT_Byte *>(bytes.data());
+    args.memory_size = FT_Long(bytes.size());
+    FT_Attach_Stream(face, &args);
 }
 
 std::vector<GlyphKern> read_metrics_kerning(FT_Face face, const std::string &metricsPath) {

@@ -158,7 +158,7 @@ struct FontStore::Private {
         if (!face)
             return nullptr;
         if (info.format == OutlineFormat::Type1 && !info.metrics_path.empty())
-            FT_Attach_File(face.get(), info.metrics_path.c_str());
+            attach_metrics(face.get(), info.metrics_path);
         select_charmap(face.get(), info);
         auto owner = find_owner(info);
         open_faces.push_front(LockedFace::Slot{owner, std::move(face)});
