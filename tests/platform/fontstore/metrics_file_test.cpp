@@ -1,5 +1,5 @@
 // A Type 1 font's metrics file as the store reads it: a named pipe in its place neither blocks the
-// scan nor the face.
+// scan nor the face, and numbers in it that are not finite leave the font's own values.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -48,6 +50,13 @@ std::shared_ptr<const FaceInfo> face_of(const std::string &path) {
         if (face->path == path)
             return face;
     return nullptr;
+}
+
+std::string text_of(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 class MetricsFileTest : public tvx::testing::PlatformTest {
@@ -97,6 +106,33 @@ TEST_F(MetricsFileTest, APipeInPlaceOfTheMetricsFileBlocksNeitherTheScanNorTheFa
         << "opening the face waited on the pipe";
     EXPECT_TRUE(opened);
     EXPECT_EQ(pairs, 0u);
+}
+
+TEST_F(MetricsFileTest, NumbersThatAreNotFiniteLeaveTheFontsOwnValues) {
+    // The font without a metrics file beside it gives its own values.
+    std::string bare = root() + "/bare.t1";
+    std::filesystem::copy_file(std::string(kNimbusSans) + ".t1", bare);
+    auto bare_faces = FontStore::the().parse_file(bare);
+    ASSERT_EQ(bare_faces.size(), 1u);
+    std::shared_ptr<const FaceInfo> own = bare_faces[0];
+
+    std::string font = install_type1("NimbusSans-Regular");
+    std::string afm = text_of(std::string(kNimbusSans) + ".afm");
+    afm = std::regex_replace(afm, std::regex("\nItalicAngle [^\r\n]*"), "\nItalicAngle nan");
+    afm = std::regex_replace(afm, std::regex("\nAscender [^\r\n]*"), "\nAscender nan");
+    afm = std::regex_replace(afm, std::regex("\nDescender [^\r\n]*"), "\nDescender -inf");
+    write_file(fonts_ + "/NimbusSans-Regular.afm", afm);
+    FontStore::the().reload();
+
+    std::shared_ptr<const FaceInfo> face = face_of(font);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->metrics_path, fonts_ + "/NimbusSans-Regular.afm");
+    EXPECT_FALSE(face->italic);
+    EXPECT_EQ(face->subfamily, u"Regular");
+    EXPECT_EQ(face->hhea_ascender, own->hhea_ascender);
+    EXPECT_EQ(face->hhea_descender, own->hhea_descender);
+    // The rest of the file still counts.
+    EXPECT_FALSE(FontStore::the().kerning(*face)->empty());
 }
 
 } // namespace
