@@ -4,10 +4,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace tvx::fonts::afm {
 namespace {
+
+// Metrics and kerning values are font units of a 1000-unit em; anything beyond this is damage.
+constexpr double kMetricLimit = 1e6;
+// An italic angle is a slant from the vertical, at most a right angle either way.
+constexpr double kItalicAngleLimit = 90;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -28,23 +34,22 @@ std::string_view next_word(std::string_view &s) {
     return word;
 }
 
-std::optional<int> to_int(std::string_view s) {
-    s = trim(s);
-    // Some files write metrics with a fraction; the integer part is kept.
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || ptr == s.data() || value < -1e6 || value > 1e6)
-        return std::nullopt;
-    return int(value);
-}
-
-std::optional<double> to_double(std::string_view s) {
+// A number within [-limit, limit]; a value that is not finite or out of range counts as missing.
+std::optional<double> to_double(std::string_view s, double limit) {
     s = trim(s);
     double value = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || ptr == s.data())
+    if (ec != std::errc() || ptr == s.data() || !std::isfinite(value) || std::fabs(value) > limit)
         return std::nullopt;
     return value;
+}
+
+std::optional<int> to_int(std::string_view s) {
+    // Some files write metrics with a fraction; the integer part is kept.
+    auto value = to_double(s, kMetricLimit);
+    if (!value)
+        return std::nullopt;
+    return int(*value);
 }
 
 bool iequals(std::string_view a, std::string_view b) {
@@ -94,7 +99,7 @@ std::optional<Metrics> read(std::string_view text) {
         else if (key == "EncodingScheme")
             m.encoding_scheme = value;
         else if (key == "ItalicAngle")
-            m.italic_angle = to_double(value).value_or(0);
+            m.italic_angle = to_double(value, kItalicAngleLimit).value_or(0);
         else if (key == "IsFixedPitch")
             m.fixed_pitch = iequals(trim(value), "true");
         else if (key == "Ascender")

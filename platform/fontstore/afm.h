@@ -1,6 +1,6 @@
 // A reader of Adobe font metrics (.afm) files: the global names, the style fields and the kerning
-// pairs that the font store keeps for a Type 1 face. Unknown keys are skipped; numbers that do
-// not parse leave their field unset.
+// pairs that the font store keeps for a Type 1 face. Unknown keys are skipped; a number that does
+// not parse, is not finite or is out of its field's range leaves its field unset.
 #pragma once
 
 #include <optional>

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include FT_TRUETYPE_TAGS_H
@@ -17,6 +16,8 @@
 #include FT_ADVANCES_H
 
 #include "afm.h"
+#include "face_source.h"
+#include "regular_file.h"
 #include "sfnt_tables.h"
 
 namespace tvx::fonts {
@@ -270,14 +271,7 @@ bool ends_with_icase(const std::string &s, const char *suffix) {
 } // namespace
 
 std::string read_small_file(const std::string &path, size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::string bytes;
-    bytes.resize(limit);
-    in.read(bytes.data(), std::streamsize(limit));
-    bytes.resize(size_t(in.gcount()));
-    return bytes;
+    return read_contents(open_regular_file(path), limit);
 }
 
 std::string find_metrics_file(const std::string &fontPath) {
@@ -291,8 +285,12 @@ std::string find_metrics_file(const std::string &fontPath) {
         return {};
     std::string found;
     while (dirent *entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, wanted.c_str()) == 0) {
-            found = folder + "/" + entry->d_name;
+        if (::strcasecmp(entry->d_name, wanted.c_str()) != 0)
+            continue;
+        // Only a regular file is taken: a pipe of that name would block every reader.
+        std::string candidate = folder + "/" + entry->d_name;
+        if (is_regular_file(candidate)) {
+            found = std::move(candidate);
             break;
         }
     }
@@ -318,11 +316,15 @@ std::vector<std::shared_ptr<const FaceInfo>> read_font_file(FT_Library library,
     std::vector<std::shared_ptr<const FaceInfo>> faces;
     if (ends_with_icase(path, ".afm") || ends_with_icase(path, ".pfm"))
         return faces;
+    auto source = FontFileSource::open(path);
+    if (!source)
+        return faces;
     FT_Long count = 1;
     for (FT_Long index = 0; index < count; ++index) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(library, path.c_str(), index, &face) != 0)
+        OpenFace opened = source->open_face(library, index);
+        if (!opened)
             break;
+        FT_Face face = opened.get();
         count = face->num_faces;
         std::shared_ptr<FaceInfo> info;
         const char *format = FT_Get_Font_Format(face);
@@ -332,11 +334,21 @@ std::vector<std::shared_ptr<const FaceInfo>> read_font_file(FT_Library library,
             else if (std::strcmp(format, "Type 1") == 0)
                 info = read_type1_face(face, path, int(index));
         }
-        FT_Done_Face(face);
         if (info)
             faces.push_back(std::move(info));
     }
     return faces;
+}
+
+void attach_metrics(FT_Face face, const std::string &metricsPath) {
+    std::string bytes = read_small_file(metricsPath, kMetricsFileLimit);
+    if (bytes.empty())
+        return;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = reinterpret_cast<const FT_Byte *>(bytes.data());
+    args.memory_size = FT_Long(bytes.size());
+    FT_Attach_Stream(face, &args);
 }
 
 std::vector<GlyphKern> read_metrics_kerning(FT_Face face, const std::string &metricsPath) {

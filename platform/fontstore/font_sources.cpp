@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "regular_file.h"
 #include "tvxplat/root.h"
 #include "win32/kernel32.h"
 
@@ -27,11 +27,6 @@ bool is_font_file_name(const char *name) {
             return true;
     }
     return false;
-}
-
-bool is_regular_file(const std::string &path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Folders that belong to the user rather than to the machine.

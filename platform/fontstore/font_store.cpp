@@ -2,8 +2,6 @@
 // files, the FreeType handles and the table and kerning caches.
 #include "tvxplat/fontstore.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <list>
 #include <map>
@@ -12,7 +10,9 @@
 #include "face_reader.h"
 
 #include FT_TRUETYPE_TABLES_H
+#include "face_source.h"
 #include "font_sources.h"
+#include "regular_file.h"
 #include "sfnt_tables.h"
 #include "tvxplat/root.h"
 
@@ -21,19 +21,6 @@ namespace {
 
 // FreeType handles kept open at once; the least recently used unlocked one is closed first.
 constexpr size_t kOpenFaceLimit = 48;
-
-struct FileStamp {
-    int64_t size = -1;
-    int64_t mtime_ns = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-FileStamp stamp_of(const std::string &path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    return {int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
 
 struct ParsedFile {
     FileStamp stamp;
@@ -65,7 +52,7 @@ std::string key_of(const FaceInfo &f) {
 
 struct LockedFace::Slot {
     std::shared_ptr<const FaceInfo> info;
-    FT_Face face = nullptr;
+    OpenFace face;
     long width = -1;
     long height = -1;
     int users = 0;
@@ -114,12 +101,8 @@ struct FontStore::Private {
             kerning.erase(key);
             for (auto t = tables.begin(); t != tables.end();)
                 t = t->first.first == key ? tables.erase(t) : std::next(t);
-            open_faces.remove_if([&](const LockedFace::Slot &s) {
-                if (s.info != face || s.users > 0)
-                    return false;
-                FT_Done_Face(s.face);
-                return true;
-            });
+            open_faces.remove_if(
+                [&](const LockedFace::Slot &s) { return s.info == face && s.users == 0; });
         }
     }
 
@@ -170,14 +153,15 @@ struct FontStore::Private {
             open_faces.splice(open_faces.begin(), open_faces, found);
             return &open_faces.front();
         }
-        FT_Face face = nullptr;
-        if (FT_New_Face(library, info.path.c_str(), info.index, &face) != 0)
+        auto source = FontFileSource::open(info.path);
+        OpenFace face = source ? source->open_face(library, info.index) : OpenFace();
+        if (!face)
             return nullptr;
         if (info.format == OutlineFormat::Type1 && !info.metrics_path.empty())
-            FT_Attach_File(face, info.metrics_path.c_str());
-        select_charmap(face, info);
+            attach_metrics(face.get(), info.metrics_path);
+        select_charmap(face.get(), info);
         auto owner = find_owner(info);
-        open_faces.push_front(LockedFace::Slot{owner, face});
+        open_faces.push_front(LockedFace::Slot{owner, std::move(face)});
         evict_over_limit();
         return &open_faces.front();
     }
@@ -199,14 +183,13 @@ struct FontStore::Private {
                                        [](const LockedFace::Slot &s) { return s.users == 0; });
             if (victim == open_faces.rend())
                 return;
-            FT_Done_Face(victim->face);
             open_faces.erase(std::next(victim).base());
         }
     }
 };
 
 LockedFace::LockedFace(std::unique_lock<std::recursive_mutex> lock, Slot *slot)
-    : lock_(std::move(lock)), face_(slot->face), slot_(slot) {
+    : lock_(std::move(lock)), face_(slot->face.get()), slot_(slot) {
     ++slot_->users;
 }
 
@@ -258,8 +241,6 @@ FontStore::FontStore() : p_(std::make_unique<Private>()) {
 }
 
 FontStore::~FontStore() {
-    for (auto &slot : p_->open_faces)
-        FT_Done_Face(slot.face);
     p_->open_faces.clear();
     if (p_->library)
         FT_Done_FreeType(p_->library);
