@@ -1,6 +1,8 @@
 // Reads the parts of an Adobe font metrics file that the font store keeps.
 #include "afm.h"
 
+#include "tvxplat/ascii_case.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -52,13 +54,6 @@ std::optional<int> to_int(std::string_view s) {
     return int(*value);
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 void read_kern_line(std::string_view key, std::string_view rest, Metrics &m) {
     std::string_view left = next_word(rest), right = next_word(rest);
     auto value = to_int(next_word(rest));
@@ -101,7 +96,7 @@ std::optional<Metrics> read(std::string_view text) {
         else if (key == "ItalicAngle")
             m.italic_angle = to_double(value, kItalicAngleLimit).value_or(0);
         else if (key == "IsFixedPitch")
-            m.fixed_pitch = iequals(trim(value), "true");
+            m.fixed_pitch = ascii::iequals(trim(value), "true");
         else if (key == "Ascender")
             m.ascender = to_int(value);
         else if (key == "Descender")
@@ -133,7 +128,7 @@ int weight_class(std::string_view weight) {
         if (c != ' ' && c != '-')
             compact += c;
     for (const auto &e : kWeights)
-        if (iequals(compact, e.name))
+        if (ascii::iequals(compact, e.name))
             return e.weight;
     return 400;
 }

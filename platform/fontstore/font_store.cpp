@@ -14,6 +14,7 @@
 #include "font_sources.h"
 #include "regular_file.h"
 #include "sfnt_tables.h"
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/root.h"
 
 namespace tvx::fonts {
@@ -27,18 +28,10 @@ struct ParsedFile {
     std::vector<std::shared_ptr<const FaceInfo>> faces;
 };
 
-std::u16string fold(const std::u16string &s) {
-    std::u16string out = s;
-    for (auto &c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-    return out;
-}
-
 // One face of a kind, family and style is kept once.
 std::u16string identity_of(const FaceInfo &f) {
     std::u16string key = f.format == OutlineFormat::TrueType ? u"T|" : u"1|";
-    key += fold(f.family) + u"|" + fold(f.subfamily) + u"|";
+    key += ascii::folded(f.family) + u"|" + ascii::folded(f.subfamily) + u"|";
     key += char16_t(f.weight);
     key += f.italic ? u'i' : u'r';
     return key;
