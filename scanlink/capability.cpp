@@ -9,6 +9,8 @@
 #include "result_codes.h"
 
 using namespace twn;
+using tvx::GlobalBlock;
+using tvx::LockedBlock;
 
 namespace {
 

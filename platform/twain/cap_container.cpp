@@ -3,6 +3,7 @@
 
 #include "units.h"
 #include "win32/bytes.h"
+#include "win32/global_block.h"
 
 namespace tvx::twain {
 
@@ -109,24 +110,6 @@ size_t container_bytes(const CapContainer &c) {
     return 0;
 }
 
-class LockedBlock {
-public:
-    explicit LockedBlock(HGLOBAL block) : block_(block) {
-        data_ = block ? static_cast<uint8_t *>(GlobalLock(block)) : nullptr;
-    }
-    ~LockedBlock() {
-        if (data_)
-            GlobalUnlock(block_);
-    }
-    LockedBlock(const LockedBlock &) = delete;
-    LockedBlock &operator=(const LockedBlock &) = delete;
-    uint8_t *data() const { return data_; }
-
-private:
-    HGLOBAL block_;
-    uint8_t *data_;
-};
-
 std::optional<CapContainer> read_list(const uint8_t *p, size_t size, CapContainer c) {
     size_t header = c.conType == TWON_ARRAY ? kArrayHeader : kEnumerationHeader;
     if (size < header)
@@ -222,7 +205,7 @@ std::optional<CapContainer> read_container(TW_UINT16 conType, HGLOBAL block) {
         return std::nullopt;
     size_t size = GlobalSize(block);
     LockedBlock locked(block);
-    const uint8_t *p = locked.data();
+    const uint8_t *p = locked.as<uint8_t>();
     if (!p)
         return std::nullopt;
     CapContainer c;
@@ -261,15 +244,13 @@ HGLOBAL write_container(const CapContainer &c) {
     size_t size = container_bytes(c);
     if (!size)
         return nullptr;
-    HGLOBAL block = GlobalAlloc(GHND, size);
+    GlobalBlock block = GlobalBlock::allocate(GHND, size);
     if (!block)
         return nullptr;
-    LockedBlock locked(block);
-    uint8_t *p = locked.data();
-    if (!p) {
-        GlobalFree(block);
+    LockedBlock locked(block.get());
+    uint8_t *p = locked.as<uint8_t>();
+    if (!p)
         return nullptr;
-    }
     bytes::put_u16(p, c.itemType);
     size_t item = item_bytes(c.itemType);
     switch (c.conType) {
@@ -296,7 +277,7 @@ HGLOBAL write_container(const CapContainer &c) {
         break;
     }
     }
-    return block;
+    return block.release();
 }
 
 } // namespace tvx::twain
