@@ -39,7 +39,7 @@ struct Sample {
 };
 
 Sample sample(TW_UINT16 kind, TW_UINT16 type) {
-    TW_UINT32 s = twn::ItemSize(type);
+    TW_UINT32 s = tvx::twain::item_size(type);
     ContainerBytes c;
     c.u16(type);
     switch (kind) {
