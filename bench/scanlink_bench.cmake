@@ -1,1 +1,1 @@
-target_link_libraries(scanlink_bench PRIVATE scanlink_core)
+target_link_libraries(scanlink_bench PRIVATE scanlink_objects)

@@ -1,1 +1,1 @@
-target_link_libraries(texmill_bench PRIVATE texmill_internal)
+target_link_libraries(texmill_bench PRIVATE texmill_objects)

@@ -27,6 +27,19 @@ function(tvx_shared_library name)
   endif()
 endfunction()
 
+# A module's code compiled once, as the object library <module>_objects. The module's shared
+# library or program links it, and so do the tests, fuzz targets, benchmarks and demo that reach
+# the module's insides in-process. Its users see include/, the source root (headers as
+# "<module>/<file>.h"), the INCLUDES folders, and the LINKS libraries.
+function(tvx_module_objects module)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;LINKS" ${ARGN})
+  set(target ${module}_objects)
+  add_library(${target} OBJECT ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}
+                                              ${ARG_INCLUDES})
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+endfunction()
+
 # Adds a test that compares the exported (defined, dynamic) names of a shared library
 # with the list in `listfile`, one name per line ('#' starts a comment).
 function(tvx_check_exports target listfile)

@@ -1,6 +1,6 @@
 add_dependencies(tvxdemo cdlaunch) # the cdlaunch step runs the program
 target_link_libraries(tvxdemo PRIVATE hrefbox mfc tvxutl com)
-target_link_libraries(tvxdemo PRIVATE scanlink_core)
+target_link_libraries(tvxdemo PRIVATE scanlink_objects)
 find_package(PNG REQUIRED)
 target_link_libraries(tvxdemo PRIVATE texmill PNG::PNG)
 target_sources(tvxdemo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/png_file.cpp)

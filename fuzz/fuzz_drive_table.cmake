@@ -1,1 +1,1 @@
-target_link_libraries(fuzz_drive_table PRIVATE cdlaunch_core kernel32 user32)
+target_link_libraries(fuzz_drive_table PRIVATE cdlaunch_objects kernel32 user32)

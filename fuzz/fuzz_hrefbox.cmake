@@ -1,1 +1,1 @@
-target_link_libraries(fuzz_hrefbox PRIVATE hrefbox_core com)
+target_link_libraries(fuzz_hrefbox PRIVATE hrefbox_objects com)

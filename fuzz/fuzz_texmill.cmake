@@ -1,1 +1,1 @@
-target_link_libraries(fuzz_texmill PRIVATE texmill_internal)
+target_link_libraries(fuzz_texmill PRIVATE texmill_objects)

@@ -1,1 +1,1 @@
-target_link_libraries(fuzz_twain PRIVATE scanlink_core)
+target_link_libraries(fuzz_twain PRIVATE scanlink_objects)

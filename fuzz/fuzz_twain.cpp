@@ -72,8 +72,8 @@ public:
     }
 };
 
-void read_items(const twn::GlobalBlock &block) {
-    twn::LockedBlock view(block.get());
+void read_items(const tvx::GlobalBlock &block) {
+    tvx::LockedBlock view(block.get());
     auto *e = view.as<TW_ENUMERATION>();
     TW_UINT32 count = e->NumItems; // a packed field: read by value
     TW_UINT32 n = std::min<TW_UINT32>(count, 64);
@@ -92,14 +92,14 @@ void fuzz_container(Input &in) {
 
     WTwnCapability cap(source, ICAP_PIXELTYPE);
     if (cap.Get() == twn::kSuccess) {
-        twn::GlobalBlock out;
+        tvx::GlobalBlock out;
         cap.GetOneValue(out);
         if (cap.GetEnumeration(out) == twn::kSuccess)
             read_items(out);
     }
     cap.SetOneValue(TW_ONEVALUE{TWTY_UINT16, TWPT_RGB});
     if (cap.Set() == twn::kSuccess && cap.ConType() == TWON_ENUMERATION) {
-        twn::GlobalBlock out;
+        tvx::GlobalBlock out;
         if (cap.GetEnumeration(out) == twn::kSuccess)
             read_items(out);
     }

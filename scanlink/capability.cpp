@@ -9,6 +9,8 @@
 #include "result_codes.h"
 
 using namespace twn;
+using tvx::GlobalBlock;
+using tvx::LockedBlock;
 
 namespace {
 
@@ -36,7 +38,7 @@ int capability_failure(TW_UINT16 code) {
 
 // Bytes of a list container's items after its header.
 SIZE_T list_bytes(SIZE_T itemOffset, TW_UINT16 itemType, TW_UINT32 count) {
-    return itemOffset + SIZE_T(ItemSize(itemType)) * count;
+    return itemOffset + SIZE_T(tvx::twain::item_size(itemType)) * count;
 }
 
 // Copies `used` bytes of a checked container into a new block of `bytes` for a caller.

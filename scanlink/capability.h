@@ -7,9 +7,9 @@
 // containers.h); Get and Set return the internal result codes.
 #pragma once
 
-#include "global_block.h"
 #include "source_link.h"
 #include "twain/twain.h"
+#include "win32/global_block.h"
 
 class WTwnCapability {
 public:
@@ -26,7 +26,7 @@ public:
     HGLOBAL Container() const { return capability_.hContainer; }
 
     // A new zero-filled shareable 6-byte copy of a one value (item type and item).
-    int GetOneValue(twn::GlobalBlock &out) const;
+    int GetOneValue(tvx::GlobalBlock &out) const;
     // Makes the container a one value: the present container is reused when it is large
     // enough, else a 6-byte one is made.
     int SetOneValue(const TW_ONEVALUE &value);
@@ -35,7 +35,7 @@ public:
     // Makes the container a range: reused when large enough, else a 22-byte one is made.
     int SetRange(const TW_RANGE &range);
     // A new zero-filled shareable copy of an enumeration, item size x count + 16 bytes.
-    int GetEnumeration(twn::GlobalBlock &out) const;
+    int GetEnumeration(tvx::GlobalBlock &out) const;
     // Replaces the container by a copy of `enumeration`, item size x count + 16 bytes.
     int SetEnumeration(const TW_ENUMERATION *enumeration);
 

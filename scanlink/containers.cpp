@@ -10,7 +10,7 @@ namespace twn {
 namespace {
 
 std::optional<SIZE_T> block_bytes(SIZE_T header, TW_UINT16 itemType, TW_UINT32 count) {
-    uint64_t bytes = uint64_t(ItemSize(itemType)) * count + header;
+    uint64_t bytes = uint64_t(tvx::twain::item_size(itemType)) * count + header;
     if (bytes > kMaxContainerBytes)
         return std::nullopt;
     return SIZE_T(bytes);
@@ -18,38 +18,10 @@ std::optional<SIZE_T> block_bytes(SIZE_T header, TW_UINT16 itemType, TW_UINT32 c
 
 // The items of a list container end inside the block.
 bool items_fit(SIZE_T offset, TW_UINT16 itemType, TW_UINT32 count, SIZE_T blockBytes) {
-    return uint64_t(offset) + uint64_t(ItemSize(itemType)) * count <= blockBytes;
+    return uint64_t(offset) + uint64_t(tvx::twain::item_size(itemType)) * count <= blockBytes;
 }
 
 } // namespace
-
-TW_UINT32 ItemSize(TW_UINT16 itemType) {
-    switch (itemType) {
-    case TWTY_INT8:
-    case TWTY_UINT8:
-        return 1;
-    case TWTY_INT16:
-    case TWTY_UINT16:
-    case TWTY_BOOL:
-        return 2;
-    case TWTY_INT32:
-    case TWTY_UINT32:
-    case TWTY_FIX32:
-        return 4;
-    case TWTY_FRAME:
-        return sizeof(TW_FRAME);
-    case TWTY_STR32:
-        return sizeof(TW_STR32);
-    case TWTY_STR64:
-        return sizeof(TW_STR64);
-    case TWTY_STR128:
-        return sizeof(TW_STR128);
-    case TWTY_STR255:
-        return sizeof(TW_STR255);
-    default:
-        return 0;
-    }
-}
 
 std::optional<SIZE_T> ArrayBytes(TW_UINT16 itemType, TW_UINT32 count) {
     return block_bytes(kArrayHeaderBytes, itemType, count);
@@ -89,7 +61,7 @@ int CheckContainer(TW_UINT16 conType, const void *data, SIZE_T blockBytes) {
 }
 
 std::optional<TW_UINT32> NumericItem(TW_UINT16 itemType, const TW_UINT8 *items, TW_UINT32 index) {
-    TW_UINT32 size = ItemSize(itemType);
+    TW_UINT32 size = tvx::twain::item_size(itemType);
     if (!items || size == 0 || size > 4)
         return std::nullopt;
     const TW_UINT8 *item = items + uint64_t(index) * size;

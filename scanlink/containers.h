@@ -1,11 +1,13 @@
-// The four TWAIN capability containers as blocks of bytes: item sizes, block sizes, the checks
-// that a container handed over by a data source gets before it is read, and item access.
+// The four TWAIN capability containers as blocks of bytes: block sizes (items sized as
+// twain/item_size.h has them), the checks that a container handed over by a data source gets
+// before it is read, and item access.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "twain/item_size.h"
 #include "twain/twain.h"
 
 namespace twn {
@@ -26,9 +28,6 @@ static_assert(sizeof(TW_ONEVALUE) == kOneValueBytes && sizeof(TW_RANGE) == kRang
               sizeof(TW_ENUMERATION) == kEnumerationHeaderBytes);
 static_assert(offsetof(TW_ARRAY, ItemList) == kArrayItemOffset &&
               offsetof(TW_ENUMERATION, ItemList) == kEnumerationItemOffset);
-
-// Bytes of one item of a TWTY_ type; 0 for a type TWAIN 1.x does not define.
-TW_UINT32 ItemSize(TW_UINT16 itemType);
 
 // Block sizes of an array and an enumeration of `count` items; none beyond the bound.
 std::optional<SIZE_T> ArrayBytes(TW_UINT16 itemType, TW_UINT32 count);

@@ -3,6 +3,7 @@
 
 #include "texmill/work_bitmap.h"
 #include "win32/bytes.h"
+#include "win32/global_block.h"
 
 namespace texmill {
 
@@ -65,23 +66,19 @@ LoadedBmp LoadBmpFile(const char *path) {
     if (size < kSmallestFile || size == INVALID_FILE_SIZE)
         return {};
     size -= kFileHeader;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    tvx::GlobalBlock block = tvx::GlobalBlock::allocate(GMEM_MOVEABLE, size);
     if (!block)
         return {};
-    auto *dib = static_cast<uint8_t *>(GlobalLock(block));
-    bool keep = dib && file.read(dib, size) && acceptable(dib, size);
     LoadedBmp loaded;
-    if (keep) {
+    {
+        tvx::LockedBlock locked(block.get());
+        auto *dib = locked.as<uint8_t>();
+        if (!dib || !file.read(dib, size) || !acceptable(dib, size))
+            return {};
         loaded.width = tvx::bytes::get_i32(dib + 4);
         loaded.height = tvx::bytes::get_i32(dib + 8);
     }
-    if (dib)
-        GlobalUnlock(block);
-    if (!keep) {
-        GlobalFree(block);
-        return {};
-    }
-    loaded.handle = block;
+    loaded.handle = block.release();
     return loaded;
 }
 

@@ -10,6 +10,7 @@
 #include "texmill/recipes.h"
 #include "texmill/words.h"
 #include "texmill/work_bitmap.h"
+#include "win32/global_block.h"
 
 namespace texmill {
 
@@ -30,21 +31,20 @@ std::optional<DibGeometry> usable_dib(HGLOBAL handle, const uint8_t *header) {
     return g;
 }
 
-// Locks a packed bitmap and checks it; unlocked again when it is not usable.
+// Locks a packed bitmap and checks it; unlocked again when it is not usable, else the lock
+// passes to the caller.
 struct LockedDib {
     uint8_t *header = nullptr;
     DibGeometry geometry;
 };
 std::optional<LockedDib> lock_usable(HGLOBAL handle) {
-    auto *header = static_cast<uint8_t *>(GlobalLock(handle));
-    if (!header)
+    tvx::LockedBlock locked(handle);
+    if (!locked)
         return std::nullopt;
-    auto g = usable_dib(handle, header);
-    if (!g) {
-        GlobalUnlock(handle);
+    auto g = usable_dib(handle, locked.as<uint8_t>());
+    if (!g)
         return std::nullopt;
-    }
-    return LockedDib{header, *g};
+    return LockedDib{locked.release<uint8_t>(), *g};
 }
 
 // Command 0x4001: the caller's block is replaced by the fixed file, lit and brightened.

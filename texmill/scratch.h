@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "win32/global_block.h"
 #include "win32/kernel32.h"
 
 namespace texmill {
@@ -15,30 +16,19 @@ inline constexpr uint64_t kScratchLimit = 16ull << 20;
 
 class Scratch {
 public:
-    explicit Scratch(uint64_t bytes) {
-        if (bytes > kScratchLimit)
-            return;
-        handle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(bytes));
-        if (!handle_)
-            return;
-        data_ = static_cast<uint8_t *>(GlobalLock(handle_));
-    }
-    ~Scratch() {
-        if (!handle_)
-            return;
-        if (data_)
-            GlobalUnlock(handle_);
-        GlobalFree(handle_);
-    }
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
+    explicit Scratch(uint64_t bytes)
+        : block_(bytes > kScratchLimit
+                     ? tvx::GlobalBlock()
+                     : tvx::GlobalBlock::allocate(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(bytes))),
+          lock_(block_.get()) {}
 
-    explicit operator bool() const { return data_ != nullptr; }
-    uint8_t *data() const { return data_; }
+    explicit operator bool() const { return bool(lock_); }
+    uint8_t *data() const { return lock_.as<uint8_t>(); }
 
 private:
-    HGLOBAL handle_ = nullptr;
-    uint8_t *data_ = nullptr;
+    // Declared in this order so that the lock ends before the block is freed.
+    tvx::GlobalBlock block_;
+    tvx::LockedBlock lock_;
 };
 
 } // namespace texmill

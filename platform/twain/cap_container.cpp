@@ -1,8 +1,10 @@
 // Capability containers: item codecs and the four container layouts over global blocks.
 #include "cap_container.h"
 
+#include "twain/item_size.h"
 #include "units.h"
 #include "win32/bytes.h"
+#include "win32/global_block.h"
 
 namespace tvx::twain {
 
@@ -18,6 +20,12 @@ constexpr size_t kArrayHeader = kTypeBytes + 4;
 constexpr size_t kEnumerationHeader = kTypeBytes + 12;
 constexpr size_t kRangeBytes = kTypeBytes + 5 * kSlotBytes;
 constexpr size_t kMaxItems = 1 << 20;
+
+// No capability this manager keeps holds a string, so it neither takes nor gives string items.
+bool takes_item_type(TW_UINT16 itemType) {
+    bool string = itemType >= TWTY_STR32 && itemType <= TWTY_STR255;
+    return item_size(itemType) && !string;
+}
 
 TW_FIX32 read_fix32(const uint8_t *p) {
     TW_FIX32 fix;
@@ -65,7 +73,7 @@ CapItem read_item(const uint8_t *p, TW_UINT16 itemType) {
 }
 
 void write_item(uint8_t *p, TW_UINT16 itemType, const CapItem &item) {
-    switch (item_bytes(itemType)) {
+    switch (item_size(itemType)) {
     case 1:
         p[0] = uint8_t(item.word);
         return;
@@ -88,14 +96,14 @@ void write_item(uint8_t *p, TW_UINT16 itemType, const CapItem &item) {
 }
 
 size_t slot_bytes(TW_UINT16 itemType) {
-    return std::max(kSlotBytes, item_bytes(itemType));
+    return std::max(kSlotBytes, size_t(item_size(itemType)));
 }
 
 // Bytes of a container, or 0 when it cannot be laid out.
 size_t container_bytes(const CapContainer &c) {
-    size_t item = item_bytes(c.itemType);
-    if (!item)
+    if (!takes_item_type(c.itemType))
         return 0;
+    size_t item = item_size(c.itemType);
     switch (c.conType) {
     case TWON_ONEVALUE:
         return c.items.size() == 1 ? kTypeBytes + slot_bytes(c.itemType) : 0;
@@ -109,32 +117,16 @@ size_t container_bytes(const CapContainer &c) {
     return 0;
 }
 
-class LockedBlock {
-public:
-    explicit LockedBlock(HGLOBAL block) : block_(block) {
-        data_ = block ? static_cast<uint8_t *>(GlobalLock(block)) : nullptr;
-    }
-    ~LockedBlock() {
-        if (data_)
-            GlobalUnlock(block_);
-    }
-    LockedBlock(const LockedBlock &) = delete;
-    LockedBlock &operator=(const LockedBlock &) = delete;
-    uint8_t *data() const { return data_; }
-
-private:
-    HGLOBAL block_;
-    uint8_t *data_;
-};
-
 std::optional<CapContainer> read_list(const uint8_t *p, size_t size, CapContainer c) {
     size_t header = c.conType == TWON_ARRAY ? kArrayHeader : kEnumerationHeader;
     if (size < header)
         return std::nullopt;
     c.itemType = bytes::get_u16(p);
-    size_t item = item_bytes(c.itemType);
+    if (!takes_item_type(c.itemType))
+        return std::nullopt;
+    size_t item = item_size(c.itemType);
     TW_UINT32 count = bytes::get_u32(p + 2);
-    if (!item || count > kMaxItems || count > (size - header) / item)
+    if (count > kMaxItems || count > (size - header) / item)
         return std::nullopt;
     if (c.conType == TWON_ENUMERATION) {
         c.currentIndex = bytes::get_u32(p + 6);
@@ -148,28 +140,8 @@ std::optional<CapContainer> read_list(const uint8_t *p, size_t size, CapContaine
 
 } // namespace
 
-size_t item_bytes(TW_UINT16 itemType) {
-    switch (itemType) {
-    case TWTY_INT8:
-    case TWTY_UINT8:
-        return 1;
-    case TWTY_INT16:
-    case TWTY_UINT16:
-    case TWTY_BOOL:
-        return 2;
-    case TWTY_INT32:
-    case TWTY_UINT32:
-    case TWTY_FIX32:
-        return 4;
-    case TWTY_FRAME:
-        return 16;
-    default:
-        return 0;
-    }
-}
-
 bool is_integral(TW_UINT16 itemType) {
-    return item_bytes(itemType) && itemType != TWTY_FIX32 && itemType != TWTY_FRAME;
+    return takes_item_type(itemType) && itemType != TWTY_FIX32 && itemType != TWTY_FRAME;
 }
 
 int64_t item_integer(const CapItem &item, TW_UINT16 itemType) {
@@ -222,7 +194,7 @@ std::optional<CapContainer> read_container(TW_UINT16 conType, HGLOBAL block) {
         return std::nullopt;
     size_t size = GlobalSize(block);
     LockedBlock locked(block);
-    const uint8_t *p = locked.data();
+    const uint8_t *p = locked.as<uint8_t>();
     if (!p)
         return std::nullopt;
     CapContainer c;
@@ -232,7 +204,7 @@ std::optional<CapContainer> read_container(TW_UINT16 conType, HGLOBAL block) {
         if (size < kTypeBytes)
             return std::nullopt;
         c.itemType = bytes::get_u16(p);
-        if (!item_bytes(c.itemType) || size < kTypeBytes + slot_bytes(c.itemType))
+        if (!takes_item_type(c.itemType) || size < kTypeBytes + slot_bytes(c.itemType))
             return std::nullopt;
         c.items = {read_item(p + kTypeBytes, c.itemType)};
         return c;
@@ -241,7 +213,7 @@ std::optional<CapContainer> read_container(TW_UINT16 conType, HGLOBAL block) {
         if (size < kRangeBytes)
             return std::nullopt;
         c.itemType = bytes::get_u16(p);
-        if (!item_bytes(c.itemType) || item_bytes(c.itemType) > kSlotBytes)
+        if (!takes_item_type(c.itemType) || item_size(c.itemType) > kSlotBytes)
             return std::nullopt;
         auto value = [&](int i) {
             return read_item(p + kTypeBytes + i * kSlotBytes, c.itemType).word;
@@ -261,17 +233,15 @@ HGLOBAL write_container(const CapContainer &c) {
     size_t size = container_bytes(c);
     if (!size)
         return nullptr;
-    HGLOBAL block = GlobalAlloc(GHND, size);
+    GlobalBlock block = GlobalBlock::allocate(GHND, size);
     if (!block)
         return nullptr;
-    LockedBlock locked(block);
-    uint8_t *p = locked.data();
-    if (!p) {
-        GlobalFree(block);
+    LockedBlock locked(block.get());
+    uint8_t *p = locked.as<uint8_t>();
+    if (!p)
         return nullptr;
-    }
     bytes::put_u16(p, c.itemType);
-    size_t item = item_bytes(c.itemType);
+    size_t item = item_size(c.itemType);
     switch (c.conType) {
     case TWON_ONEVALUE:
         write_item(p + kTypeBytes, c.itemType, c.items[0]);
@@ -296,7 +266,7 @@ HGLOBAL write_container(const CapContainer &c) {
         break;
     }
     }
-    return block;
+    return block.release();
 }
 
 } // namespace tvx::twain

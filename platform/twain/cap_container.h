@@ -32,9 +32,7 @@ struct CapContainer {
     CapRange range;             // range
 };
 
-// Bytes of one item in an array or enumeration: 1, 2 or 4 for the numeric types, 16 for a
-// frame; 0 for the string types and unknown ones, which this manager neither takes nor gives.
-size_t item_bytes(TW_UINT16 itemType);
+// The integer item types (TWTY_BOOL among them): not FIX32, a frame, a string or an unknown one.
 bool is_integral(TW_UINT16 itemType);
 
 // The value of an integral item (signed types as signed), of a FIX32 item as a real number.

@@ -6,6 +6,7 @@
 
 #include "events.h"
 #include "units.h"
+#include "win32/global_block.h"
 #include "win32/kernel32.h"
 #include "win32/winuser.h"
 
@@ -39,30 +40,27 @@ ChoiceModel held_choice(std::vector<int64_t> offered, int64_t &value, int64_t po
 // the strip is written.
 class StripBuffer {
 public:
-    explicit StripBuffer(const TW_MEMORY &memory) {
+    explicit StripBuffer(const TW_MEMORY &memory) : lock_(handle_of(memory)) {
         if (!memory.TheMem)
             return;
         if (memory.Flags & TWMF_HANDLE) {
-            handle_ = static_cast<HGLOBAL>(memory.TheMem);
-            data_ = static_cast<uint8_t *>(GlobalLock(handle_));
-            size_ = data_ ? std::min<size_t>(memory.Length, GlobalSize(handle_)) : 0;
+            data_ = lock_.as<uint8_t>();
+            size_ = data_ ? std::min<size_t>(memory.Length, GlobalSize(memory.TheMem)) : 0;
         } else if (memory.Flags & TWMF_POINTER) {
             data_ = static_cast<uint8_t *>(memory.TheMem);
             size_ = memory.Length;
         }
     }
-    ~StripBuffer() {
-        if (handle_ && data_)
-            GlobalUnlock(handle_);
-    }
-    StripBuffer(const StripBuffer &) = delete;
-    StripBuffer &operator=(const StripBuffer &) = delete;
 
     uint8_t *data() const { return data_; }
     size_t size() const { return size_; }
 
 private:
-    HGLOBAL handle_ = nullptr;
+    static HGLOBAL handle_of(const TW_MEMORY &memory) {
+        return memory.Flags & TWMF_HANDLE ? static_cast<HGLOBAL>(memory.TheMem) : nullptr;
+    }
+
+    LockedBlock lock_;
     uint8_t *data_ = nullptr;
     size_t size_ = 0;
 };

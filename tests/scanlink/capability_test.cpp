@@ -13,8 +13,8 @@
 
 namespace {
 
+using tvx::GlobalBlock;
 using tvx::testing::PlatformTest;
-using twn::GlobalBlock;
 
 constexpr TW_UINT16 kCap = ICAP_PIXELTYPE;
 
@@ -39,7 +39,7 @@ struct Sample {
 };
 
 Sample sample(TW_UINT16 kind, TW_UINT16 type) {
-    TW_UINT32 s = twn::ItemSize(type);
+    TW_UINT32 s = tvx::twain::item_size(type);
     ContainerBytes c;
     c.u16(type);
     switch (kind) {
@@ -187,7 +187,7 @@ TEST_F(Capability, OneValueCopyIsASixByteBlockTheCallerOwns) {
         ASSERT_EQ(cap.GetOneValue(out), twn::kSuccess);
         EXPECT_EQ(out.size(), 6u);
         EXPECT_EQ(GlobalFlags(out.get()) & GMEM_MOVEABLE, 0u) << "a shareable fixed block";
-        twn::LockedBlock view(out.get());
+        tvx::LockedBlock view(out.get());
         EXPECT_EQ(TW_UINT16(view.as<TW_ONEVALUE>()->ItemType), TWTY_INT16);
         EXPECT_EQ(TW_UINT32(view.as<TW_ONEVALUE>()->Item), 0xFFFFu);
         EXPECT_EQ(TvxGlobalLiveBlocks(), before + 1);
@@ -330,7 +330,7 @@ TEST_F(Capability, CheckStatusLeavesTheSourcesOwnValue) {
     ASSERT_EQ(cap.Set(), twn::kSuccess);
     GlobalBlock out;
     ASSERT_EQ(cap.GetOneValue(out), twn::kSuccess);
-    EXPECT_EQ(TW_UINT32(twn::LockedBlock(out.get()).as<TW_ONEVALUE>()->Item), TW_UINT32(TWPT_GRAY));
+    EXPECT_EQ(TW_UINT32(tvx::LockedBlock(out.get()).as<TW_ONEVALUE>()->Item), TW_UINT32(TWPT_GRAY));
 }
 
 // ---- containers that fail the checks
@@ -392,7 +392,7 @@ TEST_P(RefusedContainer, IsNotAdoptedAndTheWrapperKeepsItsValue) {
         EXPECT_EQ(cap.ConType(), TWON_ONEVALUE);
         GlobalBlock out;
         ASSERT_EQ(cap.GetOneValue(out), twn::kSuccess);
-        EXPECT_EQ(TW_UINT32(twn::LockedBlock(out.get()).as<TW_ONEVALUE>()->Item),
+        EXPECT_EQ(TW_UINT32(tvx::LockedBlock(out.get()).as<TW_ONEVALUE>()->Item),
                   TW_UINT32(TWPT_RGB));
     }
     EXPECT_EQ(TvxGlobalLiveBlocks(), before) << "the refused container is freed";

@@ -1,12 +1,12 @@
 // Owning holders for global-memory blocks: the block (freed with the holder) and a lock on it
-// (unlocked with the holder).
+// (unlocked with the holder). Either can let go of what it holds with release().
 #pragma once
 
 #include <utility>
 
 #include "win32/kernel32.h"
 
-namespace twn {
+namespace tvx {
 
 class GlobalBlock {
 public:
@@ -53,10 +53,14 @@ public:
     explicit operator bool() const { return data_ != nullptr; }
     void *data() const { return data_; }
     template <typename T> T *as() const { return static_cast<T *>(data_); }
+    // The block stays locked and the holder forgets it: whoever takes the pointer unlocks.
+    template <typename T = void> T *release() {
+        return static_cast<T *>(std::exchange(data_, nullptr));
+    }
 
 private:
     HGLOBAL handle_;
     void *data_;
 };
 
-} // namespace twn
+} // namespace tvx
