@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "registry_store.h"
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/registry.h"
 #include "tvxplat/root.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using tvx::registry::fold;
+using tvx::ascii::folded;
 using tvx::registry::Key;
 using tvx::registry::Value;
 
@@ -176,7 +177,7 @@ LONG split(const char *subKey, std::vector<std::string> &parts, std::vector<std:
         if (!tvx::registry::key_name_fits(part))
             return ERROR_INVALID_PARAMETER;
         names.push_back(part);
-        parts.push_back(fold(part));
+        parts.push_back(folded(part));
     }
     return ERROR_SUCCESS;
 }
@@ -385,7 +386,7 @@ private:
     bool denied(const std::vector<std::string> &path, bool write) const {
         if (denied_path_.empty() || (!write && !denied_all_))
             return false;
-        std::string p = fold(display(path)), d = fold(denied_path_);
+        std::string p = folded(display(path)), d = folded(denied_path_);
         return p.compare(0, d.size(), d) == 0 && (p.size() == d.size() || p[d.size()] == '\\');
     }
 
@@ -468,7 +469,7 @@ TVX_EXPORT LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD 
                                         LPDWORD size) {
     return Registry::the().with_key(key, nullptr, {Access::Read}, [&](Found &found) -> LONG {
         const auto &values = found.key().values;
-        auto it = values.find(fold(name ? name : ""));
+        auto it = values.find(folded(name ? name : ""));
         if (it == values.end())
             return ERROR_FILE_NOT_FOUND;
         return copy_data(it->second, type, data, size);
@@ -484,7 +485,7 @@ TVX_EXPORT LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, 
         v.name = name ? name : "";
         v.type = type;
         v.data.assign(data, data + size);
-        found.key().values[fold(v.name)] = std::move(v);
+        found.key().values[folded(v.name)] = std::move(v);
         return found.commit();
     });
 }
