@@ -17,6 +17,11 @@ constexpr char16_t to_lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
+// The other way: a-z become A-Z and every other unit stays.
+constexpr char to_upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+}
+
 inline std::string folded(std::string s) {
     for (auto &c : s)
         c = to_lower(c);

@@ -11,6 +11,7 @@ extern "C" {
 TVX_EXPORT void TvxRegistryDenyAccess(const char *path, BOOL all);
 // How many key handles are open (the predefined root keys do not count).
 TVX_EXPORT size_t TvxRegistryOpenKeys(void);
-// The native path of the registry store of the current root.
+// The native path of the registry store of the current root; the text stays until the
+// thread's next call.
 TVX_EXPORT const char *TvxRegistryFile(void);
 }

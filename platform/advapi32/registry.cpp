@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "registry_store.h"
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/registry.h"
 #include "tvxplat/root.h"
@@ -26,14 +27,9 @@
 
 namespace {
 
-using tvx::registry::fold;
+using tvx::ascii::folded;
 using tvx::registry::Key;
 using tvx::registry::Value;
-
-struct OpenKey {
-    std::vector<std::string> path; // root name first, then folded components
-    REGSAM access;
-};
 
 // A descriptor closed when it goes out of scope.
 struct Descriptor {
@@ -71,15 +67,9 @@ std::optional<std::string> read_store_file(const std::string &file) {
     }
 }
 
-class Registry {
+// The store of the current platform root: the tree in memory and the file it is saved in.
+class Store {
 public:
-    static Registry &the() {
-        static Registry registry;
-        return registry;
-    }
-
-    std::recursive_mutex lock;
-
     // Loads the store when the platform root changed. ERROR_BADDB while the store file cannot
     // be read or parsed: nothing is read from it or written over it then.
     LONG ready() {
@@ -126,9 +116,6 @@ public:
         return ERROR_CANTWRITE;
     }
 
-    std::string deniedPath;
-    bool deniedAll = false;
-
 private:
     void load() {
         root_.reset();
@@ -164,15 +151,6 @@ private:
     std::string saved_;         // the store as last loaded or saved
 };
 
-struct HandleTable {
-    std::map<uintptr_t, OpenKey> open;
-    uintptr_t next = 0x1000;
-    static HandleTable &the() {
-        static HandleTable t;
-        return t;
-    }
-};
-
 const char *root_name(HKEY key) {
     if (key == HKEY_CLASSES_ROOT)
         return "HKCR";
@@ -183,17 +161,6 @@ const char *root_name(HKEY key) {
     if (key == HKEY_USERS)
         return "HKU";
     return nullptr;
-}
-
-// The path of an open or predefined key, or null.
-const OpenKey *open_key(HKEY key, OpenKey &scratch) {
-    if (const char *r = root_name(key)) {
-        scratch = {{r}, KEY_ALL_ACCESS};
-        return &scratch;
-    }
-    auto &t = HandleTable::the();
-    auto it = t.open.find(reinterpret_cast<uintptr_t>(key));
-    return it == t.open.end() ? nullptr : &it->second;
 }
 
 // Splits a subkey into folded parts and their names as written. A name over the documented
@@ -210,7 +177,7 @@ LONG split(const char *subKey, std::vector<std::string> &parts, std::vector<std:
         if (!tvx::registry::key_name_fits(part))
             return ERROR_INVALID_PARAMETER;
         names.push_back(part);
-        parts.push_back(fold(part));
+        parts.push_back(folded(part));
     }
     return ERROR_SUCCESS;
 }
@@ -222,24 +189,8 @@ std::string display(const std::vector<std::string> &path) {
     return s;
 }
 
-bool denied(const std::vector<std::string> &path, bool write) {
-    auto &r = Registry::the();
-    if (r.deniedPath.empty() || (!write && !r.deniedAll))
-        return false;
-    std::string p = fold(display(path)), d = fold(r.deniedPath);
-    return p.compare(0, d.size(), d) == 0 && (p.size() == d.size() || p[d.size()] == '\\');
-}
-
 bool writes(REGSAM sam) {
     return sam & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0xF0000);
-}
-
-HKEY add_handle(std::vector<std::string> path, REGSAM sam) {
-    auto &t = HandleTable::the();
-    uintptr_t h = t.next;
-    t.next += 4;
-    t.open[h] = {std::move(path), sam};
-    return reinterpret_cast<HKEY>(h);
 }
 
 LONG copy_data(const Value &v, LPDWORD type, LPBYTE data, LPDWORD size) {
@@ -271,79 +222,217 @@ LONG copy_name(const std::string &name, LPSTR out, LPDWORD size) {
     return ERROR_SUCCESS;
 }
 
-// The full path of `subKey` below an open or predefined key, with the names as written.
-LONG resolve(HKEY key, LPCSTR subKey, std::vector<std::string> &path,
-             std::vector<std::string> &shown) {
-    OpenKey scratch;
-    const OpenKey *base = open_key(key, scratch);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> parts, names;
-    if (LONG err = split(subKey, parts, names))
-        return err;
-    // The path holds its root's name, then at most the documented depth of keys.
-    if (base->path.size() - 1 + parts.size() > tvx::registry::kMaxKeyDepth)
-        return ERROR_INVALID_PARAMETER;
-    path = base->path;
-    path.insert(path.end(), parts.begin(), parts.end());
-    shown = base->path;
-    shown.insert(shown.end(), names.begin(), names.end());
-    return ERROR_SUCCESS;
-}
+// What a call asks of the key it names, which fixes what is checked before its logic runs.
+struct Access {
+    enum Kind {
+        Read,   // the values or subkeys of an open key: holding the handle is enough
+        Open,   // an existing subkey for `sam`: a denied right is refused once the key is found
+        Create, // a subkey, made where missing: a denied path is refused before it is looked up
+        Set,    // a value of an open key: the handle must hold KEY_SET_VALUE on a path not denied
+        Delete, // a subkey named below an open key, on a path not denied
+    } kind;
+    REGSAM sam = 0;
+};
 
-// The node of an open key, or null with the error to return.
-Key *node_of(HKEY key, const OpenKey **open, LONG *error) {
-    static thread_local OpenKey scratch;
-    *open = open_key(key, scratch);
-    if (!*open) {
-        *error = ERROR_INVALID_HANDLE;
-        return nullptr;
+// The registry of the process: the store, the open key handles and the injected denial, behind
+// one lock. Every call goes through one of its doors, which locks, finds and runs the call.
+class Registry {
+    struct Target;
+
+public:
+    static Registry &the() {
+        static Registry registry;
+        return registry;
     }
-    Key *node = Registry::the().find((*open)->path);
-    *error = node ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-    return node;
-}
+
+    // The key a call named, found under the lock and valid only while the call's logic runs.
+    class Found {
+    public:
+        Found(const Found &) = delete;
+        Found &operator=(const Found &) = delete;
+        // Whether the key is in the store: only a key that Create is to make is not.
+        bool exists() const { return node_ != nullptr; }
+        // The key, when it exists.
+        Key &key() const { return *node_; }
+        // Makes the key and the missing keys above it, named as written.
+        void make() { node_ = registry_.store_.make(target_.path, target_.shown); }
+        // Takes the key out of its parent.
+        void erase() {
+            std::vector<std::string> parent(target_.path.begin(), target_.path.end() - 1);
+            registry_.store_.find(parent)->children.erase(target_.path.back());
+            node_ = nullptr;
+        }
+        // Saves the change, or brings back the store as last saved: ERROR_CANTWRITE.
+        LONG commit() { return registry_.store_.commit(); }
+        // A new handle on the key, opened for `sam`.
+        HKEY open_handle(REGSAM sam) { return registry_.add_handle(target_.path, sam); }
+
+    private:
+        friend class Registry;
+        Found(Registry &registry, const Target &target, Key *node)
+            : registry_(registry), target_(target), node_(node) {}
+        Registry &registry_;
+        const Target &target_;
+        Key *node_;
+    };
+
+    // Runs fn(Found &) on the key `subKey` names below the open or predefined `key` (the key
+    // itself when null) once the store is ready, the path resolves and `access` is granted;
+    // otherwise the first failure: ERROR_BADDB, ERROR_INVALID_HANDLE, ERROR_BADKEY or
+    // ERROR_INVALID_PARAMETER for the path, ERROR_ACCESS_DENIED, ERROR_FILE_NOT_FOUND.
+    template <class Fn> LONG with_key(HKEY key, LPCSTR subKey, Access access, Fn fn) {
+        std::lock_guard guard(lock_);
+        if (LONG err = store_.ready())
+            return err;
+        Target target;
+        if (LONG err = resolve(key, subKey, access.kind, target))
+            return err;
+        // Opening a key is refused only once it is found; a change is refused on its path.
+        bool opens = access.kind == Access::Open;
+        if (!opens && refused(target, access))
+            return ERROR_ACCESS_DENIED;
+        Key *node = store_.find(target.path);
+        if (!node && access.kind != Access::Create)
+            return ERROR_FILE_NOT_FOUND;
+        if (opens && refused(target, access))
+            return ERROR_ACCESS_DENIED;
+        Found found(*this, target, node);
+        return fn(found);
+    }
+
+    // Closes an open key handle: ERROR_INVALID_HANDLE when it is not one.
+    LONG close(HKEY key) {
+        std::lock_guard guard(lock_);
+        return handles_.erase(reinterpret_cast<uintptr_t>(key)) ? ERROR_SUCCESS
+                                                                : ERROR_INVALID_HANDLE;
+    }
+
+    // Refuses writes at or under `path` (every access with `all`); an empty path refuses none.
+    void deny(std::string path, bool all) {
+        std::lock_guard guard(lock_);
+        denied_path_ = std::move(path);
+        denied_all_ = all;
+    }
+
+    size_t open_keys() {
+        std::lock_guard guard(lock_);
+        return handles_.size();
+    }
+
+    std::string file() {
+        std::lock_guard guard(lock_);
+        return store_.file();
+    }
+
+private:
+    struct OpenKey {
+        std::vector<std::string> path; // root name first, then folded components
+        REGSAM access;
+    };
+
+    // The full path a call named, with its names as written and the rights of the handle it
+    // was named through.
+    struct Target {
+        std::vector<std::string> path, shown;
+        REGSAM held = 0;
+    };
+
+    LONG resolve(HKEY key, LPCSTR subKey, Access::Kind kind, Target &target) const {
+        if (const char *r = root_name(key)) {
+            target.path = {r};
+            target.held = KEY_ALL_ACCESS;
+        } else {
+            auto it = handles_.find(reinterpret_cast<uintptr_t>(key));
+            if (it == handles_.end())
+                return ERROR_INVALID_HANDLE;
+            target.path = it->second.path;
+            target.held = it->second.access;
+        }
+        // A delete names a key below the open one, never the open key itself.
+        if (kind == Access::Delete && !subKey)
+            return ERROR_BADKEY;
+        std::vector<std::string> parts, names;
+        if (LONG err = split(subKey, parts, names))
+            return err;
+        if (kind == Access::Delete && parts.empty())
+            return ERROR_BADKEY;
+        // The path holds its root's name, then at most the documented depth of keys; a key to
+        // delete beyond it is simply not found.
+        if (kind != Access::Delete &&
+            target.path.size() - 1 + parts.size() > tvx::registry::kMaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
+        target.shown = target.path;
+        target.path.insert(target.path.end(), parts.begin(), parts.end());
+        target.shown.insert(target.shown.end(), names.begin(), names.end());
+        return ERROR_SUCCESS;
+    }
+
+    // Whether the handle's rights or the injected denial refuse what the call asks.
+    bool refused(const Target &target, Access access) const {
+        switch (access.kind) {
+        case Access::Read:
+            return false;
+        case Access::Open:
+            return denied(target.path, writes(access.sam));
+        case Access::Create:
+        case Access::Delete:
+            return denied(target.path, true);
+        case Access::Set:
+            return !(target.held & KEY_SET_VALUE) || denied(target.path, true);
+        }
+        return true;
+    }
+
+    bool denied(const std::vector<std::string> &path, bool write) const {
+        if (denied_path_.empty() || (!write && !denied_all_))
+            return false;
+        std::string p = folded(display(path)), d = folded(denied_path_);
+        return p.compare(0, d.size(), d) == 0 && (p.size() == d.size() || p[d.size()] == '\\');
+    }
+
+    HKEY add_handle(std::vector<std::string> path, REGSAM sam) {
+        uintptr_t h = next_handle_;
+        next_handle_ += 4;
+        handles_[h] = {std::move(path), sam};
+        return reinterpret_cast<HKEY>(h);
+    }
+
+    std::recursive_mutex lock_;
+    Store store_;
+    std::map<uintptr_t, OpenKey> handles_;
+    uintptr_t next_handle_ = 0x1000;
+    std::string denied_path_;
+    bool denied_all_ = false;
+};
+
+using Found = Registry::Found;
 
 } // namespace
 
 extern "C" {
 
 TVX_EXPORT void TvxRegistryDenyAccess(const char *path, BOOL all) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    r.deniedPath = path ? path : "";
-    r.deniedAll = all != 0;
+    Registry::the().deny(path ? path : "", all != 0);
 }
 
 TVX_EXPORT size_t TvxRegistryOpenKeys(void) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    return HandleTable::the().open.size();
+    return Registry::the().open_keys();
 }
 
 TVX_EXPORT const char *TvxRegistryFile(void) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    return r.file().c_str();
+    static thread_local std::string file;
+    file = Registry::the().file();
+    return file.c_str();
 }
 
 TVX_EXPORT LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM sam, PHKEY result) {
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    if (LONG err = r.ready())
-        return err;
-    std::vector<std::string> path, shown;
-    if (LONG err = resolve(key, subKey, path, shown))
-        return err;
-    if (!r.find(path))
-        return ERROR_FILE_NOT_FOUND;
-    if (denied(path, writes(sam)))
-        return ERROR_ACCESS_DENIED;
-    *result = add_handle(path, sam);
-    return ERROR_SUCCESS;
+    return Registry::the().with_key(key, subKey, {Access::Open, sam}, [&](Found &found) -> LONG {
+        *result = found.open_handle(sam);
+        return ERROR_SUCCESS;
+    });
 }
 
 TVX_EXPORT LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM sam,
@@ -351,26 +440,19 @@ TVX_EXPORT LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DW
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    if (LONG err = r.ready())
-        return err;
-    std::vector<std::string> path, shown;
-    if (LONG err = resolve(key, subKey, path, shown))
-        return err;
-    if (denied(path, true))
-        return ERROR_ACCESS_DENIED;
-    bool created = !r.find(path);
-    if (created) {
-        // New keys keep the case they were written in; existing ones keep theirs.
-        r.make(path, shown);
-        if (LONG err = r.commit())
-            return err;
-    }
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = add_handle(path, sam);
-    return ERROR_SUCCESS;
+    return Registry::the().with_key(key, subKey, {Access::Create, sam}, [&](Found &found) -> LONG {
+        bool created = !found.exists();
+        if (created) {
+            // New keys keep the case they were written in; existing ones keep theirs.
+            found.make();
+            if (LONG err = found.commit())
+                return err;
+        }
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        *result = found.open_handle(sam);
+        return ERROR_SUCCESS;
+    });
 }
 
 TVX_EXPORT LONG WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
@@ -380,52 +462,32 @@ TVX_EXPORT LONG WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
 TVX_EXPORT LONG WINAPI RegCloseKey(HKEY key) {
     if (root_name(key))
         return ERROR_SUCCESS;
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    return HandleTable::the().open.erase(reinterpret_cast<uintptr_t>(key)) ? ERROR_SUCCESS
-                                                                           : ERROR_INVALID_HANDLE;
+    return Registry::the().close(key);
 }
 
 TVX_EXPORT LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
                                         LPDWORD size) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    if (LONG err = r.ready())
-        return err;
-    const OpenKey *k;
-    LONG error;
-    Key *node = node_of(key, &k, &error);
-    if (!node)
-        return error;
-    auto it = node->values.find(fold(name ? name : ""));
-    if (it == node->values.end())
-        return ERROR_FILE_NOT_FOUND;
-    return copy_data(it->second, type, data, size);
+    return Registry::the().with_key(key, nullptr, {Access::Read}, [&](Found &found) -> LONG {
+        const auto &values = found.key().values;
+        auto it = values.find(folded(name ? name : ""));
+        if (it == values.end())
+            return ERROR_FILE_NOT_FOUND;
+        return copy_data(it->second, type, data, size);
+    });
 }
 
 TVX_EXPORT LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE *data,
                                       DWORD size) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    if (LONG err = r.ready())
-        return err;
-    OpenKey scratch;
-    const OpenKey *k = open_key(key, scratch);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    if (!(k->access & KEY_SET_VALUE) || denied(k->path, true))
-        return ERROR_ACCESS_DENIED;
-    Key *node = r.find(k->path);
-    if (!node)
-        return ERROR_FILE_NOT_FOUND;
-    if (!data && size)
-        return ERROR_INVALID_PARAMETER;
-    Value v;
-    v.name = name ? name : "";
-    v.type = type;
-    v.data.assign(data, data + size);
-    node->values[fold(v.name)] = std::move(v);
-    return r.commit();
+    return Registry::the().with_key(key, nullptr, {Access::Set}, [&](Found &found) -> LONG {
+        if (!data && size)
+            return ERROR_INVALID_PARAMETER;
+        Value v;
+        v.name = name ? name : "";
+        v.type = type;
+        v.data.assign(data, data + size);
+        found.key().values[folded(v.name)] = std::move(v);
+        return found.commit();
+    });
 }
 
 TVX_EXPORT LONG WINAPI RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, PLONG size) {
@@ -462,51 +524,22 @@ TVX_EXPORT LONG WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR 
 }
 
 TVX_EXPORT LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    if (LONG err = r.ready())
-        return err;
-    OpenKey scratch;
-    const OpenKey *k = open_key(key, scratch);
-    if (!k)
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> parts, names;
-    if (!subKey)
-        return ERROR_BADKEY;
-    if (LONG err = split(subKey, parts, names))
-        return err;
-    if (parts.empty())
-        return ERROR_BADKEY;
-    std::vector<std::string> path = k->path;
-    path.insert(path.end(), parts.begin(), parts.end());
-    if (denied(path, true))
-        return ERROR_ACCESS_DENIED;
-    Key *node = r.find(path);
-    if (!node)
-        return ERROR_FILE_NOT_FOUND;
-    if (!node->children.empty())
-        return ERROR_ACCESS_DENIED;
-    std::vector<std::string> parentPath(path.begin(), path.end() - 1);
-    r.find(parentPath)->children.erase(path.back());
-    return r.commit();
+    return Registry::the().with_key(key, subKey, {Access::Delete}, [&](Found &found) -> LONG {
+        if (!found.key().children.empty())
+            return ERROR_ACCESS_DENIED;
+        found.erase();
+        return found.commit();
+    });
 }
 
 TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD,
                                      LPSTR, LPDWORD, PFILETIME) {
-    auto &r = Registry::the();
-    std::lock_guard guard(r.lock);
-    if (LONG err = r.ready())
-        return err;
-    const OpenKey *k;
-    LONG error;
-    Key *node = node_of(key, &k, &error);
-    if (!node)
-        return error;
-    if (index >= node->children.size())
-        return ERROR_NO_MORE_ITEMS;
-    auto it = node->children.begin();
-    std::advance(it, index);
-    return copy_name(it->second->name, name, nameSize);
+    return Registry::the().with_key(key, nullptr, {Access::Read}, [&](Found &found) -> LONG {
+        const auto &children = found.key().children;
+        if (index >= children.size())
+            return ERROR_NO_MORE_ITEMS;
+        return copy_name(std::next(children.begin(), index)->second->name, name, nameSize);
+    });
 }
 
 } // extern "C"

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tvxplat/ascii_case.h"
+
 namespace tvx::registry {
 namespace {
 
@@ -110,7 +112,7 @@ Key *key_of_record(Key &store, std::string_view encoded) {
             return nullptr;
         if (names.size() > kMaxKeyDepth)
             return nullptr;
-        folded.push_back(isRoot ? name : fold(name));
+        folded.push_back(isRoot ? name : ascii::folded(name));
         names.push_back(std::move(name));
         if (slash == std::string::npos)
             break;
@@ -127,7 +129,7 @@ bool read_value(Key &key, const std::vector<std::string_view> &f) {
         return false;
     if (!decode_type(f[1], v.type) || !decode_hex(f[2], v.data))
         return false;
-    std::string folded = fold(v.name);
+    std::string folded = ascii::folded(v.name);
     key.values[folded] = std::move(v);
     return true;
 }
@@ -152,12 +154,6 @@ void write_key(std::string &out, const std::string &path, const Key &k) {
 }
 
 } // namespace
-
-std::string fold(std::string s) {
-    for (auto &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::unique_ptr<Key> empty_store() {
     auto store = std::make_unique<Key>();

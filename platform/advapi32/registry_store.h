@@ -34,9 +34,6 @@ struct Key {
     std::map<std::string, Value> values;                  // by folded name
 };
 
-// The case-folded form of a name, by which keys and values are found.
-std::string fold(std::string s);
-
 // Whether a key may have this name: not empty and within the limit.
 inline bool key_name_fits(std::string_view name) {
     return !name.empty() && name.size() <= kMaxKeyName;

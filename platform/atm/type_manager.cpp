@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/root.h"
 #include "win32/gdi32.h"
 #include "win32/kernel32.h"
@@ -29,19 +30,8 @@ int setting(const char *key, int fallback) {
     return int(GetPrivateProfileIntA("typemanager", key, fallback, file.c_str()));
 }
 
-char16_t fold(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
 bool same_family(std::u16string_view a, std::u16string_view b) {
-    a = a.substr(0, kFamilyNameLimit);
-    b = b.substr(0, kFamilyNameLimit);
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
+    return ascii::iequals(a.substr(0, kFamilyNameLimit), b.substr(0, kFamilyNameLimit));
 }
 
 // Lower is better: another slant costs more than any weight difference; of two weights equally

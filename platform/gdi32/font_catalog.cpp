@@ -7,6 +7,7 @@
 
 #include "charsets.h"
 #include "gdi_objects.h"
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/root.h"
 
 namespace tvx::gdi {
@@ -33,10 +34,6 @@ struct VirtualFonts {
 VirtualFonts &virtual_fonts() {
     static VirtualFonts v;
     return v;
-}
-
-char16_t fold(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
 // The family bits GDI gives a TrueType face: PANOSE first, then the IBM family class.
@@ -144,7 +141,7 @@ std::shared_ptr<const Catalog> build(const fonts::FontSet &set, bool withType1,
     for (const auto &face : catalog->faces) {
         auto it = std::find_if(catalog->families.begin(), catalog->families.end(),
                                [&](const GdiFamily &f) {
-                                   return equal_ignoring_case(f.name, face->face_name) &&
+                                   return ascii::iequals(f.name, face->face_name) &&
                                           f.faces.front()->source == face->source;
                                });
         if (it == catalog->families.end()) {
@@ -167,15 +164,6 @@ std::shared_ptr<const Catalog> build(const fonts::FontSet &set, bool withType1,
 }
 
 } // namespace
-
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
-}
 
 bool GdiFace::has_charset(BYTE charset) const {
     return std::find(charsets.begin(), charsets.end(), charset) != charsets.end();
@@ -216,7 +204,7 @@ std::vector<const GdiFamily *> Catalog::find(std::u16string_view name) const {
     if (name.empty())
         return found;
     for (const auto &family : families)
-        if (equal_ignoring_case(family.name, name))
+        if (ascii::iequals(family.name, name))
             found.push_back(&family);
     return found;
 }

@@ -61,6 +61,4 @@ struct Catalog {
 // The current catalogue (rebuilt on demand).
 std::shared_ptr<const Catalog> current_catalog();
 
-bool equal_ignoring_case(std::u16string_view a, std::u16string_view b);
-
 } // namespace tvx::gdi

@@ -9,6 +9,7 @@
 
 #include "handles.h"
 #include "kernel32_internal.h"
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/root.h"
 #include "tvxplat/wildcard.h"
 #include "win32/kernel32.h"
@@ -24,9 +25,7 @@ bool wildcard_match(const char *pattern, const char *name) {
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == '?' ||
-                   std::tolower(static_cast<unsigned char>(*pattern)) ==
-                       std::tolower(static_cast<unsigned char>(*name))) {
+        } else if (*pattern == '?' || ascii::to_lower(*pattern) == ascii::to_lower(*name)) {
             ++pattern;
             ++name;
         } else if (star) {

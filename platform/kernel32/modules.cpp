@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kernel32_internal.h"
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/root.h"
 #include "win32/kernel32.h"
@@ -77,12 +78,6 @@ std::string module_folder() {
     return folder_of(info.dli_fname ? info.dli_fname : ".");
 }
 
-std::string lower(std::string s) {
-    for (auto &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string find_in_folder_ignoring_case(const std::string &folder, const std::string &name) {
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
@@ -104,7 +99,7 @@ std::string resolve_module(const std::string &name) {
         std::string p = native_path(name);
         return is_file(p) ? p : std::string();
     }
-    std::string base = lower(name);
+    std::string base = ascii::folded(name);
     if (base.size() > 4 && base.compare(base.size() - 4, 4, ".dll") == 0)
         base.resize(base.size() - 4);
     std::string system = native_path("C:\\WINDOWS\\SYSTEM32");

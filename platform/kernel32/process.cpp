@@ -21,6 +21,7 @@
 
 #include "handles.h"
 #include "kernel32_internal.h"
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/process.h"
 #include "tvxplat/root.h"
 #include "win32/kernel32.h"
@@ -211,9 +212,7 @@ std::string program_stem(const std::string &program) {
     std::string stem = slash == std::string::npos ? program : program.substr(slash + 1);
     if (ends_with_exe(stem))
         stem.resize(stem.size() - 4);
-    for (auto &c : stem)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return stem;
+    return ascii::folded(std::move(stem));
 }
 
 // The native program for a Windows program name: a path maps as file paths do, a bare name

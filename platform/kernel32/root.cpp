@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kernel32_internal.h"
+#include "tvxplat/ascii_case.h"
 
 namespace tvx {
 namespace {
@@ -171,7 +172,7 @@ const std::string &current_root() {
 }
 
 std::string drive_folder(char letter) {
-    letter = char(std::toupper(static_cast<unsigned char>(letter)));
+    letter = ascii::to_upper(letter);
     if (letter < 'A' || letter > 'Z')
         return {};
     if (letter == 'C')
@@ -187,7 +188,7 @@ std::string native_path(const std::string &path) {
     if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
         std::string base = drive_folder(path[0]);
         if (base.empty())
-            base = current_root() + "/" + char(std::tolower(static_cast<unsigned char>(path[0])));
+            base = current_root() + "/" + ascii::to_lower(path[0]);
         return resolve_components(base, path.substr(2));
     }
     if (path[0] == '/')

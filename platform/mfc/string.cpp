@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mfc/afxwin.h"
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/cp1252.h"
 #include "tvxplat/resources.h"
 
@@ -21,13 +22,6 @@ struct EmptyRepresentation {
 EmptyRepresentation g_empty;
 
 constexpr const char *kWhiteSpace = " \t\r\n\v\f";
-
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-}
-char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
-}
 
 size_t length_of(LPCSTR s) {
     return s ? std::strlen(s) : 0;
@@ -241,8 +235,8 @@ int CString::CompareNoCase(LPCSTR lpsz) const {
     const unsigned char *a = reinterpret_cast<const unsigned char *>(m_pchData);
     const unsigned char *b = reinterpret_cast<const unsigned char *>(lpsz ? lpsz : "");
     for (;; ++a, ++b) {
-        int ca = static_cast<unsigned char>(ascii_lower(char(*a)));
-        int cb = static_cast<unsigned char>(ascii_lower(char(*b)));
+        int ca = static_cast<unsigned char>(tvx::ascii::to_lower(char(*a)));
+        int cb = static_cast<unsigned char>(tvx::ascii::to_lower(char(*b)));
         if (ca != cb || ca == 0)
             return ca - cb;
     }
@@ -273,12 +267,12 @@ CString CString::Right(int nCount) const {
 
 void CString::MakeUpper() {
     for (int i = 0; i < GetLength(); ++i)
-        m_pchData[i] = ascii_upper(m_pchData[i]);
+        m_pchData[i] = tvx::ascii::to_upper(m_pchData[i]);
 }
 
 void CString::MakeLower() {
     for (int i = 0; i < GetLength(); ++i)
-        m_pchData[i] = ascii_lower(m_pchData[i]);
+        m_pchData[i] = tvx::ascii::to_lower(m_pchData[i]);
 }
 
 void CString::MakeReverse() {

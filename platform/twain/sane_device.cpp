@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "sane_library.h"
+#include "tvxplat/ascii_case.h"
 
 namespace tvx::twain {
 
@@ -49,15 +50,9 @@ bool contains(const std::vector<int64_t> &list, int64_t v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-std::string lowered(std::string s) {
-    for (auto &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The TWAIN pixel type a scan mode stands for, or -1 for modes without one (colour line art).
 int64_t pixel_type_of_mode(const std::string &mode) {
-    std::string m = lowered(mode);
+    std::string m = ascii::folded(mode);
     auto has = [&m](const char *word) { return m.find(word) != std::string::npos; };
     bool colour = has("color") || has("colour");
     bool lineArt =

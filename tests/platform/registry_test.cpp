@@ -330,4 +330,69 @@ TEST_F(Registry, AccessDenialIsInjectable) {
     EXPECT_EQ(set_sz(HKEY_LOCAL_MACHINE, "Software\\Other", "v", "1"), 0);
 }
 
+TEST_F(Registry, ChecksTheHandleThePathTheDenialAndTheKeyInEachCallsOrder) {
+    ASSERT_EQ(set_sz(HKEY_LOCAL_MACHINE, "Software\\Locked\\Inner", "v", "1"), 0);
+    HKEY readOnly;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_QUERY_VALUE, &readOnly), 0);
+    HKEY closed;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_QUERY_VALUE, &closed), 0);
+    ASSERT_EQ(RegCloseKey(closed), 0);
+    TvxRegistryDenyAccess("HKLM\\Software\\Locked", FALSE);
+
+    HKEY k = nullptr;
+    DWORD dword = 7;
+    struct Step {
+        const char *name;
+        std::function<LONG()> call;
+        LONG expected;
+    } steps[] = {
+        {"open a missing key under the denied path",
+         [&] {
+             return RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Locked\\Gone", 0, KEY_ALL_ACCESS,
+                                  &k);
+         },
+         ERROR_FILE_NOT_FOUND},
+        {"open a denied key for writing",
+         [&] {
+             return RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\locked\\inner", 0, KEY_SET_VALUE,
+                                  &k);
+         },
+         ERROR_ACCESS_DENIED},
+        {"create a missing key under the denied path",
+         [&] { return RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Locked\\New", &k); },
+         ERROR_ACCESS_DENIED},
+        {"delete a missing key under the denied path",
+         [&] { return RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Locked\\Gone"); },
+         ERROR_ACCESS_DENIED},
+        {"delete through a closed handle", [&] { return RegDeleteKeyA(closed, nullptr); },
+         ERROR_INVALID_HANDLE},
+        {"delete without a subkey", [&] { return RegDeleteKeyA(readOnly, nullptr); }, ERROR_BADKEY},
+        {"delete a subkey of separators only", [&] { return RegDeleteKeyA(readOnly, "\\\\"); },
+         ERROR_BADKEY},
+        {"set a value through a handle opened for reading",
+         [&] {
+             return RegSetValueExA(readOnly, "v", 0, REG_DWORD, reinterpret_cast<BYTE *>(&dword),
+                                   4);
+         },
+         ERROR_ACCESS_DENIED},
+        {"set a value through a closed handle",
+         [&] {
+             return RegSetValueExA(closed, "v", 0, REG_DWORD, reinterpret_cast<BYTE *>(&dword), 4);
+         },
+         ERROR_INVALID_HANDLE},
+        {"query a value through a closed handle",
+         [&] { return RegQueryValueExA(closed, "v", nullptr, nullptr, nullptr, nullptr); },
+         ERROR_INVALID_HANDLE},
+    };
+    for (const auto &step : steps)
+        EXPECT_EQ(step.call(), step.expected) << step.name;
+    EXPECT_EQ(k, nullptr) << "no handle from a refused call";
+
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Locked\\Inner", 0, KEY_QUERY_VALUE, &k),
+              0)
+        << "reading is denied only with all";
+    RegCloseKey(k);
+    RegCloseKey(readOnly);
+}
+
 } // namespace
