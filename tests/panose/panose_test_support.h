@@ -1,6 +1,6 @@
-// Helpers of the PANOSE tests: the test binary's resource table (which carries the built-in
-// database as the font manager's module does), a fixture with the databases loaded, and a
-// scripted source of 'OS/2' tables.
+// Helpers of the PANOSE tests: the test binary's resource table (the font manager's own, with
+// the built-in database and the engine's texts and defaults), a fixture with the databases
+// loaded, and a scripted source of 'OS/2' tables.
 #pragma once
 
 #include <map>
@@ -20,7 +20,7 @@ struct NamedNumber {
     PanoseNumber number;
 };
 
-// The tables the test binary registers for itself.
+// The resource table the test binary carries: the font manager's.
 const TvxModuleResources &module_tables();
 
 // An 'OS/2' table of a version whose PANOSE digits are `number`, `size` bytes long.

@@ -1,5 +1,7 @@
-// The test binary's module resources: the built-in PANOSE database, as fontbay carries it.
-#include "fontbay/panose/builtin_database.h"
+// Helpers of the PANOSE tests. The test binary carries the font manager's own resource table
+// (fontbay/resources.cpp is compiled into it), so the engine finds its texts, its built-in
+// database and its settings defaults here as it does in the library.
+#include "fontbay/panose/engine_resources.h"
 #include "fontbay/panose/gdi_font_tables.h"
 #include "tests/panose/panose_test_support.h"
 
@@ -8,14 +10,9 @@
 #include "tvxutl/ini.h"
 
 namespace panose_test {
-namespace {
-
-const TvxModuleResources kTables = {nullptr, 0, &PanoseBuiltinDatabaseResource(), 1, nullptr, 0};
-
-} // namespace
 
 const TvxModuleResources &module_tables() {
-    return kTables;
+    return *TvxModuleResourcesOf(PanoseResourceModule(), 0);
 }
 
 std::string data_folder() {
@@ -64,5 +61,3 @@ std::pair<PanoseNumber, int> PanoseDatabaseTest::lookup(const char *name) {
 }
 
 } // namespace panose_test
-
-TVX_MODULE_RESOURCES(panose_test::kTables)
