@@ -97,7 +97,7 @@ void get_counts(const uint8_t *p, uint16_t (&counts)[kGArrayBlocks]) {
 
 // Offsets within the file form of the header.
 constexpr size_t kTypeAt = 0, kModifiedAt = 4, kElementSizeAt = 8, kCapacityAt = 10;
-constexpr size_t kInUseAt = 12, kAllocatedAt = 20, kBackupInUseAt = 76, kBackupAllocatedAt = 84;
+constexpr size_t kInUseAt = 12, kAllocatedAt = 20;
 
 bool matches_layout(const uint8_t *header, const GArrayLayout &layout,
                     const uint16_t (&inUse)[kGArrayBlocks],
@@ -171,8 +171,8 @@ uint16_t GArray::index_bound() const {
 }
 
 bool GArray::exists(uint16_t i) const {
-    auto [b, at] = position_of(*this, i);
-    return b < kGArrayBlocks && at < inUse[b];
+    const Position p = position_of(*this, i);
+    return p.block < kGArrayBlocks && p.at < inUse[p.block];
 }
 
 uint16_t GArray::next(uint16_t i) const {
@@ -211,27 +211,27 @@ bool GArray::is_locked() const {
 }
 
 uint8_t *GArray::element(uint16_t i) const {
-    auto [b, at] = position_of(*this, i);
-    if (b >= kGArrayBlocks || at >= allocated[b] || !locked[b])
+    const Position p = position_of(*this, i);
+    if (p.block >= kGArrayBlocks || p.at >= allocated[p.block] || !locked[p.block])
         return nullptr;
-    return locked[b] + block_bytes(*this, at);
+    return locked[p.block] + block_bytes(*this, p.at);
 }
 
 bool GArray::read(uint16_t i, void *out) const {
     if (!exists(i))
         return false;
-    auto [b, at] = position_of(*this, i);
-    return with_block(*this, b, [&](uint8_t *data) {
-        std::memcpy(out, data + block_bytes(*this, at), elementSize);
+    const Position p = position_of(*this, i);
+    return with_block(*this, p.block, [&](uint8_t *data) {
+        std::memcpy(out, data + block_bytes(*this, p.at), elementSize);
     });
 }
 
 bool GArray::write(uint16_t i, const void *in) {
-    auto [b, at] = position_of(*this, i);
-    if (b >= kGArrayBlocks || at >= allocated[b])
+    const Position p = position_of(*this, i);
+    if (p.block >= kGArrayBlocks || p.at >= allocated[p.block])
         return false;
-    bool done = with_block(*this, b, [&](uint8_t *data) {
-        std::memcpy(data + block_bytes(*this, at), in, elementSize);
+    bool done = with_block(*this, p.block, [&](uint8_t *data) {
+        std::memcpy(data + block_bytes(*this, p.at), in, elementSize);
     });
     if (done)
         modified = 1;
@@ -287,16 +287,16 @@ PanoseError GArray::append(const void *in, uint16_t *index) {
 bool GArray::remove(uint16_t i) {
     if (!exists(i))
         return false;
-    auto [b, at] = position_of(*this, i);
-    const uint16_t last = uint16_t(inUse[b] - 1);
-    bool done = with_block(*this, b, [&](uint8_t *data) {
-        std::memmove(data + block_bytes(*this, at), data + block_bytes(*this, uint16_t(at + 1)),
-                     block_bytes(*this, uint16_t(last - at)));
+    const Position p = position_of(*this, i);
+    const uint16_t last = uint16_t(inUse[p.block] - 1);
+    bool done = with_block(*this, p.block, [&](uint8_t *data) {
+        std::memmove(data + block_bytes(*this, p.at), data + block_bytes(*this, uint16_t(p.at + 1)),
+                     block_bytes(*this, uint16_t(last - p.at)));
         std::memset(data + block_bytes(*this, last), 0, elementSize);
     });
     if (!done)
         return false;
-    inUse[b] = last;
+    inUse[p.block] = last;
     modified = 1;
     return true;
 }
