@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fontbay/panose/panose_engine.h"
 #include "fontbay/panose/panose_lookup.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/testing.h"
@@ -52,6 +53,30 @@ protected:
     void TearDown() override;
     // The number PanoseLookupByName stores, and whether it reported a hit.
     static std::pair<PanoseNumber, int> lookup(const char *name);
+};
+
+// The settings file an engine opens with in these tests.
+inline constexpr char kSettingsPath[] = "C:\\WINDOWS\\panose100.bin";
+
+// A fresh platform root and an engine opened on it by the test; what the test left open is
+// closed without saving, and every global block must be gone by then.
+class PanoseEngineTest : public PanoseDatabaseTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens the engine (the test fails unless it opens).
+    HGLOBAL open(const char *path = kSettingsPath, uint16_t openValue = 0);
+    // Closes the engine the test opened.
+    uint16_t close(uint16_t mode);
+    // Runs fn(engine, settings) with the open engine and its settings locked.
+    template <typename Fn> void with_engine(Fn &&fn) {
+        PanoseEngineAccess access(engine_);
+        ASSERT_TRUE(access);
+        fn(access.engine(), access.settings());
+    }
+
+    HGLOBAL engine_ = nullptr;
+    size_t live_ = 0; // global blocks before the test
 };
 
 } // namespace panose_test

@@ -6,7 +6,9 @@
 #include "tests/panose/panose_test_support.h"
 
 #include <cstring>
+#include <utility>
 
+#include "tvxplat/memory.h"
 #include "tvxutl/ini.h"
 
 namespace panose_test {
@@ -58,6 +60,28 @@ std::pair<PanoseNumber, int> PanoseDatabaseTest::lookup(const char *name) {
     number.fill(0xEE);
     int hit = PanoseLookupByName(name, number.data());
     return {number, hit};
+}
+
+void PanoseEngineTest::SetUp() {
+    PanoseDatabaseTest::SetUp();
+    ReleasePanoseDatabase(); // the engine loads the databases itself
+    live_ = TvxGlobalLiveBlocks();
+}
+
+void PanoseEngineTest::TearDown() {
+    if (engine_)
+        PanoseEngineClose(engine_, 0);
+    EXPECT_EQ(TvxGlobalLiveBlocks(), live_) << "every block is freed";
+    PanoseDatabaseTest::TearDown();
+}
+
+HGLOBAL PanoseEngineTest::open(const char *path, uint16_t openValue) {
+    EXPECT_EQ(PanoseEngineOpen(&engine_, path, openValue), kPanoseSuccess);
+    return engine_;
+}
+
+uint16_t PanoseEngineTest::close(uint16_t mode) {
+    return PanoseEngineClose(std::exchange(engine_, nullptr), mode);
 }
 
 } // namespace panose_test
