@@ -133,14 +133,13 @@ PanoseLockedFontList::PanoseLockedFontList(HGLOBAL list, bool records)
         return;
     }
     array_ = array;
-    if (records)
-        array_->lock();
+    recordsLocked_ = records && array_->lock();
 }
 
 PanoseLockedFontList::~PanoseLockedFontList() {
     if (!array_)
         return;
-    if (records_)
+    if (recordsLocked_)
         array_->unlock();
     GlobalUnlock(handle_);
 }

@@ -75,7 +75,7 @@ public:
     PanoseLockedFontList(const PanoseLockedFontList &) = delete;
     PanoseLockedFontList &operator=(const PanoseLockedFontList &) = delete;
 
-    explicit operator bool() const { return array_ && (!records_ || array_->is_locked()); }
+    explicit operator bool() const { return array_ && (!records_ || recordsLocked_); }
     GArray &array() const { return *array_; }
     // Record i while the blocks are locked and it exists; null otherwise.
     PanoseFontRecord *record(uint16_t i) const;
@@ -83,5 +83,6 @@ public:
 private:
     HGLOBAL handle_;
     bool records_;
+    bool recordsLocked_ = false;
     GArray *array_ = nullptr;
 };

@@ -112,5 +112,23 @@ struct GArray {
     size_t read_from(PanoseByteSource &source, uint64_t offset, const GArrayLayout &layout);
 };
 
+// An array's blocks locked for the holder's life.
+class GArrayLock {
+public:
+    explicit GArrayLock(GArray &array) : array_(array), locked_(array.lock()) {}
+    ~GArrayLock() {
+        if (locked_)
+            array_.unlock();
+    }
+    GArrayLock(const GArrayLock &) = delete;
+    GArrayLock &operator=(const GArrayLock &) = delete;
+
+    explicit operator bool() const { return locked_; }
+
+private:
+    GArray &array_;
+    bool locked_;
+};
+
 static_assert(std::is_trivially_copyable_v<GArray> && std::is_standard_layout_v<GArray>,
               "the header lives in zero-filled global memory");
