@@ -1,6 +1,7 @@
 // Fuzzes the "panose100.bin" reader: the file header, the preferences block and both lists'
-// headers and blocks. Whatever it accepts must write out and read back to the same bytes, with
-// every text terminated and no block left behind.
+// headers and blocks. The soundness check must agree with the reader, and whatever it accepts
+// must write out and read back to the same bytes, with every text terminated and no block left
+// behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +45,10 @@ void walk_texts(const GArray &list, bool exceptions) {
 // Reads the bytes; the file form of what was read, or empty when they were refused.
 std::vector<uint8_t> read_back(const uint8_t *data, size_t size) {
     auto source = PanoseMemorySource({data, size});
+    const bool sound = PanoseSettingsAreSound(*source);
     HGLOBAL settings = PanoseReadSettings(*source, "C:\\WINDOWS\\panose100.bin");
+    if ((settings != nullptr) != sound)
+        std::abort(); // the check before reading agrees with the reader
     if (!settings)
         return {};
     std::vector<uint8_t> bytes;

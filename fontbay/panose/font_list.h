@@ -56,8 +56,9 @@ inline constexpr uint16_t kPanoseFontBlockCapacity = kGArrayMaxElements / kGArra
 // error word (9, 11), which also goes to the engine and keeps the list as it was.
 uint16_t PanoseListAddFont(HGLOBAL engine, HGLOBAL *list, int tag, ...);
 // Reads record `index` through the tags and returns the next index, or 0xFFFF when it was the
-// last. 0xFFFF, writing nothing, for an index that holds no record or a bad engine or list; an
-// unknown tag stops reading and gives 0xFFFF.
+// last. Tag 1 copies the name into 64 bytes, tag 14 the second name into 32. 0xFFFF, writing
+// nothing, for an index that holds no record or a bad engine or list; an unknown tag stops reading
+// and gives 0xFFFF.
 uint16_t PanoseListGetFont(HGLOBAL engine, HGLOBAL list, uint16_t index, int tag, ...);
 // Frees the list and its blocks: 0, or kPanoseFailure when either handle is null or bad.
 uint16_t PanoseListFree(HGLOBAL engine, HGLOBAL list);

@@ -376,8 +376,8 @@ size_t GArray::write_to(tvx::bytes::Writer &out) const {
     return out.size() - start;
 }
 
-size_t GArray::read_from(PanoseByteSource &source, uint64_t offset, const GArrayLayout &layout) {
-    *this = GArray{};
+size_t GArray::file_form_size(PanoseByteSource &source, uint64_t offset,
+                              const GArrayLayout &layout) {
     uint8_t header[kGArrayFileHeaderSize];
     if (!source.read(offset, header, sizeof header))
         return 0;
@@ -386,6 +386,22 @@ size_t GArray::read_from(PanoseByteSource &source, uint64_t offset, const GArray
     get_counts(header + kAllocatedAt, storedAllocated);
     if (!matches_layout(header, layout, storedInUse, storedAllocated))
         return 0;
+    uint64_t bytes = sizeof header;
+    for (uint16_t elements : storedAllocated)
+        bytes += uint64_t(elements) * layout.elementSize;
+    const uint64_t size = source.size();
+    return offset <= size && bytes <= size - offset ? size_t(bytes) : 0;
+}
+
+size_t GArray::read_from(PanoseByteSource &source, uint64_t offset, const GArrayLayout &layout) {
+    *this = GArray{};
+    const size_t bytes = file_form_size(source, offset, layout);
+    uint8_t header[kGArrayFileHeaderSize];
+    if (bytes == 0 || !source.read(offset, header, sizeof header))
+        return 0;
+    uint16_t storedInUse[kGArrayBlocks], storedAllocated[kGArrayBlocks];
+    get_counts(header + kInUseAt, storedInUse);
+    get_counts(header + kAllocatedAt, storedAllocated);
     type = layout.type;
     modified = tvx::bytes::get_u32(header + kModifiedAt);
     elementSize = layout.elementSize;
@@ -395,16 +411,16 @@ size_t GArray::read_from(PanoseByteSource &source, uint64_t offset, const GArray
     for (size_t b = 0; b < kGArrayBlocks; ++b) {
         if (storedAllocated[b] == 0)
             continue;
-        const size_t bytes = block_bytes(*this, storedAllocated[b]);
-        blocks[b] = GlobalAlloc(kPanoseBlockFlags, bytes);
-        if (!read_block(blocks[b], source, at, bytes, layout)) {
+        const size_t blockSize = block_bytes(*this, storedAllocated[b]);
+        blocks[b] = GlobalAlloc(kPanoseBlockFlags, blockSize);
+        if (!read_block(blocks[b], source, at, blockSize, layout)) {
             free_blocks();
             *this = GArray{};
             return 0;
         }
         allocated[b] = storedAllocated[b];
         inUse[b] = storedInUse[b];
-        at += bytes;
+        at += blockSize;
     }
-    return size_t(at - offset);
+    return bytes;
 }

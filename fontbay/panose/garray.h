@@ -106,9 +106,13 @@ struct GArray {
     // Appends the file form; the bytes written, 0 when a block cannot be read. Handles and
     // addresses go out as zeros.
     size_t write_to(tvx::bytes::Writer &out) const;
+    // The bytes of a sound file form at offset: its header is a list of the layout's kind and
+    // the source holds all its blocks. 0 otherwise. Nothing is allocated.
+    static size_t file_form_size(PanoseByteSource &source, uint64_t offset,
+                                 const GArrayLayout &layout);
     // Reads the file form at offset into this empty header; the bytes read, or 0 (and the
-    // header empty) when the stored header is not a list of the layout's kind or the bytes
-    // run short. Block handles and addresses are its own; stored backups are ignored.
+    // header empty) when it is not sound or its blocks cannot be had or read. Block handles
+    // and addresses are its own; stored backups are ignored.
     size_t read_from(PanoseByteSource &source, uint64_t offset, const GArrayLayout &layout);
 };
 

@@ -120,25 +120,34 @@ void free_lists(PanoseSettings &settings) {
     settings.spellings.free_blocks();
 }
 
-bool read_image(PanoseByteSource &source, PanoseSettings &settings) {
-    uint8_t header[kPanoseSettingsHeaderSize];
-    if (!source.read(0, header, sizeof header) || get_u16(header) != kPanoseSettingsMagic ||
-        get_u16(header + 2) != kPanoseSettingsVersion)
-        return false;
-    auto &h = settings.header;
+// The stored header, when the bytes begin with one of this version.
+std::optional<PanoseSettingsHeader> read_header(PanoseByteSource &source) {
+    uint8_t bytes[kPanoseSettingsHeaderSize];
+    if (!source.read(0, bytes, sizeof bytes) || get_u16(bytes) != kPanoseSettingsMagic ||
+        get_u16(bytes + 2) != kPanoseSettingsVersion)
+        return std::nullopt;
+    PanoseSettingsHeader h{};
     h.magic = kPanoseSettingsMagic;
     h.version = kPanoseSettingsVersion;
-    h.reserved[0] = get_u16(header + 4);
-    h.reserved[1] = get_u16(header + 6);
-    h.preferencesOffset = get_u32(header + 8);
-    h.exceptionsOffset = get_u32(header + 12);
-    h.spellingsOffset = get_u32(header + 16);
+    h.reserved[0] = get_u16(bytes + 4);
+    h.reserved[1] = get_u16(bytes + 6);
+    h.preferencesOffset = get_u32(bytes + 8);
+    h.exceptionsOffset = get_u32(bytes + 12);
+    h.spellingsOffset = get_u32(bytes + 16);
+    return h;
+}
+
+bool read_image(PanoseByteSource &source, PanoseSettings &settings) {
+    auto header = read_header(source);
+    if (!header)
+        return false;
+    settings.header = *header;
     uint8_t prefs[kPanosePreferencesSize];
-    if (!source.read(h.preferencesOffset, prefs, sizeof prefs))
+    if (!source.read(header->preferencesOffset, prefs, sizeof prefs))
         return false;
     settings.preferences = decode_preferences(prefs);
-    return settings.exceptions.read_from(source, h.exceptionsOffset, kExceptionsLayout) > 0 &&
-           settings.spellings.read_from(source, h.spellingsOffset, kSpellingsLayout) > 0;
+    return settings.exceptions.read_from(source, header->exceptionsOffset, kExceptionsLayout) > 0 &&
+           settings.spellings.read_from(source, header->spellingsOffset, kSpellingsLayout) > 0;
 }
 
 bool file_exists(const std::string &path) {
@@ -351,12 +360,26 @@ HGLOBAL CreateExceptionsFile(PanoseEngine *engine, const char *path) {
     return image.release();
 }
 
+bool PanoseSettingsAreSound(PanoseByteSource &source) {
+    auto header = read_header(source);
+    const uint64_t size = source.size();
+    return header && header->preferencesOffset <= size &&
+           kPanosePreferencesSize <= size - header->preferencesOffset &&
+           GArray::file_form_size(source, header->exceptionsOffset, kExceptionsLayout) > 0 &&
+           GArray::file_form_size(source, header->spellingsOffset, kSpellingsLayout) > 0;
+}
+
 HGLOBAL PanoseLoadOrCreateSettings(PanoseEngine *engine, const char *path) {
     const std::string file = PanoseSettingsPath(path);
-    if (HGLOBAL settings = ReadExceptionsFile(file.c_str()))
-        return settings;
+    if (!file_exists(file))
+        return CreateExceptionsFile(engine, file.c_str());
+    // A sound file that cannot be read now (no memory) stays as it is, and so does the engine.
+    auto source = PanoseFileSource(file);
+    if (source && PanoseSettingsAreSound(*source))
+        return PanoseReadSettings(*source, file);
+    source.reset();
     const std::string kept = file + ".bad";
-    if (file_exists(file) && !MoveFileExA(file.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!MoveFileExA(file.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING))
         return nullptr;
     return CreateExceptionsFile(engine, file.c_str());
 }

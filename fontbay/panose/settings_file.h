@@ -108,10 +108,13 @@ struct PanoseSettings {
 // The path a null path means: "panose100.bin" in the Windows folder.
 std::string PanoseSettingsPath(const char *path);
 
-// The settings of an engine that opens: the file as read; else, once an unreadable file is kept
-// as "<path>.bad" (replacing an older one), a fresh file. Null when neither works: a file that
-// cannot be set aside is never overwritten.
+// The settings of an engine that opens: the file as read; else, once a file that cannot be
+// read as settings is kept as "<path>.bad" (replacing an older one), a fresh file. Null when
+// neither works: a file that cannot be set aside is never overwritten, and a sound file that
+// cannot be read for want of memory is left as it is.
 HGLOBAL PanoseLoadOrCreateSettings(PanoseEngine *engine, const char *path);
+// Whether the bytes are a settings file of this version whose parts all lie within them.
+bool PanoseSettingsAreSound(PanoseByteSource &source);
 
 // Reads the file: null when it does not exist, is not a settings file of this version, or its
 // bytes are damaged or run short.

@@ -293,10 +293,15 @@ TEST_F(SettingsFile, DamagedFilesAreNotRead) {
         const size_t live = TvxGlobalLiveBlocks();
         EXPECT_EQ(ReadExceptionsFile(kPath), nullptr) << c.name;
         EXPECT_EQ(TvxGlobalLiveBlocks(), live) << c.name;
+        auto bytes =
+            PanoseMemorySource({reinterpret_cast<const uint8_t *>(c.file.data()), c.file.size()});
+        EXPECT_FALSE(PanoseSettingsAreSound(*bytes)) << c.name;
     }
     EXPECT_EQ(ReadExceptionsFile("C:\\WINDOWS\\no such file"), nullptr);
     EXPECT_EQ(ReadExceptionsFile("C:\\WINDOWS"), nullptr) << "a folder";
     write_file(kPath, good);
+    auto bytes = PanoseMemorySource({reinterpret_cast<const uint8_t *>(good.data()), good.size()});
+    EXPECT_TRUE(PanoseSettingsAreSound(*bytes));
     HGLOBAL read = ReadExceptionsFile(kPath);
     EXPECT_NE(read, nullptr) << "the good file is read";
     FreeExceptionsFile(read);
@@ -321,6 +326,29 @@ TEST_F(SettingsFile, AnUnreadableFileThatCannotBeKeptIsNotOverwritten) {
     EXPECT_EQ(PanoseLoadOrCreateSettings(nullptr, kPath), nullptr);
     EXPECT_EQ(read_file(kPath), "not a settings file");
     EXPECT_FALSE(file_exists(std::string(kPath) + ".bad"));
+}
+
+// A sound file that cannot be read for want of memory is neither set aside nor replaced.
+TEST_F(SettingsFile, AReadThatRunsOutOfMemoryKeepsTheFile) {
+    PanoseSettings &s = open();
+    add_exceptions(s, 0, 260); // two blocks
+    ASSERT_EQ(WriteExceptionsFile(settings()), kPanoseSuccess);
+    close();
+    const std::string file = read_file(kPath);
+    const int before = TvxFaultCount(TVX_FAULT_GLOBAL_ALLOC);
+    open();
+    const int allocations = TvxFaultCount(TVX_FAULT_GLOBAL_ALLOC) - before;
+    close();
+    ASSERT_EQ(allocations, 4) << "the image and three blocks";
+    for (int n = 1; n <= allocations; ++n) {
+        TvxFaultFailNth(TVX_FAULT_GLOBAL_ALLOC, n, FALSE);
+        const size_t live = TvxGlobalLiveBlocks();
+        EXPECT_EQ(PanoseLoadOrCreateSettings(nullptr, kPath), nullptr) << n;
+        TvxFaultFailNth(TVX_FAULT_GLOBAL_ALLOC, 0, FALSE);
+        EXPECT_EQ(TvxGlobalLiveBlocks(), live) << n;
+        EXPECT_EQ(read_file(kPath), file) << n;
+        EXPECT_FALSE(file_exists(std::string(kPath) + ".bad")) << n;
+    }
 }
 
 // Counts the writes and moves of a good save, then fails each in turn: the old file stays, no
