@@ -145,9 +145,7 @@ PanoseLockedFontList::~PanoseLockedFontList() {
 }
 
 PanoseFontRecord *PanoseLockedFontList::record(uint16_t i) const {
-    if (!array_ || !array_->exists(i))
-        return nullptr;
-    return reinterpret_cast<PanoseFontRecord *>(array_->element(i));
+    return array_ ? reinterpret_cast<PanoseFontRecord *>(array_->element_in_use(i)) : nullptr;
 }
 
 HGLOBAL PanoseNewFontList(uint16_t room) {

@@ -82,6 +82,8 @@ struct GArray {
     bool is_locked() const;
     // Element i of a locked array, anywhere below its block's allocated count; null otherwise.
     uint8_t *element(uint16_t i) const;
+    // Element i of a locked array while it is in use; null otherwise.
+    uint8_t *element_in_use(uint16_t i) const { return exists(i) ? element(i) : nullptr; }
 
     // Copies element i (in use) out; false when it does not exist or cannot be reached.
     bool read(uint16_t i, void *out) const;

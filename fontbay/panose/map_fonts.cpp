@@ -53,7 +53,7 @@ void rename_by_spellings(GArray &spellings, PanoseLockedFontList &missing, int m
         if (!record)
             continue;
         for (uint16_t r = 0; r < spellings.index_bound(); ++r) {
-            const uint8_t *element = spellings.exists(r) ? spellings.element(r) : nullptr;
+            const uint8_t *element = spellings.element_in_use(r);
             if (!element)
                 continue;
             const PanoseSpelling rule = PanoseDecodeSpelling(element);
@@ -70,9 +70,9 @@ void rename_by_spellings(GArray &spellings, PanoseLockedFontList &missing, int m
 // Works out the result of one missing font at a time against the locked lists.
 class Cascade {
 public:
-    Cascade(PanoseEngine &engine, const PanoseSettings &settings, GArray &exceptions,
+    Cascade(PanoseEngine &engine, const PanoseSettings &settings,
             const PanoseLockedFontList &available)
-        : engine_(engine), prefs_(settings.preferences), exceptions_(exceptions),
+        : engine_(engine), prefs_(settings.preferences), exceptions_(settings.exceptions),
           available_(available) {}
 
     PanoseFontRecord result_for(const PanoseFontRecord &missing) {
@@ -148,7 +148,7 @@ private:
 
     std::optional<PanoseException> exception_for(const PanoseFontRecord &m) const {
         for (uint16_t i = 0; i < exceptions_.index_bound(); ++i) {
-            const uint8_t *element = exceptions_.exists(i) ? exceptions_.element(i) : nullptr;
+            const uint8_t *element = exceptions_.element_in_use(i);
             if (!element)
                 continue;
             PanoseException e = PanoseDecodeException(element);
@@ -215,7 +215,7 @@ private:
 
     PanoseEngine &engine_;
     const PanosePreferences &prefs_;
-    GArray &exceptions_;
+    const GArray &exceptions_;
     const PanoseLockedFontList &available_;
 };
 
@@ -263,7 +263,7 @@ HGLOBAL PanoseMapFonts(HGLOBAL engineHandle, HGLOBAL availableList, HGLOBAL miss
     PanoseSetThreshold(&engine.match, settings.preferences.tolerance);
     PanoseSetFallback(&engine.match, 0);
 
-    Cascade cascade(engine, settings, settings.exceptions, available);
+    Cascade cascade(engine, settings, available);
     if (!map_all(cascade, missing, results)) {
         PanoseDeleteFontList(results);
         return nullptr;

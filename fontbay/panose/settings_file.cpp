@@ -120,6 +120,21 @@ void free_lists(PanoseSettings &settings) {
     settings.spellings.free_blocks();
 }
 
+// A new image for the file at path, filled by fill(settings); empty when it cannot be had or
+// fill fails (whatever fill gave the lists is freed then).
+template <typename Fill> tvx::GlobalBlock make_image(const std::string &path, Fill &&fill) {
+    tvx::GlobalBlock image = allocate_image(path);
+    tvx::LockedBlock locked(image.get());
+    if (!locked)
+        return {};
+    auto &settings = *locked.as<PanoseSettings>();
+    if (!fill(settings)) {
+        free_lists(settings);
+        return {};
+    }
+    return image;
+}
+
 // The stored header, when the bytes begin with one of this version.
 std::optional<PanoseSettingsHeader> read_header(PanoseByteSource &source) {
     uint8_t bytes[kPanoseSettingsHeaderSize];
@@ -318,16 +333,7 @@ std::string PanoseSettingsPath(const char *path) {
 }
 
 HGLOBAL PanoseReadSettings(PanoseByteSource &source, const std::string &path) {
-    tvx::GlobalBlock image = allocate_image(path);
-    tvx::LockedBlock locked(image.get());
-    if (!locked)
-        return nullptr;
-    auto &settings = *locked.as<PanoseSettings>();
-    if (!read_image(source, settings)) {
-        free_lists(settings);
-        return nullptr;
-    }
-    return image.release();
+    return make_image(path, [&](PanoseSettings &s) { return read_image(source, s); }).release();
 }
 
 HGLOBAL ReadExceptionsFile(const char *path) {
@@ -342,17 +348,10 @@ HGLOBAL CreateExceptionsFile(PanoseEngine *engine, const char *path) {
     const std::string file = PanoseSettingsPath(path);
     if (!file_exists(file) && !can_create(file))
         return nullptr;
-    tvx::GlobalBlock image = allocate_image(file);
-    {
-        tvx::LockedBlock locked(image.get());
-        if (!locked)
-            return nullptr;
-        auto &settings = *locked.as<PanoseSettings>();
-        if (!fill_defaults(engine, settings)) {
-            free_lists(settings);
-            return nullptr;
-        }
-    }
+    tvx::GlobalBlock image =
+        make_image(file, [&](PanoseSettings &s) { return fill_defaults(engine, s); });
+    if (!image)
+        return nullptr;
     if (WriteExceptionsFile(image.get()) != kPanoseSuccess) {
         FreeExceptionsFile(image.release());
         return nullptr;
