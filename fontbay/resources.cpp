@@ -1,12 +1,29 @@
 // The font manager's resources: the message texts and the two list bitmaps (16 x 16, one bit
 // per pixel, bottom-up device-independent bitmaps: a "T" pair marks TrueType families, an "a"
-// Type 1 families), and the PANOSE matcher's built-in database.
+// Type 1 families), and the PANOSE matcher's texts, built-in database and settings defaults.
 #include "tvxplat/resources.h"
 #include "fontbay/panose/builtin_database.h"
+#include "fontbay/panose/engine_resources.h"
 
 namespace {
 
 const TvxStringResource kStrings[] = {
+    {6976, " (PANOSE default)"},
+    {6977, " (Tavix default)"},
+    {6978, "Temp"},
+    {6979, "Perm"},
+    {6984, "Blank font name"},
+    {6985, "Font names may not be left blank."},
+    {6986, "Exception conflict"},
+    {6987, "A matching exception already exists for this font."},
+    {6988, "Duplicate Macintosh name"},
+    {6989, "An alternate spelling rule for this Macintosh font name already exists."},
+    {6990, "Duplicate Windows name"},
+    {6991, "An alternate spelling rule for this Windows font name already exists."},
+    {6992, "Memory allocation failure"},
+    {6993, "An error occurred allocating memory."},
+    {6994, "List full"},
+    {6995, "No more entries can be added to the required list."},
     {28672, "Font Manager"},
     {28673, "No fonts were found.  This application may not have been properly installed."},
     {28674, "No fonts were found.  This application may not have been properly installed."},
@@ -31,10 +48,24 @@ const unsigned char kType1Bitmap[] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
 
+// The PANOSE preferences of a fresh settings file: allow matching, show the results (u32 each)
+// and the tolerance (u16).
+const unsigned char kPanosePreferenceDefaults[] = {1, 0, 0, 0, 1, 0, 0, 0, 30, 0};
+// Its default matching exceptions, four strings each; the empty string ends them.
+const unsigned char kPanoseDefaultExceptions[] = {0};
+
 const TvxBlobResource kBlobs[] = {
     {{2, nullptr}, {1, nullptr}, kTrueTypeBitmap, sizeof kTrueTypeBitmap},
     {{2, nullptr}, {2, nullptr}, kType1Bitmap, sizeof kType1Bitmap},
     PanoseBuiltinDatabaseResource(),
+    {{kPanoseRcDataType, nullptr},
+     {kPanoseRcPreferenceDefaults, nullptr},
+     kPanosePreferenceDefaults,
+     sizeof kPanosePreferenceDefaults},
+    {{kPanoseRcDataType, nullptr},
+     {kPanoseRcDefaultExceptions, nullptr},
+     kPanoseDefaultExceptions,
+     sizeof kPanoseDefaultExceptions},
 };
 
 const TvxModuleResources kTables = {kStrings, sizeof kStrings / sizeof kStrings[0],

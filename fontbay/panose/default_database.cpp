@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "fontbay/panose/file_replace.h"
 #include "fontbay/panose/panose_dat.h"
 #include "win32/kernel32.h"
 
@@ -13,17 +14,6 @@ constexpr panose_db::Row kRows[] = {
 };
 
 constexpr uint16_t kBuckets = 16;
-
-bool write_whole_file(const std::string &path, const std::vector<uint8_t> &bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    return CloseHandle(file) && ok;
-}
 
 } // namespace
 
@@ -41,11 +31,8 @@ bool PanoseInstallDefaultDatabase(const char *dataFolder) {
     std::string target = PanoseDatabasePath(dataFolder);
     if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return true;
-    std::string temporary = target + ".new";
     auto bytes = PanoseBuildDefaultDatabaseFile();
-    bool placed = !bytes.empty() && write_whole_file(temporary, bytes) &&
-                  MoveFileA(temporary.c_str(), target.c_str());
-    if (!placed)
-        DeleteFileA(temporary.c_str());
+    if (!bytes.empty())
+        PanoseWriteFileThroughTemporary(target, {bytes}, PanoseReplace::IfMissing);
     return GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -13,22 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fontbay/panose/byte_source.h"
 #include "fontbay/panose/database_format.h"
 #include "fontbay/panose/panose_number.h"
-
-// Random access to the bytes of a database file.
-class PanoseByteSource {
-public:
-    virtual ~PanoseByteSource() = default;
-    virtual uint64_t size() const = 0;
-    // Reads exactly n bytes at offset; false when it cannot.
-    virtual bool read(uint64_t offset, void *out, size_t n) = 0;
-};
-
-// A source over bytes the caller keeps alive.
-std::unique_ptr<PanoseByteSource> PanoseMemorySource(std::span<const uint8_t> bytes);
-// A source over a file opened read-only (a Windows or native path); null when it cannot be opened.
-std::unique_ptr<PanoseByteSource> PanoseFileSource(const std::string &path);
 
 class PanoseDatFile {
 public:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fontbay/panose/builtin_database.h"
+#include "fontbay/panose/engine_resources.h"
 #include "fontbay/panose/gdi_font_tables.h"
 #include "fontbay/panose/panose_dat.h"
 #include "fontbay/panose/panose_result.h"
@@ -27,19 +28,6 @@ struct DatabaseState {
         return state;
     }
 };
-
-std::optional<std::span<const uint8_t>> lock_builtin_resource() {
-    HMODULE module = TvxModuleFromAddress(reinterpret_cast<const void *>(&LoadPanoseDatabase));
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(kPanoseDatabaseResourceName),
-                                MAKEINTRESOURCEA(kPanoseDatabaseResourceType));
-    if (!found)
-        return std::nullopt;
-    HGLOBAL loaded = LoadResource(module, found);
-    const void *data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        return std::nullopt;
-    return std::span(static_cast<const uint8_t *>(data), SizeofResource(module, found));
-}
 
 // The weight font creation asks for: 100 x (class - 1) for classes 2-9, 900 for 10 and 11.
 int creation_weight(int weightClass) {
@@ -72,7 +60,7 @@ std::optional<PanoseNumber> PanoseFromOs2Table(std::span<const uint8_t> table) {
 uint16_t LoadPanoseDatabase() {
     auto &state = DatabaseState::the();
     ReleasePanoseDatabase();
-    auto bytes = lock_builtin_resource();
+    auto bytes = PanoseLockResource(kPanoseDatabaseResourceName, kPanoseDatabaseResourceType);
     auto builtin = bytes ? PanoseBuiltinDatabase::open(*bytes) : std::nullopt;
     if (!builtin)
         return kPanoseFailure;

@@ -687,6 +687,7 @@ TVX_EXPORT BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point);
 TVX_EXPORT BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point);
 TVX_EXPORT int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 TVX_EXPORT HWND WINAPI SetFocus(HWND hwnd);
+TVX_EXPORT HWND WINAPI GetActiveWindow(void);
 TVX_EXPORT HWND WINAPI SetCapture(HWND hwnd);
 TVX_EXPORT BOOL WINAPI ReleaseCapture(void);
 TVX_EXPORT HWND WINAPI GetCapture(void);

@@ -752,6 +752,12 @@ HWND WINAPI GetFocus(void) {
     return wm.focus;
 }
 
+TVX_EXPORT HWND WINAPI GetActiveWindow(void) {
+    auto &wm = WindowManager::the();
+    std::lock_guard guard(wm.lock);
+    return wm.active;
+}
+
 TVX_EXPORT HWND WINAPI SetCapture(HWND hwnd) {
     auto &wm = WindowManager::the();
     HWND old;

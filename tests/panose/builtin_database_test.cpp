@@ -156,9 +156,10 @@ TEST_F(PanoseDatabaseTest, UnknownNamesGetTheUnknownNumber) {
 
 TEST_F(PanoseDatabaseTest, LoadingWithoutTheResourceFails) {
     ReleasePanoseDatabase();
-    TvxUnregisterResources(&panose_test::module_tables(), &panose_test::module_tables());
+    const TvxModuleResources &tables = panose_test::module_tables();
+    TvxUnregisterResources(&tables, &tables);
     EXPECT_EQ(LoadPanoseDatabase(), kPanoseFailure);
-    TvxRegisterResources(&panose_test::module_tables(), &panose_test::module_tables());
+    TvxRegisterResources(&tables, &tables);
     auto [number, hit] = lookup("Arial");
     EXPECT_EQ(hit, 0) << "nothing is loaded after a failed load";
     EXPECT_EQ(LoadPanoseDatabase(), kPanoseSuccess);

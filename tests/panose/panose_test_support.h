@@ -1,6 +1,6 @@
-// Helpers of the PANOSE tests: the test binary's resource table (which carries the built-in
-// database as the font manager's module does), a fixture with the databases loaded, and a
-// scripted source of 'OS/2' tables.
+// Helpers of the PANOSE tests: the test binary's resource table (the font manager's own, with
+// the built-in database and the engine's texts and defaults), a fixture with the databases
+// loaded, and a scripted source of 'OS/2' tables.
 #pragma once
 
 #include <map>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fontbay/panose/panose_engine.h"
 #include "fontbay/panose/panose_lookup.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/testing.h"
@@ -20,7 +21,7 @@ struct NamedNumber {
     PanoseNumber number;
 };
 
-// The tables the test binary registers for itself.
+// The resource table the test binary carries: the font manager's.
 const TvxModuleResources &module_tables();
 
 // An 'OS/2' table of a version whose PANOSE digits are `number`, `size` bytes long.
@@ -52,6 +53,30 @@ protected:
     void TearDown() override;
     // The number PanoseLookupByName stores, and whether it reported a hit.
     static std::pair<PanoseNumber, int> lookup(const char *name);
+};
+
+// The settings file an engine opens with in these tests.
+inline constexpr char kSettingsPath[] = "C:\\WINDOWS\\panose100.bin";
+
+// A fresh platform root and an engine opened on it by the test; what the test left open is
+// closed without saving, and every global block must be gone by then.
+class PanoseEngineTest : public PanoseDatabaseTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens the engine (the test fails unless it opens).
+    HGLOBAL open(const char *path = kSettingsPath, uint16_t openValue = 0);
+    // Closes the engine the test opened.
+    uint16_t close(uint16_t mode);
+    // Runs fn(engine, settings) with the open engine and its settings locked.
+    template <typename Fn> void with_engine(Fn &&fn) {
+        PanoseEngineAccess access(engine_);
+        ASSERT_TRUE(access);
+        fn(access.engine(), access.settings());
+    }
+
+    HGLOBAL engine_ = nullptr;
+    size_t live_ = 0; // global blocks before the test
 };
 
 } // namespace panose_test

@@ -1,21 +1,20 @@
-// The test binary's module resources: the built-in PANOSE database, as fontbay carries it.
-#include "fontbay/panose/builtin_database.h"
+// Helpers of the PANOSE tests. The test binary carries the font manager's own resource table
+// (fontbay/resources.cpp is compiled into it), so the engine finds its texts, its built-in
+// database and its settings defaults here as it does in the library.
+#include "fontbay/panose/engine_resources.h"
 #include "fontbay/panose/gdi_font_tables.h"
 #include "tests/panose/panose_test_support.h"
 
 #include <cstring>
+#include <utility>
 
+#include "tvxplat/memory.h"
 #include "tvxutl/ini.h"
 
 namespace panose_test {
-namespace {
-
-const TvxModuleResources kTables = {nullptr, 0, &PanoseBuiltinDatabaseResource(), 1, nullptr, 0};
-
-} // namespace
 
 const TvxModuleResources &module_tables() {
-    return kTables;
+    return *TvxModuleResourcesOf(PanoseResourceModule(), 0);
 }
 
 std::string data_folder() {
@@ -63,6 +62,26 @@ std::pair<PanoseNumber, int> PanoseDatabaseTest::lookup(const char *name) {
     return {number, hit};
 }
 
-} // namespace panose_test
+void PanoseEngineTest::SetUp() {
+    PanoseDatabaseTest::SetUp();
+    ReleasePanoseDatabase(); // the engine loads the databases itself
+    live_ = TvxGlobalLiveBlocks();
+}
 
-TVX_MODULE_RESOURCES(panose_test::kTables)
+void PanoseEngineTest::TearDown() {
+    if (engine_)
+        PanoseEngineClose(engine_, 0);
+    EXPECT_EQ(TvxGlobalLiveBlocks(), live_) << "every block is freed";
+    PanoseDatabaseTest::TearDown();
+}
+
+HGLOBAL PanoseEngineTest::open(const char *path, uint16_t openValue) {
+    EXPECT_EQ(PanoseEngineOpen(&engine_, path, openValue), kPanoseSuccess);
+    return engine_;
+}
+
+uint16_t PanoseEngineTest::close(uint16_t mode) {
+    return PanoseEngineClose(std::exchange(engine_, nullptr), mode);
+}
+
+} // namespace panose_test
