@@ -1,7 +1,7 @@
 // The test binary's module resources: the built-in PANOSE database, as fontbay carries it.
 #include "fontbay/panose/builtin_database.h"
 #include "fontbay/panose/gdi_font_tables.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 
 #include <cstring>
 
