@@ -1,12 +1,19 @@
 # Build helpers shared by every module.
 
-# Adds every immediate subfolder of `parent` that has a CMakeLists.txt, in name order.
-function(tvx_add_subdirectories parent)
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${parent} ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/*)
+# Adds every immediate subfolder of `parent` (of the calling folder when no parent is given) that
+# has a CMakeLists.txt, in name order.
+function(tvx_add_subdirectories)
+  set(parent ${CMAKE_CURRENT_SOURCE_DIR})
+  set(prefix "")
+  if(ARGC GREATER 0)
+    set(parent ${parent}/${ARGV0})
+    set(prefix ${ARGV0}/)
+  endif()
+  file(GLOB children RELATIVE ${parent} ${parent}/*)
   list(SORT children)
   foreach(child ${children})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/${child}/CMakeLists.txt)
-      add_subdirectory(${parent}/${child})
+    if(EXISTS ${parent}/${child}/CMakeLists.txt)
+      add_subdirectory(${prefix}${child})
     endif()
   endforeach()
 endfunction()

@@ -1,8 +1,9 @@
 // The utility library's DC layer: its records over Windows DCs, the use count, the compatibility
 // mode, the pass-through calls, and heights and widths through the mapping mode.
-#include "gdi_test_support.h"
+#include "tvxplat/testing.h"
 #include "tvxplat/utl_testing.h"
 #include "tvxutl/cgi.h"
+#include "win32/windows.h"
 
 namespace {
 

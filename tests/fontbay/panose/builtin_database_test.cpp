@@ -6,7 +6,7 @@
 #include "fontbay/panose/builtin_database.h"
 #include "fontbay/panose/panose_match.h"
 #include "fontbay/panose/panose_result.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 #include "win32/bytes.h"
 #include "win32/kernel32.h"
 

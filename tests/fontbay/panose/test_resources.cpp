@@ -3,7 +3,7 @@
 // database and its settings defaults here as it does in the library.
 #include "fontbay/panose/engine_resources.h"
 #include "fontbay/panose/gdi_font_tables.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 
 #include <cstring>
 #include <utility>

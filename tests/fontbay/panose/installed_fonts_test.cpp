@@ -10,7 +10,7 @@
 #include "fontbay/panose/default_database.h"
 #include "fontbay/panose/gdi_font_tables.h"
 #include "fontbay/panose/panose_match.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 #include "win32/gdi32.h"
 #include "win32/kernel32.h"
 #include "win32/winuser.h"

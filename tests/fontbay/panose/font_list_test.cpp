@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fontbay/panose/font_list.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 #include "win32/global_block.h"
 #include "tvxplat/memory.h"
 

@@ -9,7 +9,7 @@
 
 #include "fontbay/panose/panose_engine.h"
 #include "fontbay/panose/panose_lookup.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 #include "win32/global_block.h"
 #include "tvxplat/memory.h"
 #include "win32/user32.h"

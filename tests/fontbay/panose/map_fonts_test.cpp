@@ -10,7 +10,7 @@
 #include "fontbay/panose/font_list.h"
 #include "fontbay/panose/map_fonts.h"
 #include "fontbay/panose/text_field.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 #include "tvxplat/i18n_testing.h"
 #include "tvxplat/memory.h"
 

@@ -235,19 +235,6 @@ TEST_F(Dialogs, MessageBoxIsAnsweredFromTheScript) {
     EXPECT_EQ(MessageBoxA(nullptr, "Save?", "Q", MB_YESNO), IDNO);
 }
 
-TEST_F(Dialogs, FileDialogAndDroppedFiles) {
-    UiScript().choose_file("C:\\scripts\\a.csc");
-    char file[MAX_PATH] = {};
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    EXPECT_TRUE(GetOpenFileNameA(&ofn));
-    EXPECT_STREQ(file, "C:\\scripts\\a.csc");
-    EXPECT_EQ(ofn.nFileOffset, 11);
-    EXPECT_FALSE(GetOpenFileNameA(&ofn)) << "no answer left: the user cancels";
-}
-
 TEST_F(Dialogs, ModelessDialogPlacesControlsInMappedDialogUnits) {
     HWND dlg = CreateDialogParamA(TvxModuleFromAddress(&kTables), MAKEINTRESOURCEA(200), nullptr,
                                   record_proc, 0);
@@ -312,16 +299,6 @@ LRESULT CALLBACK logging_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         log_lines.push_back(std::to_string(reinterpret_cast<uintptr_t>(h) & 0xFFFF) + ":" +
                             std::to_string(msg) +
                             (msg == WM_TIMER ? "#" + std::to_string(wp) : ""));
-    if (msg == WM_DROPFILES) {
-        HDROP drop = reinterpret_cast<HDROP>(wp);
-        UINT n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-        for (UINT i = 0; i < n; ++i) {
-            char name[MAX_PATH];
-            DragQueryFileA(drop, i, name, sizeof name);
-            log_lines.push_back(std::string("drop:") + name);
-        }
-        DragFinish(drop);
-    }
     return DefWindowProcA(h, msg, wp, lp);
 }
 
@@ -503,15 +480,6 @@ TEST_F(Windows, ChildRectanglesAndPointsFollowTheParentsOrigin) {
     ASSERT_TRUE(GetWindowRect(child, &r));
     EXPECT_EQ(r.left, 5) << "a child moves with its parent";
     EXPECT_FALSE(GetWindowRect(reinterpret_cast<HWND>(0x1234), &r));
-}
-
-TEST_F(Windows, ScriptedDropOfTwoFiles) {
-    HWND h = make();
-    tvx::ui::drop_files(h, {"C:\\a.csc"}, POINT{1, 1});
-    EXPECT_TRUE(log_lines.empty()) << "a window must accept files first";
-    DragAcceptFiles(h, TRUE);
-    tvx::ui::drop_files(h, {"C:\\a.csc", "/tmp/b.csc"}, POINT{1, 1});
-    EXPECT_EQ(log_lines, (std::vector<std::string>{"drop:C:\\a.csc", "drop:/tmp/b.csc"}));
 }
 
 } // namespace

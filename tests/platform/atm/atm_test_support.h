@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "atm/atm.h"
-#include "tests/gdi32/freetype_reference.h"
+#include "tests/platform/gdi32/freetype_reference.h"
 #include "tvxplat/testing.h"
 #include "win32/windows.h"
 

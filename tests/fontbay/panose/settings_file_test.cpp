@@ -12,7 +12,7 @@
 #include "fontbay/panose/engine_resources.h"
 #include "fontbay/panose/panose_engine.h"
 #include "fontbay/panose/settings_file.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 #include "win32/global_block.h"
 #include "tvxplat/memory.h"
 #include "win32/bytes.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "win32/kernel32.h"
 #include "fontbay/panose/builtin_database.h"
 #include "fontbay/panose/default_database.h"
 #include "fontbay/panose/panose_dat.h"
 #include "fontbay/panose/panose_match.h"
-#include "tests/panose/panose_test_support.h"
+#include "tests/fontbay/panose/panose_test_support.h"
 #include "win32/bytes.h"
+#include "win32/kernel32.h"
 
 namespace {
 
