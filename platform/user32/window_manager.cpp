@@ -158,7 +158,7 @@ static ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc) {
     register_system_classes();
     std::string key = fold(wc->lpszClassName);
     if (auto it = wm.classes.find(key); it != wm.classes.end() && !it->second.system) {
-        SetLastError(1410); // ERROR_CLASS_ALREADY_EXISTS
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
     WindowClass c;
@@ -212,11 +212,11 @@ TVX_EXPORT HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
         WindowClass *cls =
             className && !IS_INTRESOURCE(className) ? wm.find_class(className) : nullptr;
         if (!cls) {
-            SetLastError(1407); // ERROR_CANNOT_FIND_WND_CLASS
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
         if ((style & WS_CHILD) && !wm.find(parent)) {
-            SetLastError(1406); // ERROR_TLW_WITH_WSCHILD
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
             return nullptr;
         }
         if (parent && parent != HWND_DESKTOP && !wm.find(parent)) {
@@ -274,7 +274,7 @@ TVX_EXPORT BOOL WINAPI DestroyWindow(HWND hwnd) {
         std::lock_guard guard(wm.lock);
         Window *w = wm.find(hwnd);
         if (!w) {
-            SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
     }
@@ -346,7 +346,7 @@ TVX_EXPORT HWND WINAPI GetDlgItem(HWND dialog, int id) {
     for (HWND c : w->children)
         if (Window *child = wm.find(c); child && int(child->id) == id)
             return c;
-    SetLastError(1421); // ERROR_CONTROL_ID_NOT_FOUND
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
 }
 

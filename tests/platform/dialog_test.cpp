@@ -1,6 +1,7 @@
 // Headless dialogs and controls driven by a simulated user.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -372,6 +373,49 @@ TEST_F(Windows, BroadcastReachesEveryTopLevelWindow) {
     ASSERT_NE(child, nullptr);
     SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
     EXPECT_EQ(log_lines, (std::vector<std::string>{id(a) + ":29", id(b) + ":29"}));
+}
+
+TEST_F(Windows, RefusedCallsLeaveTheirErrorCode) {
+    HWND top = make();
+    HWND stale = make();
+    ASSERT_TRUE(DestroyWindow(stale));
+    struct Case {
+        const char *call;
+        std::function<bool()> refused;
+        DWORD error;
+    } cases[] = {
+        {"RegisterClassA twice",
+         [] {
+             WNDCLASSA wc{};
+             wc.lpfnWndProc = logging_proc;
+             wc.lpszClassName = "tvxlogging";
+             return RegisterClassA(&wc) == 0;
+         },
+         ERROR_CLASS_ALREADY_EXISTS},
+        {"CreateWindowExA of no class",
+         [] {
+             return !CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                     nullptr);
+         },
+         ERROR_CANNOT_FIND_WND_CLASS},
+        {"CreateWindowExA of a child without a parent",
+         [] {
+             return !CreateWindowExA(0, "TvxLogging", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
+                                     nullptr, nullptr);
+         },
+         ERROR_TLW_WITH_WSCHILD},
+        {"DestroyWindow of a destroyed window", [&] { return !DestroyWindow(stale); },
+         ERROR_INVALID_WINDOW_HANDLE},
+        {"PostMessageA to a destroyed window", [&] { return !PostMessageA(stale, WM_USER, 0, 0); },
+         ERROR_INVALID_WINDOW_HANDLE},
+        {"GetDlgItem of no such id", [&] { return !GetDlgItem(top, 77); },
+         ERROR_CONTROL_ID_NOT_FOUND},
+    };
+    for (const auto &c : cases) {
+        SetLastError(0);
+        EXPECT_TRUE(c.refused()) << c.call;
+        EXPECT_EQ(GetLastError(), c.error) << c.call;
+    }
 }
 
 TEST_F(Windows, MessagesSentFromAnotherThreadComeBeforePostedOnes) {
