@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/ui.h"
@@ -104,7 +105,7 @@ HWND create_dialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, L
             return nullptr;
         }
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
-            fold(item.className ? item.className : "") == "button")
+            tvx::ascii::iequals(item.className ? item.className : "", "button"))
             dialog_state(dlg)->defaultId = item.id;
         if (!firstTab && (item.style & WS_TABSTOP) && !(item.style & WS_DISABLED))
             firstTab = control;

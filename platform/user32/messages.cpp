@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/ui.h"
 #include "win32/kernel32.h"
 #include "window_manager.h"
@@ -298,7 +299,8 @@ TVX_EXPORT UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
     std::lock_guard guard(wm.lock);
     if (!name)
         return 0;
-    auto [it, added] = registered.emplace(fold(name), UINT(0xC000 + registered.size()));
+    auto [it, added] =
+        registered.emplace(tvx::ascii::folded(name), UINT(0xC000 + registered.size()));
     return it->second;
 }
 

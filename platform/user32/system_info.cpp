@@ -14,8 +14,7 @@ HANDLE handle_for(HINSTANCE instance, LPCSTR name, int kind) {
     static uintptr_t next = 0x20000;
     auto &wm = tvx::ui::WindowManager::the();
     std::lock_guard guard(wm.lock);
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name))
-                                           : tvx::ui::fold(name ? name : "");
+    std::string key = tvx::ui::name_key(name);
     auto [it, added] = handles.emplace(std::make_tuple(instance, key, kind), next);
     if (added)
         next += 4;

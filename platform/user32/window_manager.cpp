@@ -2,11 +2,10 @@
 // focus and capture.
 #include "window_manager.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/ui.h"
 #include "win32/kernel32.h"
 
@@ -17,15 +16,9 @@ WindowManager &WindowManager::the() {
     return wm;
 }
 
-std::string fold(std::string s) {
-    for (auto &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 WindowClass *WindowManager::find_class(const std::string &name) {
     register_system_classes();
-    auto it = classes.find(fold(name));
+    auto it = classes.find(tvx::ascii::folded(name));
     return it == classes.end() ? nullptr : &it->second;
 }
 
@@ -41,7 +34,7 @@ void add_system_class(const char *name, WNDPROC proc, HCURSOR cursor) {
     c.info.hCursor = cursor;
     c.info.lpszClassName = nullptr;
     c.system = true;
-    WindowManager::the().classes[fold(name)] = c;
+    WindowManager::the().classes[tvx::ascii::folded(name)] = c;
 }
 
 void destroy_tree(HWND h);
@@ -79,6 +72,10 @@ LRESULT copy_text(const std::string &text, WPARAM size, LPARAM buffer) {
     std::memcpy(out, text.data(), n);
     out[n] = 0;
     return LRESULT(n);
+}
+
+std::string name_key(LPCSTR name) {
+    return IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : tvx::ascii::folded(name);
 }
 
 void notify_parent(HWND control, UINT code) {
@@ -156,7 +153,7 @@ static ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc) {
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
     register_system_classes();
-    std::string key = fold(wc->lpszClassName);
+    std::string key = tvx::ascii::folded(wc->lpszClassName);
     if (auto it = wm.classes.find(key); it != wm.classes.end() && !it->second.system) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
@@ -183,7 +180,7 @@ TVX_EXPORT BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
         return FALSE;
     auto &wm = WindowManager::the();
     std::lock_guard guard(wm.lock);
-    auto it = wm.classes.find(fold(name));
+    auto it = wm.classes.find(tvx::ascii::folded(name));
     if (it == wm.classes.end() || it->second.system)
         return FALSE;
     for (auto &[h, w] : wm.windows)
@@ -535,7 +532,7 @@ BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
     Window *w = wm.find(hwnd);
     if (!w || !name)
         return FALSE;
-    w->props[IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : fold(name)] = data;
+    w->props[name_key(name)] = data;
     return TRUE;
 }
 
@@ -545,8 +542,7 @@ HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
     Window *w = wm.find(hwnd);
     if (!w || !name)
         return nullptr;
-    auto it =
-        w->props.find(IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : fold(name));
+    auto it = w->props.find(name_key(name));
     return it == w->props.end() ? nullptr : it->second;
 }
 

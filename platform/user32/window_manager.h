@@ -104,7 +104,6 @@ public:
     ThreadQueue &queue_of(DWORD thread) { return queues[thread]; }
 };
 
-std::string fold(std::string s);
 // Registers the built-in control classes once.
 void register_system_classes();
 // Window procedures of the built-in classes.
@@ -135,6 +134,8 @@ DialogState *dialog_state(HWND h);
 INT_PTR run_modal_loop(HWND dialog);
 // Copies text into a caller's buffer of `size` characters: truncated and terminated.
 LRESULT copy_text(const std::string &text, WPARAM size, LPARAM buffer);
+// A name that may be an integer id (MAKEINTRESOURCE) as a key: "#id", else the name folded.
+std::string name_key(LPCSTR name);
 
 } // namespace tvx::ui
 

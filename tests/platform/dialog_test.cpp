@@ -418,6 +418,17 @@ TEST_F(Windows, RefusedCallsLeaveTheirErrorCode) {
     }
 }
 
+TEST_F(Windows, CursorsAndWindowMessagesAreNamedIgnoringCase) {
+    EXPECT_EQ(LoadCursorA(nullptr, "Tvx.Hand"), LoadCursorA(nullptr, "TVX.HAND"));
+    EXPECT_NE(LoadCursorA(nullptr, "Tvx.Hand"), LoadCursorA(nullptr, "Tvx.Pen"));
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), LoadCursorA(nullptr, "#32512"))
+        << "an id and its \"#id\" spelling name one cursor";
+    UINT ping = RegisterWindowMessageA("TvxPing");
+    EXPECT_GE(ping, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessageA("tvxPING"), ping);
+    EXPECT_NE(RegisterWindowMessageA("TvxPong"), ping);
+}
+
 TEST_F(Windows, MessagesSentFromAnotherThreadComeBeforePostedOnes) {
     HWND h = make();
     PostMessageA(h, WM_USER + 1, 0, 0);
