@@ -68,7 +68,7 @@ void type_text(HWND h, ComboState &s, const char *text) {
 } // namespace
 
 LRESULT CALLBACK combobox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ComboState *s = control_state<ComboState>(h);
+    auto s = control_state<ComboState>(h);
     if (!s)
         return 0;
     DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));

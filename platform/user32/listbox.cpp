@@ -82,7 +82,7 @@ LRESULT get_text(const ListBoxState &s, DWORD style, WPARAM index, LPARAM out) {
 } // namespace
 
 LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ListBoxState *s = control_state<ListBoxState>(h);
+    auto s = control_state<ListBoxState>(h);
     if (!s)
         return 0;
     DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));

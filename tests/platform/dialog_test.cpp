@@ -429,6 +429,101 @@ TEST_F(Windows, CursorsAndWindowMessagesAreNamedIgnoringCase) {
     EXPECT_NE(RegisterWindowMessageA("TvxPong"), ping);
 }
 
+// A parent that destroys its control from within one of the control's notifications.
+UINT destroy_on = 0;
+std::vector<UINT> notified;
+LRESULT CALLBACK destroying_parent_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_COMMAND)
+        return DefWindowProcA(h, msg, wp, lp);
+    notified.push_back(HIWORD(wp));
+    if (HIWORD(wp) == destroy_on)
+        DestroyWindow(reinterpret_cast<HWND>(lp));
+    return 0;
+}
+
+// The control's procedure is still at work on the message that led to the notification: its
+// state must outlive the window (the sanitizer build sees any use after it is freed).
+TEST_F(Windows, AControlDestroyedByItsParentMidMessageFinishesTheMessage) {
+    struct Case {
+        const char *className;
+        DWORD style;
+        UINT addString, action, destroyOn;
+        std::vector<UINT> expected;
+    } cases[] = {
+        {"ListBox", LBS_NOTIFY, LB_ADDSTRING, TVXM_USER_SELECT, LBN_SETFOCUS, {LBN_SETFOCUS}},
+        {"ComboBox",
+         CBS_DROPDOWN,
+         CB_ADDSTRING,
+         TVXM_USER_DROPDOWN,
+         CBN_DROPDOWN,
+         {CBN_SETFOCUS, CBN_DROPDOWN}},
+    };
+    for (const auto &c : cases) {
+        HWND parent = make();
+        SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(destroying_parent_proc));
+        HWND control = CreateWindowExA(0, c.className, "", WS_CHILD | c.style, 0, 0, 80, 80, parent,
+                                       reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
+        ASSERT_NE(control, nullptr) << c.className;
+        SendMessageA(control, c.addString, 0, reinterpret_cast<LPARAM>("item"));
+        notified.clear();
+        destroy_on = c.destroyOn;
+        EXPECT_EQ(SendMessageA(control, c.action, 0, 0), 0) << c.className;
+        EXPECT_FALSE(IsWindow(control)) << c.className;
+        EXPECT_EQ(notified, c.expected) << c.className << ": nothing is told after it is gone";
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(Windows, LongsReadBackWhatWasSetAndRefuseWhatIsNotThere) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = logging_proc;
+    wc.cbWndExtra = 2 * sizeof(LONG_PTR);
+    wc.lpszClassName = "TvxExtraBytes";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND h = CreateWindowExA(0, "TvxExtraBytes", "", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    HWND dlg = CreateDialogParamA(TvxModuleFromAddress(&kTables), MAKEINTRESOURCEA(200), nullptr,
+                                  record_proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    HWND owner = make();
+    struct Case {
+        const char *name;
+        HWND window;
+        int index;
+        LONG_PTR first, second;
+    } cases[] = {
+        {"first extra long", h, 0, 42, -7},
+        {"second extra long", h, int(sizeof(LONG_PTR)), 5, 6},
+        {"user data", h, GWLP_USERDATA, 0x1234, 0x5678},
+        {"id", h, GWLP_ID, 9, 10},
+        {"extended style", h, GWL_EXSTYLE, WS_EX_TOPMOST, WS_EX_TOOLWINDOW},
+        {"owner", h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner), 0},
+        {"dialog message result", dlg, DWLP_MSGRESULT, 3, 4},
+        {"dialog user data", dlg, DWLP_USER, 77, 78},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SetWindowLongPtrA(c.window, c.index, c.first), 0) << c.name;
+        EXPECT_EQ(GetWindowLongPtrA(c.window, c.index), c.first) << c.name;
+        EXPECT_EQ(SetWindowLongPtrA(c.window, c.index, c.second), c.first) << c.name;
+        EXPECT_EQ(GetWindowLongPtrA(c.window, c.index), c.second) << c.name;
+    }
+    SetWindowLongPtrA(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    EXPECT_EQ(GetParent(h), owner) << "the owner long is the owner";
+    const int past = 2 * int(sizeof(LONG_PTR));
+    EXPECT_EQ(SetWindowLongPtrA(h, past, 1), 0) << "past the extra bytes";
+    EXPECT_EQ(GetWindowLongPtrA(h, past), 0);
+    EXPECT_EQ(SetWindowLongPtrA(h, -99, 1), 0) << "no such long";
+
+    EXPECT_EQ(SetClassLongA(h, GCL_STYLE, 3), 0u);
+    EXPECT_EQ(SetClassLongA(h, GCL_STYLE, 0), 3u) << "the class style was set";
+    EXPECT_EQ(SetClassLongA(h, GCL_CBWNDEXTRA, 0), 0u) << "the extra size is read-only";
+    EXPECT_EQ(GetWindowLongPtrA(h, int(sizeof(LONG_PTR))), 6) << "the extra bytes stay";
+    DestroyWindow(dlg);
+    DestroyWindow(h);
+    EXPECT_TRUE(UnregisterClassA("TvxExtraBytes", nullptr));
+}
+
 TEST_F(Windows, MessagesSentFromAnotherThreadComeBeforePostedOnes) {
     HWND h = make();
     PostMessageA(h, WM_USER + 1, 0, 0);
