@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "tvxplat/faults.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/testing.h"
 #include "tvxplat/ui_driver.h"
@@ -523,6 +524,100 @@ TEST_F(Windows, LongsReadBackWhatWasSetAndRefuseWhatIsNotThere) {
     DestroyWindow(h);
     EXPECT_TRUE(UnregisterClassA("TvxExtraBytes", nullptr));
 }
+
+// A list box and a combo box answer their item messages alike, each with its own codes.
+struct ItemControl {
+    const char *className;
+    DWORD notifyStyle, ownerDrawStyle;
+    UINT add, insert, remove, reset, count, text, textLength, setData, getData, find, findExact;
+    LRESULT error, errorSpace;
+    UINT errorSpaceNotice;
+};
+
+const ItemControl kListBox = {
+    "ListBox",       LBS_NOTIFY,        LBS_OWNERDRAWFIXED, LB_ADDSTRING,       LB_INSERTSTRING,
+    LB_DELETESTRING, LB_RESETCONTENT,   LB_GETCOUNT,        LB_GETTEXT,         LB_GETTEXTLEN,
+    LB_SETITEMDATA,  LB_GETITEMDATA,    LB_FINDSTRING,      LB_FINDSTRINGEXACT, LB_ERR,
+    LB_ERRSPACE,     UINT(LBN_ERRSPACE)};
+const ItemControl kComboBox = {
+    "ComboBox",      CBS_DROPDOWN,      CBS_OWNERDRAWFIXED, CB_ADDSTRING,       CB_INSERTSTRING,
+    CB_DELETESTRING, CB_RESETCONTENT,   CB_GETCOUNT,        CB_GETLBTEXT,       CB_GETLBTEXTLEN,
+    CB_SETITEMDATA,  CB_GETITEMDATA,    CB_FINDSTRING,      CB_FINDSTRINGEXACT, CB_ERR,
+    CB_ERRSPACE,     UINT(CBN_ERRSPACE)};
+
+class ItemMessages : public Windows, public ::testing::WithParamInterface<ItemControl> {
+protected:
+    HWND make_control(DWORD style) {
+        HWND parent = make();
+        SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(destroying_parent_proc));
+        destroy_on = 0;
+        notified.clear();
+        return CreateWindowExA(0, GetParam().className, "", WS_CHILD | style, 0, 0, 80, 80, parent,
+                               reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
+    }
+    LRESULT send(HWND h, UINT msg, WPARAM wp, const char *text) {
+        return SendMessageA(h, msg, wp, reinterpret_cast<LPARAM>(text));
+    }
+};
+
+TEST_P(ItemMessages, AddInsertFindAndRemoveStrings) {
+    const ItemControl &c = GetParam();
+    HWND h = make_control(0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(send(h, c.add, 0, "beta"), 0);
+    EXPECT_EQ(send(h, c.add, 0, "alpha"), 1) << "unsorted: added at the end";
+    EXPECT_EQ(send(h, c.insert, 0, "gamma"), 0);
+    EXPECT_EQ(send(h, c.insert, 7, "delta"), c.error) << "no place 7";
+    EXPECT_EQ(SendMessageA(h, c.count, 0, 0), 3);
+    char text[16] = {};
+    EXPECT_EQ(SendMessageA(h, c.text, 1, reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_STREQ(text, "beta");
+    EXPECT_EQ(SendMessageA(h, c.textLength, 2, 0), 5);
+    EXPECT_EQ(SendMessageA(h, c.text, 3, reinterpret_cast<LPARAM>(text)), c.error);
+    EXPECT_EQ(SendMessageA(h, c.setData, 2, 55), 0);
+    EXPECT_EQ(SendMessageA(h, c.getData, 2, 0), 55);
+    EXPECT_EQ(SendMessageA(h, c.getData, 3, 0), c.error);
+    EXPECT_EQ(send(h, c.find, WPARAM(-1), "AL"), 2) << "a prefix, ignoring case";
+    EXPECT_EQ(send(h, c.findExact, WPARAM(-1), "AL"), c.error);
+    EXPECT_EQ(send(h, c.findExact, WPARAM(-1), "Beta"), 1);
+    EXPECT_EQ(SendMessageA(h, c.remove, 0, 0), 2) << "the count left";
+    EXPECT_EQ(SendMessageA(h, c.remove, 2, 0), c.error);
+    EXPECT_EQ(SendMessageA(h, c.getData, 1, 0), 55) << "the data moved up with its item";
+    EXPECT_EQ(SendMessageA(h, c.reset, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(h, c.count, 0, 0), 0);
+}
+
+TEST_P(ItemMessages, AFailedAllocationAnswersErrorSpaceAndTellsTheParent) {
+    const ItemControl &c = GetParam();
+    HWND h = make_control(c.notifyStyle);
+    ASSERT_NE(h, nullptr);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 1, FALSE);
+    EXPECT_EQ(send(h, c.add, 0, "beta"), c.errorSpace);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 1, FALSE);
+    EXPECT_EQ(send(h, c.insert, 0, "beta"), c.errorSpace);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 0, FALSE);
+    EXPECT_EQ(SendMessageA(h, c.count, 0, 0), 0);
+    WORD notice = WORD(c.errorSpaceNotice);
+    EXPECT_EQ(notified, (std::vector<UINT>{notice, notice}));
+}
+
+TEST_P(ItemMessages, OwnerDrawnItemsWithoutStringsAreTheirData) {
+    const ItemControl &c = GetParam();
+    HWND h = make_control(c.ownerDrawStyle);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(SendMessageA(h, c.add, 0, 0x1234), 0);
+    EXPECT_EQ(SendMessageA(h, c.add, 0, 0x5678), 1);
+    LONG_PTR data = 0;
+    EXPECT_EQ(SendMessageA(h, c.text, 1, reinterpret_cast<LPARAM>(&data)), LRESULT(sizeof data));
+    EXPECT_EQ(data, 0x5678);
+    EXPECT_EQ(SendMessageA(h, c.textLength, 0, 0), LRESULT(sizeof(LONG_PTR)));
+    EXPECT_EQ(SendMessageA(h, c.getData, 0, 0), 0x1234);
+    EXPECT_EQ(SendMessageA(h, c.find, WPARAM(-1), 0x5678), 1) << "found by its data";
+    EXPECT_EQ(SendMessageA(h, c.findExact, WPARAM(-1), 0x9999), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothListControls, ItemMessages, ::testing::Values(kListBox, kComboBox),
+                         [](const auto &info) { return std::string(info.param.className); });
 
 TEST_F(Windows, MessagesSentFromAnotherThreadComeBeforePostedOnes) {
     HWND h = make();
