@@ -649,6 +649,13 @@ typedef struct tagSCROLLINFO {
 #define COLOR_3DSHADOW COLOR_BTNSHADOW
 #define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
 
+// ---- errors the window calls leave for GetLastError (the others are kernel32's)
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+
 // ---- window classes and windows
 TVX_EXPORT ATOM WINAPI RegisterClassA(const WNDCLASSA *wc);
 TVX_EXPORT BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE instance);
@@ -752,10 +759,8 @@ typedef struct tagNONCLIENTMETRICSA {
 // Font smoothing is on until set otherwise (for the current platform root). The non-client
 // metrics are those of the classic look, with 8-point Tahoma (lfHeight -11) for every font;
 // cbSize must be the record's size. The work area is the whole screen.
-TVX_EXPORT BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam,
-                                             UINT winIni);
-TVX_EXPORT BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam,
-                                             UINT winIni);
+TVX_EXPORT BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
+TVX_EXPORT BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 
 // Draws the dotted focus rectangle (it inverts: drawing it twice removes it).
 TVX_EXPORT BOOL WINAPI DrawFocusRect(HDC dc, const RECT *rect);

@@ -49,7 +49,7 @@ void click(HWND h, ButtonState &s, DWORD style) {
 } // namespace
 
 LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ButtonState *s = control_state<ButtonState>(h);
+    auto s = control_state<ButtonState>(h);
     if (!s)
         return 0;
     DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));

@@ -1,7 +1,7 @@
 // The combo box: simple, drop-down and drop-down list, with its list, edit text and selection,
 // the drop-down state, and notifications in the order Windows sends them.
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 #include "item_list.h"
 #include "tvxplat/ui.h"
@@ -65,202 +65,218 @@ void type_text(HWND h, ComboState &s, const char *text) {
     }
 }
 
-} // namespace
+// The combo box's spelling of the item messages it shares with the list box.
+const ItemMessageCodes kItemCodes = {{{{CB_ADDSTRING, ItemMessage::Add},
+                                       {CB_INSERTSTRING, ItemMessage::Insert},
+                                       {CB_DELETESTRING, ItemMessage::Delete},
+                                       {CB_RESETCONTENT, ItemMessage::Reset},
+                                       {CB_GETCOUNT, ItemMessage::Count},
+                                       {CB_GETLBTEXT, ItemMessage::Text},
+                                       {CB_GETLBTEXTLEN, ItemMessage::TextLength},
+                                       {CB_SETITEMDATA, ItemMessage::SetData},
+                                       {CB_GETITEMDATA, ItemMessage::GetData},
+                                       {CB_FINDSTRING, ItemMessage::Find},
+                                       {CB_FINDSTRINGEXACT, ItemMessage::FindExact}}},
+                                     CB_ERR,
+                                     CB_ERRSPACE,
+                                     UINT(CBN_ERRSPACE)};
 
-LRESULT CALLBACK combobox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ComboState *s = control_state<ComboState>(h);
-    if (!s)
-        return 0;
-    DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));
-    auto item_text = [&](LPARAM p) {
-        return stores_strings(style) && p ? std::string(reinterpret_cast<const char *>(p))
-                                          : std::string();
-    };
-    auto added = [&](int index) -> LRESULT {
-        if (index == -2) {
-            notify_parent(h, CBN_ERRSPACE);
-            return CB_ERRSPACE;
-        }
-        return index < 0 ? CB_ERR : index;
-    };
-    LONG_PTR data = stores_strings(style) ? 0 : lp; // owner-drawn items without strings
+ItemStyle item_style(DWORD style) {
+    return {stores_strings(style), (style & CBS_SORT) != 0, true};
+}
+
+// The list: its selection, the drop-down, the item heights and the top index.
+std::optional<LRESULT> list_message(HWND h, ComboState &s, DWORD style, UINT msg, WPARAM wp,
+                                    LPARAM lp) {
     switch (msg) {
-    case CB_ADDSTRING:
-        return added(s->list.add(item_text(lp), data, (style & CBS_SORT) && stores_strings(style)));
-    case CB_INSERTSTRING:
-        return added(s->list.insert(LONG_PTR(int(wp)), item_text(lp), data));
-    case CB_DELETESTRING: {
-        int left = s->list.remove(LONG_PTR(wp));
-        return left < 0 ? CB_ERR : left;
-    }
-    case CB_RESETCONTENT:
-        s->list.clear();
-        s->edit.clear();
-        return CB_OKAY;
-    case CB_GETCOUNT:
-        return s->list.count();
-    case CB_GETLBTEXT: {
-        if (!s->list.valid(LONG_PTR(wp)))
-            return CB_ERR;
-        const ListItem &item = s->list.items[wp];
-        if (!stores_strings(style)) {
-            std::memcpy(reinterpret_cast<void *>(lp), &item.data, sizeof item.data);
-            return sizeof item.data;
-        }
-        std::memcpy(reinterpret_cast<char *>(lp), item.text.c_str(), item.text.size() + 1);
-        return LRESULT(item.text.size());
-    }
-    case CB_GETLBTEXTLEN:
-        if (!s->list.valid(LONG_PTR(wp)))
-            return CB_ERR;
-        return stores_strings(style) ? LRESULT(s->list.items[wp].text.size()) : sizeof(LONG_PTR);
-    case CB_SETITEMDATA:
-        if (!s->list.valid(LONG_PTR(wp)))
-            return CB_ERR;
-        s->list.items[wp].data = lp;
-        return CB_OKAY;
-    case CB_GETITEMDATA:
-        return s->list.valid(LONG_PTR(wp)) ? s->list.items[wp].data : CB_ERR;
     case CB_SETCURSEL:
-        set_current(*s, int(wp));
-        return s->list.current < 0 ? CB_ERR : s->list.current;
+        set_current(s, int(wp));
+        return s.list.current < 0 ? CB_ERR : s.list.current;
     case CB_GETCURSEL:
-        return s->list.current;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT: {
-        if (!stores_strings(style)) {
-            for (int i = 0; i < s->list.count(); ++i)
-                if (s->list.items[size_t(i)].data == lp)
-                    return i;
-            return CB_ERR;
-        }
-        int i = s->list.find(LONG_PTR(int(wp)), reinterpret_cast<const char *>(lp),
-                             msg == CB_FINDSTRINGEXACT);
-        return i < 0 ? CB_ERR : i;
-    }
+        return s.list.current;
     case CB_SELECTSTRING: {
-        int i = s->list.find(LONG_PTR(int(wp)), reinterpret_cast<const char *>(lp), false);
+        int i = s.list.find(LONG_PTR(int(wp)), reinterpret_cast<const char *>(lp), false);
         if (i < 0)
             return CB_ERR;
-        set_current(*s, i);
+        set_current(s, i);
         return i;
     }
     case CB_SHOWDROPDOWN:
         if (wp)
-            drop_down(h, *s, style);
+            drop_down(h, s, style);
         else
-            close_up(h, *s);
+            close_up(h, s);
         return TRUE;
     case CB_GETDROPPEDSTATE:
-        return s->dropped;
-    case CB_LIMITTEXT:
-        if (!has_edit(style))
-            return CB_ERR;
-        s->limit = wp ? int(wp) : 0x7FFFFFFE;
-        return TRUE;
-    case CB_SETEDITSEL: {
-        if (!has_edit(style))
-            return CB_ERR;
-        int n = int(s->edit.size());
-        int a = SHORT(LOWORD(lp)), b = SHORT(HIWORD(lp));
-        s->selStart = a < 0 ? n : std::min(a, n);
-        s->selEnd = b < 0 ? n : std::min(b, n);
-        return TRUE;
-    }
-    case CB_GETEDITSEL:
-        if (!has_edit(style))
-            return CB_ERR;
-        if (wp)
-            *reinterpret_cast<DWORD *>(wp) = DWORD(s->selStart);
-        if (lp)
-            *reinterpret_cast<DWORD *>(lp) = DWORD(s->selEnd);
-        return MAKELONG(s->selStart, s->selEnd);
+        return s.dropped;
     case CB_SETITEMHEIGHT:
         if (LOWORD(lp) == 0 || LOWORD(lp) > 255)
             return CB_ERR;
-        (int(wp) == -1 ? s->fieldHeight : s->itemHeight) = LOWORD(lp);
+        (int(wp) == -1 ? s.fieldHeight : s.itemHeight) = LOWORD(lp);
         return 0;
     case CB_GETITEMHEIGHT:
-        return int(wp) == -1 ? s->fieldHeight : s->itemHeight;
+        return int(wp) == -1 ? s.fieldHeight : s.itemHeight;
     case CB_SETEXTENDEDUI:
-        s->extendedUi = wp != 0;
+        s.extendedUi = wp != 0;
         return CB_OKAY;
     case CB_GETEXTENDEDUI:
-        return s->extendedUi;
+        return s.extendedUi;
     case CB_SETTOPINDEX:
-        if (!s->list.valid(LONG_PTR(int(wp))))
+        if (!s.list.valid(LONG_PTR(int(wp))))
             return CB_ERR;
-        s->top = int(wp);
+        s.top = int(wp);
         return 0;
     case CB_GETTOPINDEX:
-        return s->top;
-    case WM_SETTEXT: {
-        const char *text = lp ? reinterpret_cast<const char *>(lp) : "";
-        if (!has_edit(style)) {
-            int i = s->list.find(-1, text, true);
-            if (i < 0)
-                return CB_ERR;
-            set_current(*s, i);
-            return TRUE;
-        }
-        s->edit = text;
-        s->selStart = s->selEnd = 0;
+        return s.top;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A drop-down list has no edit field: setting its text selects the item of that text.
+LRESULT set_text(ComboState &s, DWORD style, LPARAM lp) {
+    const char *text = lp ? reinterpret_cast<const char *>(lp) : "";
+    if (!has_edit(style)) {
+        int i = s.list.find(-1, text, true);
+        if (i < 0)
+            return CB_ERR;
+        set_current(s, i);
         return TRUE;
     }
+    s.edit = text;
+    s.selStart = s.selEnd = 0;
+    return TRUE;
+}
+
+LRESULT set_edit_selection(ComboState &s, LPARAM lp) {
+    int n = int(s.edit.size());
+    int a = SHORT(LOWORD(lp)), b = SHORT(HIWORD(lp));
+    s.selStart = a < 0 ? n : std::min(a, n);
+    s.selEnd = b < 0 ? n : std::min(b, n);
+    return TRUE;
+}
+
+LRESULT get_edit_selection(const ComboState &s, WPARAM start, LPARAM end) {
+    if (start)
+        *reinterpret_cast<DWORD *>(start) = DWORD(s.selStart);
+    if (end)
+        *reinterpret_cast<DWORD *>(end) = DWORD(s.selEnd);
+    return MAKELONG(s.selStart, s.selEnd);
+}
+
+// The edit field: its text, limit and selection.
+std::optional<LRESULT> edit_message(ComboState &s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case CB_LIMITTEXT:
+        if (!has_edit(style))
+            return CB_ERR;
+        s.limit = wp ? int(wp) : 0x7FFFFFFE;
+        return TRUE;
+    case CB_SETEDITSEL:
+        return has_edit(style) ? set_edit_selection(s, lp) : CB_ERR;
+    case CB_GETEDITSEL:
+        return has_edit(style) ? get_edit_selection(s, wp, lp) : CB_ERR;
+    case WM_SETTEXT:
+        return set_text(s, style, lp);
     case WM_GETTEXT:
-        return copy_text(s->edit, wp, lp);
+        return copy_text(s.edit, wp, lp);
     case WM_GETTEXTLENGTH:
-        return LRESULT(s->edit.size());
-    case WM_SETFOCUS:
-        notify_parent(h, CBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        close_up(h, *s);
-        notify_parent(h, CBN_KILLFOCUS);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTARROWS | (has_edit(style) ? DLGC_HASSETSEL : 0);
+        return LRESULT(s.edit.size());
+    default:
+        return std::nullopt;
+    }
+}
+
+// A pick in the open list: the choice is confirmed, the list closes, then the change.
+LRESULT user_pick(HWND h, ComboState &s, DWORD style, WPARAM index) {
+    if (!s.list.valid(LONG_PTR(index)))
+        return CB_ERR;
+    if (!s.dropped && kind(style) != CBS_SIMPLE)
+        drop_down(h, s, style);
+    set_current(s, int(index));
+    notify_parent(h, CBN_SELENDOK);
+    close_up(h, s);
+    notify_parent(h, CBN_SELCHANGE);
+    return 0;
+}
+
+// Arrow keys on the closed control change the selection at once.
+LRESULT user_select(HWND h, ComboState &s, WPARAM index) {
+    if (!s.list.valid(LONG_PTR(index)))
+        return CB_ERR;
+    if (GetFocus() != h)
+        SetFocus(h);
+    set_current(s, int(index));
+    notify_parent(h, CBN_SELCHANGE);
+    return 0;
+}
+
+// What a simulated user does.
+std::optional<LRESULT> user_message(HWND h, ComboState &s, DWORD style, UINT msg, WPARAM wp,
+                                    LPARAM lp) {
+    switch (msg) {
     case TVXM_USER_DROPDOWN:
         if (GetFocus() != h)
             SetFocus(h);
-        drop_down(h, *s, style);
+        drop_down(h, s, style);
         return 0;
     case TVXM_USER_PICK:
-        // A pick in the open list: the choice is confirmed, the list closes, then the change.
-        if (!s->list.valid(LONG_PTR(wp)))
-            return CB_ERR;
-        if (!s->dropped && kind(style) != CBS_SIMPLE)
-            drop_down(h, *s, style);
-        set_current(*s, int(wp));
-        notify_parent(h, CBN_SELENDOK);
-        close_up(h, *s);
-        notify_parent(h, CBN_SELCHANGE);
-        return 0;
+        return user_pick(h, s, style, wp);
     case TVXM_USER_CANCEL:
-        if (!s->dropped)
+        if (!s.dropped)
             return 0;
         notify_parent(h, CBN_SELENDCANCEL);
-        close_up(h, *s);
+        close_up(h, s);
         return 0;
     case TVXM_USER_SELECT:
-        // Arrow keys on the closed control change the selection at once.
-        if (!s->list.valid(LONG_PTR(wp)))
-            return CB_ERR;
-        if (GetFocus() != h)
-            SetFocus(h);
-        set_current(*s, int(wp));
-        notify_parent(h, CBN_SELCHANGE);
-        return 0;
+        return user_select(h, s, wp);
     case TVXM_USER_TYPE:
         if (!has_edit(style))
             return 0;
         if (GetFocus() != h)
             SetFocus(h);
-        type_text(h, *s, reinterpret_cast<const char *>(lp));
+        type_text(h, s, reinterpret_cast<const char *>(lp));
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Focus and the dialog manager's question.
+LRESULT window_message(HWND h, ComboState &s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_SETFOCUS:
+        notify_parent(h, CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        close_up(h, s);
+        notify_parent(h, CBN_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_WANTARROWS | (has_edit(style) ? DLGC_HASSETSEL : 0);
     default:
         return DefWindowProcA(h, msg, wp, lp);
     }
+}
+
+} // namespace
+
+LRESULT CALLBACK combobox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto s = control_state<ComboState>(h);
+    if (!s)
+        return 0;
+    DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));
+    if (msg == CB_RESETCONTENT)
+        s->edit.clear(); // the edit text goes with the items
+    if (auto answer = answer_item_message(h, s->list, kItemCodes, item_style(style), msg, wp, lp))
+        return *answer;
+    if (auto answer = list_message(h, *s, style, msg, wp, lp))
+        return *answer;
+    if (auto answer = edit_message(*s, style, msg, wp, lp))
+        return *answer;
+    if (auto answer = user_message(h, *s, style, msg, wp, lp))
+        return *answer;
+    return window_message(h, *s, style, msg, wp, lp);
 }
 
 } // namespace tvx::ui

@@ -2,10 +2,11 @@
 // handling, modal loops that run the script of user actions when idle, and the item helpers.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/ui.h"
@@ -80,17 +81,15 @@ HWND create_dialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, L
                         r.bottom - r.top, parent, nullptr, instance, nullptr);
     if (!dlg)
         return nullptr;
-    {
-        auto &wm = WindowManager::the();
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(dlg);
-        w->dialog = std::make_unique<DialogState>();
-        w->dialog->proc = proc;
-        w->dialog->modal = modal;
-        w->dialog->baseX = baseX;
-        w->dialog->baseY = baseY;
-        w->owner = parent;
-    }
+    auto &wm = WindowManager::the();
+    wm.with_window(dlg, [&](Window &w) {
+        w.dialog = std::make_unique<DialogState>();
+        w.dialog->proc = proc;
+        w.dialog->modal = modal;
+        w.dialog->baseX = baseX;
+        w.dialog->baseY = baseY;
+        w.owner = parent;
+    });
     HWND firstTab = nullptr;
     for (size_t i = 0; i < t->itemCount; ++i) {
         const TvxDialogItem &item = t->items[i];
@@ -104,8 +103,8 @@ HWND create_dialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, L
             return nullptr;
         }
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
-            fold(item.className ? item.className : "") == "button")
-            dialog_state(dlg)->defaultId = item.id;
+            tvx::ascii::iequals(item.className ? item.className : "", "button"))
+            wm.with_dialog(dlg, [&](DialogState &d) { d.defaultId = item.id; });
         if (!firstTab && (item.style & WS_TABSTOP) && !(item.style & WS_DISABLED))
             firstTab = control;
     }
@@ -183,34 +182,26 @@ void reset() {
         s.actions.clear();
     }
     auto &wm = WindowManager::the();
-    std::vector<HWND> open;
-    {
-        std::lock_guard guard(wm.lock);
-        open = wm.topLevel;
-        std::memset(wm.keys, 0, sizeof wm.keys);
-    }
+    std::vector<HWND> open = wm.top_level();
+    wm.release_keys();
     for (HWND h : open)
         DestroyWindow(h);
-    std::lock_guard guard(wm.lock);
-    wm.modalDialogs.clear();
-    wm.queues.erase(GetCurrentThreadId());
-    wm.focus = wm.capture = wm.active = nullptr;
+    wm.with_input([](InputState &in) {
+        in.modalDialogs.clear();
+        in.focus = in.capture = in.active = nullptr;
+    });
+    wm.drop_queue(GetCurrentThreadId());
     clear_focus_rects();
 }
 
 HWND current_dialog() {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    if (!wm.modalDialogs.empty())
-        return wm.modalDialogs.back();
-    return wm.active;
+    return WindowManager::the().with_input([](InputState &in) {
+        return in.modalDialogs.empty() ? in.active : in.modalDialogs.back();
+    });
 }
 
 void set_key_state(int vk, bool down) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    if (vk >= 0 && vk < 256)
-        wm.keys[vk] = down;
+    WindowManager::the().set_key(vk, down);
 }
 
 void press_key(HWND dialog, int vk) {
@@ -230,9 +221,10 @@ void press_key(HWND dialog, int vk) {
 
 INT_PTR run_modal_loop(HWND dialog) {
     bool closeSent = false;
+    auto &wm = WindowManager::the();
     for (;;) {
-        DialogState *d = dialog_state(dialog);
-        if (!d || d->ended || !IsWindow(dialog))
+        if (!wm.with_dialog(
+                dialog, [](DialogState &d) { return !d.ended; }, false))
             break;
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -256,8 +248,8 @@ INT_PTR run_modal_loop(HWND dialog) {
         }
         EndDialog(dialog, IDCANCEL);
     }
-    DialogState *d = dialog_state(dialog);
-    return d ? d->result : IDCANCEL;
+    return wm.with_dialog(
+        dialog, [](DialogState &d) { return d.result; }, IDCANCEL);
 }
 
 } // namespace tvx::ui
@@ -273,23 +265,20 @@ TVX_EXPORT INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND 
         return -1;
     auto &wm = WindowManager::the();
     bool parentWasEnabled = parent && IsWindowEnabled(parent);
-    {
-        std::lock_guard guard(wm.lock);
-        wm.modalDialogs.push_back(dlg);
-        wm.active = dlg;
-    }
+    wm.with_input([&](InputState &in) {
+        in.modalDialogs.push_back(dlg);
+        in.active = dlg;
+    });
     if (parentWasEnabled)
         EnableWindow(parent, FALSE);
     ShowWindow(dlg, SW_SHOW);
     INT_PTR result = run_modal_loop(dlg);
     if (parentWasEnabled)
         EnableWindow(parent, TRUE);
-    {
-        std::lock_guard guard(wm.lock);
-        wm.modalDialogs.erase(std::remove(wm.modalDialogs.begin(), wm.modalDialogs.end(), dlg),
-                              wm.modalDialogs.end());
-        wm.active = parent;
-    }
+    wm.with_input([&](InputState &in) {
+        std::erase(in.modalDialogs, dlg);
+        in.active = parent;
+    });
     if (IsWindow(dlg))
         DestroyWindow(dlg);
     return result;
@@ -304,35 +293,41 @@ TVX_EXPORT HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND 
 }
 
 TVX_EXPORT BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
-    DialogState *d = dialog_state(dialog);
-    if (!d)
+    std::optional<bool> modal = WindowManager::the().with_dialog(
+        dialog,
+        [&](DialogState &d) {
+            d.ended = true;
+            d.result = result;
+            return std::optional(d.modal);
+        },
+        std::nullopt);
+    if (!modal)
         return FALSE;
-    d->ended = true;
-    d->result = result;
-    if (!d->modal)
+    if (!*modal)
         ShowWindow(dialog, SW_HIDE);
     return TRUE;
 }
 
 static LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    DialogState *d = dialog_state(dialog);
-    if (d && d->proc) {
-        if (INT_PTR handled = d->proc(dialog, msg, wp, lp)) {
-            d = dialog_state(dialog);
-            return special_result(msg) || !d ? LRESULT(handled) : d->msgResult;
-        }
+    auto &wm = WindowManager::the();
+    DLGPROC proc = wm.with_dialog(
+        dialog, [](DialogState &d) { return d.proc; }, nullptr);
+    if (INT_PTR handled = proc ? proc(dialog, msg, wp, lp) : 0) {
+        if (special_result(msg))
+            return LRESULT(handled);
+        return wm.with_dialog(
+            dialog, [](DialogState &d) { return d.msgResult; }, LRESULT(handled));
     }
-    d = dialog_state(dialog);
     switch (msg) {
     case WM_CLOSE:
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return 0;
     case DM_GETDEFID:
-        return d ? MAKELONG(d->defaultId, DC_HASDEFID) : 0;
+        return wm.with_dialog(
+            dialog, [](DialogState &d) { return LRESULT(MAKELONG(d.defaultId, DC_HASDEFID)); }, 0);
     case DM_SETDEFID:
-        if (d)
-            d->defaultId = int(wp);
+        wm.with_dialog(dialog, [&](DialogState &d) { d.defaultId = int(wp); });
         return TRUE;
     case WM_INITDIALOG:
         return FALSE;
@@ -349,10 +344,11 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
         LRESULT code =
             SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
         if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
-            DialogState *d = dialog_state(dialog);
             switch (vk) {
             case VK_RETURN:
-                click_default(dialog, d ? d->defaultId : IDOK);
+                click_default(dialog,
+                              WindowManager::the().with_dialog(
+                                  dialog, [](DialogState &d) { return d.defaultId; }, IDOK));
                 return TRUE;
             case VK_ESCAPE:
                 click_default(dialog, IDCANCEL);
@@ -373,14 +369,18 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
 }
 
 TVX_EXPORT BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
-    DialogState *d = dialog_state(dialog);
-    if (!d || !rect)
+    if (!rect)
         return FALSE;
-    rect->left = MulDiv(rect->left, d->baseX, 4);
-    rect->right = MulDiv(rect->right, d->baseX, 4);
-    rect->top = MulDiv(rect->top, d->baseY, 8);
-    rect->bottom = MulDiv(rect->bottom, d->baseY, 8);
-    return TRUE;
+    return WindowManager::the().with_dialog(
+        dialog,
+        [&](DialogState &d) {
+            rect->left = MulDiv(rect->left, d.baseX, 4);
+            rect->right = MulDiv(rect->right, d.baseX, 4);
+            rect->top = MulDiv(rect->top, d.baseY, 8);
+            rect->bottom = MulDiv(rect->bottom, d.baseY, 8);
+            return TRUE;
+        },
+        FALSE);
 }
 
 TVX_EXPORT LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wp, LPARAM lp) {

@@ -67,7 +67,7 @@ bool type_char(HWND h, EditState &s, DWORD style, char c) {
 } // namespace
 
 LRESULT CALLBACK edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    EditState *s = control_state<EditState>(h);
+    auto s = control_state<EditState>(h);
     if (!s)
         return 0;
     DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));

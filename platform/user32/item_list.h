@@ -1,7 +1,9 @@
-// The strings and item data of a list box or of a combo box's list, with sorted insertion and
-// the case-insensitive searches both controls offer.
+// The strings and item data of a list box or of a combo box's list, with sorted insertion, the
+// case-insensitive searches both controls offer and the item messages both answer.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,5 +37,41 @@ public:
     // Searches after `start` (-1: from the top), wrapping once round; -1 when none matches.
     int find(LONG_PTR start, const char *text, bool exact) const;
 };
+
+// The item messages a list box and a combo box both answer, each spelled its own way.
+enum class ItemMessage {
+    Add,
+    Insert,
+    Delete,
+    Reset,
+    Count,
+    Text,
+    TextLength,
+    SetData,
+    GetData,
+    Find,
+    FindExact
+};
+
+// How one control spells the item messages (LB_ or CB_ codes) and the values and notification
+// it answers their failures with.
+struct ItemMessageCodes {
+    std::array<std::pair<UINT, ItemMessage>, 11> messages;
+    LRESULT error;         // a bad index, or no item found
+    LRESULT errorSpace;    // memory ran out
+    UINT errorSpaceNotice; // the notification that memory ran out
+};
+
+// What a control's style makes of its items.
+struct ItemStyle {
+    bool storesStrings; // else owner-drawn items whose "string" is their item data
+    bool sorted;        // strings go to their sorted place
+    bool notifies;      // the parent hears when memory runs out
+};
+
+// Answers a message of `codes` on the items of `control`; nullopt for any other message.
+std::optional<LRESULT> answer_item_message(HWND control, ItemList &list,
+                                           const ItemMessageCodes &codes, ItemStyle style, UINT msg,
+                                           WPARAM wp, LPARAM lp);
 
 } // namespace tvx::ui

@@ -1,7 +1,7 @@
 // The list box: strings with item data, single, multiple and extended selection, tab stops,
 // the top index and item rectangles, and notifications for user actions.
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 #include "item_list.h"
 #include "tvxplat/ui.h"
@@ -65,194 +65,178 @@ void user_select(HWND h, ListBoxState &s, DWORD style, int index, LPARAM keys) {
     notify(h, style, LBN_SELCHANGE);
 }
 
-LRESULT get_text(const ListBoxState &s, DWORD style, WPARAM index, LPARAM out) {
-    if (!s.list.valid(LONG_PTR(index)))
-        return LB_ERR;
-    const ListItem &item = s.list.items[index];
-    if (!stores_strings(style)) {
-        if (out)
-            std::memcpy(reinterpret_cast<void *>(out), &item.data, sizeof item.data);
-        return sizeof item.data;
-    }
-    if (out)
-        std::memcpy(reinterpret_cast<char *>(out), item.text.c_str(), item.text.size() + 1);
-    return LRESULT(item.text.size());
+// The list box's spelling of the item messages it shares with the combo box.
+const ItemMessageCodes kItemCodes = {{{{LB_ADDSTRING, ItemMessage::Add},
+                                       {LB_INSERTSTRING, ItemMessage::Insert},
+                                       {LB_DELETESTRING, ItemMessage::Delete},
+                                       {LB_RESETCONTENT, ItemMessage::Reset},
+                                       {LB_GETCOUNT, ItemMessage::Count},
+                                       {LB_GETTEXT, ItemMessage::Text},
+                                       {LB_GETTEXTLEN, ItemMessage::TextLength},
+                                       {LB_SETITEMDATA, ItemMessage::SetData},
+                                       {LB_GETITEMDATA, ItemMessage::GetData},
+                                       {LB_FINDSTRING, ItemMessage::Find},
+                                       {LB_FINDSTRINGEXACT, ItemMessage::FindExact}}},
+                                     LB_ERR,
+                                     LB_ERRSPACE,
+                                     UINT(LBN_ERRSPACE)};
+
+ItemStyle item_style(DWORD style) {
+    return {stores_strings(style), (style & LBS_SORT) != 0, (style & LBS_NOTIFY) != 0};
 }
 
-} // namespace
-
-LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ListBoxState *s = control_state<ListBoxState>(h);
-    if (!s)
-        return 0;
-    DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));
-    auto item_text = [&](LPARAM p) {
-        return stores_strings(style) && p ? std::string(reinterpret_cast<const char *>(p))
-                                          : std::string();
-    };
-    auto added = [&](int index) -> LRESULT {
-        if (index == -2) {
-            notify(h, style, LBN_ERRSPACE);
-            return LB_ERRSPACE;
-        }
-        return index < 0 ? LB_ERR : index;
-    };
-    LONG_PTR data = stores_strings(style) ? 0 : lp; // owner-drawn items without strings
-    switch (msg) {
-    case LB_ADDSTRING:
-        return added(s->list.add(item_text(lp), data, (style & LBS_SORT) && stores_strings(style)));
-    case LB_INSERTSTRING:
-        return added(s->list.insert(LONG_PTR(int(wp)), item_text(lp), data));
-    case LB_DELETESTRING: {
-        int left = s->list.remove(LONG_PTR(wp));
-        return left < 0 ? LB_ERR : left;
-    }
-    case LB_RESETCONTENT:
-        s->list.clear();
-        s->caret = s->anchor = -1;
-        s->top = 0;
-        return 0;
-    case LB_GETCOUNT:
-        return s->list.count();
-    case LB_GETTEXT:
-        return get_text(*s, style, wp, lp);
-    case LB_GETTEXTLEN:
-        if (!s->list.valid(LONG_PTR(wp)))
-            return LB_ERR;
-        return stores_strings(style) ? LRESULT(s->list.items[wp].text.size()) : sizeof(LONG_PTR);
-    case LB_SETITEMDATA:
-        if (!s->list.valid(LONG_PTR(wp)))
-            return LB_ERR;
-        s->list.items[wp].data = lp;
+LRESULT set_sel(ListBoxState &s, DWORD style, bool select, int index) {
+    if (!multi(style))
+        return LB_ERR;
+    if (index == -1) {
+        for (auto &item : s.list.items)
+            item.selected = select;
         return LB_OKAY;
-    case LB_GETITEMDATA:
-        return s->list.valid(LONG_PTR(wp)) ? s->list.items[wp].data : LB_ERR;
+    }
+    if (!s.list.valid(index))
+        return LB_ERR;
+    s.list.items[size_t(index)].selected = select;
+    s.caret = index;
+    return LB_OKAY;
+}
+
+LRESULT get_sel_items(const ListBoxState &s, DWORD style, int room, int *out) {
+    if (!multi(style))
+        return LB_ERR;
+    int n = 0;
+    for (int i = 0; i < s.list.count() && n < room; ++i)
+        if (s.list.items[size_t(i)].selected)
+            out[n++] = i;
+    return n;
+}
+
+// LB_SELITEMRANGE packs the range into lParam and says whether to select; LB_SELITEMRANGEEX
+// selects from wParam to lParam, or deselects when they come the other way round.
+LRESULT select_range(ListBoxState &s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!multi(style))
+        return LB_ERR;
+    int first = msg == LB_SELITEMRANGE ? LOWORD(lp) : int(wp);
+    int last = msg == LB_SELITEMRANGE ? HIWORD(lp) : int(lp);
+    bool select = msg == LB_SELITEMRANGE ? wp != 0 : first <= last;
+    for (int i = std::max(0, std::min(first, last));
+         i <= std::max(first, last) && i < s.list.count(); ++i)
+        s.list.items[size_t(i)].selected = select;
+    return LB_OKAY;
+}
+
+LRESULT select_string(ListBoxState &s, DWORD style, WPARAM start, LPARAM text) {
+    int i = s.list.find(LONG_PTR(int(start)), reinterpret_cast<const char *>(text), false);
+    if (i < 0)
+        return LB_ERR;
+    if (multi(style))
+        s.list.items[size_t(i)].selected = true;
+    else
+        s.list.current = i;
+    return i;
+}
+
+// The selection: single, multiple or extended, with the caret and the anchor.
+std::optional<LRESULT> selection_message(ListBoxState &s, DWORD style, UINT msg, WPARAM wp,
+                                         LPARAM lp) {
+    switch (msg) {
     case LB_SETCURSEL:
         if (multi(style))
             return LB_ERR;
-        s->list.current = s->list.valid(LONG_PTR(int(wp))) ? int(wp) : -1;
-        return s->list.current == -1 ? LB_ERR : s->list.current;
+        s.list.current = s.list.valid(LONG_PTR(int(wp))) ? int(wp) : -1;
+        return s.list.current == -1 ? LB_ERR : s.list.current;
     case LB_GETCURSEL:
-        if (multi(style))
-            return s->caret;
-        return s->list.current;
-    case LB_SETSEL: {
-        if (!multi(style))
-            return LB_ERR;
-        int index = int(lp);
-        if (index == -1) {
-            for (auto &item : s->list.items)
-                item.selected = wp != 0;
-            return LB_OKAY;
-        }
-        if (!s->list.valid(index))
-            return LB_ERR;
-        s->list.items[size_t(index)].selected = wp != 0;
-        s->caret = index;
-        return LB_OKAY;
-    }
+        return multi(style) ? s.caret : s.list.current;
+    case LB_SETSEL:
+        return set_sel(s, style, wp != 0, int(lp));
     case LB_GETSEL:
-        if (!s->list.valid(LONG_PTR(int(wp))))
+        if (!s.list.valid(LONG_PTR(int(wp))))
             return LB_ERR;
-        return multi(style) ? s->list.items[wp].selected : int(wp) == s->list.current;
+        return multi(style) ? s.list.items[wp].selected : int(wp) == s.list.current;
     case LB_GETSELCOUNT:
         if (!multi(style))
             return LB_ERR;
-        return std::count_if(s->list.items.begin(), s->list.items.end(),
+        return std::count_if(s.list.items.begin(), s.list.items.end(),
                              [](const ListItem &i) { return i.selected; });
-    case LB_GETSELITEMS: {
-        if (!multi(style))
-            return LB_ERR;
-        int *out = reinterpret_cast<int *>(lp);
-        int n = 0;
-        for (int i = 0; i < s->list.count() && n < int(wp); ++i)
-            if (s->list.items[size_t(i)].selected)
-                out[n++] = i;
-        return n;
-    }
+    case LB_GETSELITEMS:
+        return get_sel_items(s, style, int(wp), reinterpret_cast<int *>(lp));
     case LB_SELITEMRANGE:
-    case LB_SELITEMRANGEEX: {
-        if (!multi(style))
+    case LB_SELITEMRANGEEX:
+        return select_range(s, style, msg, wp, lp);
+    case LB_SELECTSTRING:
+        return select_string(s, style, wp, lp);
+    case LB_SETCARETINDEX:
+        if (!s.list.valid(LONG_PTR(int(wp))))
             return LB_ERR;
-        int first = msg == LB_SELITEMRANGE ? LOWORD(lp) : int(wp);
-        int last = msg == LB_SELITEMRANGE ? HIWORD(lp) : int(lp);
-        bool select = msg == LB_SELITEMRANGE ? wp != 0 : first <= last;
-        for (int i = std::max(0, std::min(first, last));
-             i <= std::max(first, last) && i < s->list.count(); ++i)
-            s->list.items[size_t(i)].selected = select;
+        s.caret = int(wp);
         return LB_OKAY;
+    case LB_GETCARETINDEX:
+        return multi(style) ? s.caret : s.list.current;
+    case LB_SETANCHORINDEX:
+        s.anchor = int(wp);
+        return LB_OKAY;
+    case LB_GETANCHORINDEX:
+        return s.anchor;
+    default:
+        return std::nullopt;
     }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: {
-        if (!stores_strings(style)) {
-            for (int i = 0; i < s->list.count(); ++i)
-                if (s->list.items[size_t(i)].data == lp)
-                    return i;
-            return LB_ERR;
-        }
-        int i = s->list.find(LONG_PTR(int(wp)), reinterpret_cast<const char *>(lp),
-                             msg == LB_FINDSTRINGEXACT);
-        return i < 0 ? LB_ERR : i;
-    }
-    case LB_SELECTSTRING: {
-        int i = s->list.find(LONG_PTR(int(wp)), reinterpret_cast<const char *>(lp), false);
-        if (i < 0)
-            return LB_ERR;
-        if (multi(style))
-            s->list.items[size_t(i)].selected = true;
-        else
-            s->list.current = i;
-        return i;
-    }
+}
+
+// A row `index` is on the list, or the top of an empty list.
+bool valid_row(const ListBoxState &s, WPARAM index) {
+    return s.list.valid(LONG_PTR(int(index))) || (index == 0 && s.list.count() == 0);
+}
+
+LRESULT item_rect(HWND h, const ListBoxState &s, WPARAM index, LPARAM out) {
+    if (!valid_row(s, index))
+        return LB_ERR;
+    RECT client;
+    GetClientRect(h, &client);
+    int y = (int(index) - s.top) * s.itemHeight;
+    *reinterpret_cast<RECT *>(out) = RECT{0, y, client.right, y + s.itemHeight};
+    return LB_OKAY;
+}
+
+// Rows: the top index, their height and rectangles, tab stops and the horizontal extent.
+std::optional<LRESULT> layout_message(HWND h, ListBoxState &s, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
     case LB_SETTOPINDEX:
-        if (!s->list.valid(LONG_PTR(int(wp))) && !(wp == 0 && s->list.count() == 0))
+        if (!valid_row(s, wp))
             return LB_ERR;
-        s->top = int(wp);
+        s.top = int(wp);
         return LB_OKAY;
     case LB_GETTOPINDEX:
-        return s->top;
+        return s.top;
     case LB_SETITEMHEIGHT:
         if (LOWORD(lp) == 0 || LOWORD(lp) > 255)
             return LB_ERR;
-        s->itemHeight = LOWORD(lp);
+        s.itemHeight = LOWORD(lp);
         return LB_OKAY;
     case LB_GETITEMHEIGHT:
-        return s->itemHeight;
-    case LB_GETITEMRECT: {
-        if (!s->list.valid(LONG_PTR(int(wp))) && !(wp == 0 && s->list.count() == 0))
-            return LB_ERR;
-        RECT client;
-        GetClientRect(h, &client);
-        int y = (int(wp) - s->top) * s->itemHeight;
-        *reinterpret_cast<RECT *>(lp) = RECT{0, y, client.right, y + s->itemHeight};
-        return LB_OKAY;
-    }
+        return s.itemHeight;
+    case LB_GETITEMRECT:
+        return item_rect(h, s, wp, lp);
     case LB_ITEMFROMPOINT: {
-        int index = s->top + GET_Y_LPARAM(lp) / std::max(1, s->itemHeight);
-        bool outside = !s->list.valid(index);
-        return MAKELONG(WORD(std::min(index, std::max(0, s->list.count() - 1))), outside);
+        int index = s.top + GET_Y_LPARAM(lp) / std::max(1, s.itemHeight);
+        bool outside = !s.list.valid(index);
+        return MAKELONG(WORD(std::min(index, std::max(0, s.list.count() - 1))), outside);
     }
     case LB_SETTABSTOPS:
-        s->tabStops.assign(reinterpret_cast<const int *>(lp),
-                           reinterpret_cast<const int *>(lp) + wp);
+        s.tabStops.assign(reinterpret_cast<const int *>(lp),
+                          reinterpret_cast<const int *>(lp) + wp);
         return TRUE;
-    case LB_SETCARETINDEX:
-        if (!s->list.valid(LONG_PTR(int(wp))))
-            return LB_ERR;
-        s->caret = int(wp);
-        return LB_OKAY;
-    case LB_GETCARETINDEX:
-        return multi(style) ? s->caret : s->list.current;
-    case LB_SETANCHORINDEX:
-        s->anchor = int(wp);
-        return LB_OKAY;
-    case LB_GETANCHORINDEX:
-        return s->anchor;
     case LB_SETHORIZONTALEXTENT:
-        s->horizontalExtent = int(wp);
+        s.horizontalExtent = int(wp);
         return 0;
     case LB_GETHORIZONTALEXTENT:
-        return s->horizontalExtent;
+        return s.horizontalExtent;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Focus, the dialog manager's question and what a simulated user does.
+LRESULT window_message(HWND h, ListBoxState &s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
     case WM_SETFOCUS:
         notify(h, style, LBN_SETFOCUS);
         return 0;
@@ -262,15 +246,35 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case TVXM_USER_SELECT:
-        user_select(h, *s, style, int(wp), lp);
+        user_select(h, s, style, int(wp), lp);
         return 0;
     case TVXM_USER_DBLCLK:
-        user_select(h, *s, style, int(wp), 0);
+        user_select(h, s, style, int(wp), 0);
         notify(h, style, LBN_DBLCLK);
         return 0;
     default:
         return DefWindowProcA(h, msg, wp, lp);
     }
+}
+
+} // namespace
+
+LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto s = control_state<ListBoxState>(h);
+    if (!s)
+        return 0;
+    DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));
+    if (msg == LB_RESETCONTENT) {
+        s->caret = s->anchor = -1; // the positions go with the items
+        s->top = 0;
+    }
+    if (auto answer = answer_item_message(h, s->list, kItemCodes, item_style(style), msg, wp, lp))
+        return *answer;
+    if (auto answer = selection_message(*s, style, msg, wp, lp))
+        return *answer;
+    if (auto answer = layout_message(h, *s, msg, wp, lp))
+        return *answer;
+    return window_message(h, *s, style, msg, wp, lp);
 }
 
 } // namespace tvx::ui

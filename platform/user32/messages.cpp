@@ -1,8 +1,13 @@
 // Messages: sending (direct, or through the target thread's queue), posting, the per-thread
 // queue with its timers, broadcasts and the keyboard state.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/ui.h"
 #include "win32/kernel32.h"
 #include "window_manager.h"
@@ -24,15 +29,8 @@ bool in_range(const MSG &m, HWND hwnd, UINT first, UINT last) {
 }
 
 LRESULT call_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    WNDPROC proc;
-    {
-        auto &wm = WindowManager::the();
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        if (!w)
-            return 0;
-        proc = w->proc;
-    }
+    WNDPROC proc = WindowManager::the().with_window(
+        hwnd, [](Window &w) { return w.proc; }, nullptr);
     return proc ? proc(hwnd, msg, wp, lp) : 0;
 }
 
@@ -40,29 +38,24 @@ LRESULT call_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 void deliver_sent(DWORD thread) {
     auto &wm = WindowManager::the();
     for (;;) {
-        std::shared_ptr<SentMessage> item;
-        {
-            std::lock_guard guard(wm.lock);
-            auto &q = wm.queue_of(thread);
-            if (q.sent.empty())
-                return;
-            item = q.sent.front();
-            q.sent.pop_front();
-        }
+        std::shared_ptr<SentMessage> item =
+            wm.with_queue(thread, [](ThreadQueue &q) -> std::shared_ptr<SentMessage> {
+                if (q.sent.empty())
+                    return nullptr;
+                auto first = q.sent.front();
+                q.sent.pop_front();
+                return first;
+            });
+        if (!item)
+            return;
         item->result =
             call_proc(item->msg.hwnd, item->msg.message, item->msg.wParam, item->msg.lParam);
-        std::lock_guard guard(wm.lock);
-        item->done = true;
-        for (auto &[t, q] : wm.queues)
-            q.changed.notify_all();
+        wm.answered(*item);
     }
 }
 
 // Takes the next posted message or due timer in range; false when there is none.
-bool take_message(DWORD thread, MSG *out, HWND hwnd, UINT first, UINT last, bool remove) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    auto &q = wm.queue_of(thread);
+bool take_message(ThreadQueue &q, MSG *out, HWND hwnd, UINT first, UINT last, bool remove) {
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (!in_range(*it, hwnd, first, last))
             continue;
@@ -92,12 +85,43 @@ bool take_message(DWORD thread, MSG *out, HWND hwnd, UINT first, UINT last, bool
 }
 
 uint64_t next_timer_due(DWORD thread) {
+    return WindowManager::the().with_queue(thread, [](ThreadQueue &q) {
+        uint64_t due = UINT64_MAX;
+        for (auto &timer : q.timers)
+            due = std::min(due, timer.due);
+        return due;
+    });
+}
+
+std::optional<DWORD> thread_of(HWND hwnd) {
+    return WindowManager::the().with_window(
+        hwnd, [](Window &w) { return std::optional(w.thread); }, std::nullopt);
+}
+
+// Puts a message on the queue of `thread` and wakes the thread.
+void post_to(DWORD thread, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    uint64_t due = UINT64_MAX;
-    for (auto &timer : wm.queue_of(thread).timers)
-        due = std::min(due, timer.due);
-    return due;
+    POINT at = wm.with_input([](InputState &in) { return in.cursorPos; });
+    wm.with_queue(thread, [&](ThreadQueue &q) {
+        q.posted.push_back(MSG{hwnd, msg, wp, lp, GetTickCount(), at});
+        q.changed.notify_all();
+    });
+}
+
+// Starts or restarts a timer on a queue; what SetTimer returns.
+UINT_PTR add_timer(ThreadQueue &q, HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    static UINT_PTR nextId = 0x7000;
+    if (!hwnd)
+        id = ++nextId;
+    for (auto &t : q.timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t = Timer{hwnd, id, elapse, proc, now_ms() + elapse};
+            return hwnd ? TRUE : id;
+        }
+    }
+    q.timers.push_back(Timer{hwnd, id, elapse, proc, now_ms() + elapse});
+    q.changed.notify_all();
+    return hwnd ? (id ? id : TRUE) : id;
 }
 
 } // namespace
@@ -110,90 +134,68 @@ extern "C" {
 TVX_EXPORT LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto &wm = WindowManager::the();
     if (hwnd == HWND_BROADCAST) {
-        std::vector<HWND> targets;
-        {
-            std::lock_guard guard(wm.lock);
-            targets = wm.topLevel;
-        }
-        for (HWND h : targets)
+        for (HWND h : wm.top_level())
             if (IsWindow(h))
                 SendMessageA(h, msg, wp, lp);
         return TRUE;
     }
-    DWORD thread;
-    {
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        if (!w)
-            return 0;
-        thread = w->thread;
-    }
-    if (thread == GetCurrentThreadId())
+    std::optional<DWORD> thread = thread_of(hwnd);
+    if (!thread)
+        return 0;
+    DWORD me = GetCurrentThreadId();
+    if (*thread == me)
         return call_proc(hwnd, msg, wp, lp);
     // Another thread's window: the message waits in its queue until that thread takes it.
     auto item = std::make_shared<SentMessage>();
     item->msg = MSG{hwnd, msg, wp, lp, GetTickCount(), {0, 0}};
-    std::unique_lock guard(wm.lock);
-    auto &target = wm.queue_of(thread);
-    target.sent.push_back(item);
-    target.changed.notify_all();
-    auto &mine = wm.queue_of(GetCurrentThreadId());
-    while (!item->done)
-        mine.changed.wait_for(guard, std::chrono::milliseconds(10));
+    wm.with_queue(*thread, [&](ThreadQueue &target) {
+        target.sent.push_back(item);
+        target.changed.notify_all();
+    });
+    while (!wm.wait_for_queue(me, std::chrono::milliseconds(10),
+                              [&](ThreadQueue &) { return item->done; })) {
+    }
     return item->result;
 }
 
 TVX_EXPORT BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto &wm = WindowManager::the();
     if (hwnd == HWND_BROADCAST) {
-        std::vector<HWND> targets;
-        {
-            std::lock_guard guard(wm.lock);
-            targets = wm.topLevel;
-        }
-        for (HWND h : targets)
+        for (HWND h : wm.top_level())
             PostMessageA(h, msg, wp, lp);
         return TRUE;
     }
-    std::lock_guard guard(wm.lock);
-    DWORD thread = GetCurrentThreadId();
-    if (hwnd) {
-        Window *w = wm.find(hwnd);
-        if (!w) {
-            SetLastError(1400);
-            return FALSE;
-        }
-        thread = w->thread;
+    if (!hwnd) {
+        post_to(GetCurrentThreadId(), hwnd, msg, wp, lp);
+        return TRUE;
     }
-    auto &q = wm.queue_of(thread);
-    q.posted.push_back(MSG{hwnd, msg, wp, lp, GetTickCount(), wm.cursorPos});
-    q.changed.notify_all();
-    return TRUE;
+    bool posted = wm.with_window(hwnd, [&](Window &w) { post_to(w.thread, hwnd, msg, wp, lp); });
+    if (!posted)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return posted;
 }
 
 TVX_EXPORT BOOL WINAPI PostThreadMessageA(DWORD thread, UINT msg, WPARAM wp, LPARAM lp) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    auto &q = wm.queue_of(thread);
-    q.posted.push_back(MSG{nullptr, msg, wp, lp, GetTickCount(), wm.cursorPos});
-    q.changed.notify_all();
+    post_to(thread, nullptr, msg, wp, lp);
     return TRUE;
 }
 
 void WINAPI PostQuitMessage(int code) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    auto &q = wm.queue_of(GetCurrentThreadId());
-    q.quit = true;
-    q.quitCode = code;
-    q.changed.notify_all();
+    WindowManager::the().with_queue(GetCurrentThreadId(), [&](ThreadQueue &q) {
+        q.quit = true;
+        q.quitCode = code;
+        q.changed.notify_all();
+    });
 }
 
 TVX_EXPORT BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     DWORD thread = GetCurrentThreadId();
     deliver_sent(thread);
     MSG m;
-    if (!take_message(thread, &m, hwnd, first, last, remove & PM_REMOVE))
+    bool taken = WindowManager::the().with_queue(thread, [&](ThreadQueue &q) {
+        return take_message(q, &m, hwnd, first, last, remove & PM_REMOVE);
+    });
+    if (!taken)
         return FALSE;
     if (msg)
         *msg = m;
@@ -211,13 +213,11 @@ TVX_EXPORT BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) 
         if (run_next_action())
             continue;
         uint64_t due = next_timer_due(thread);
-        std::unique_lock guard(wm.lock);
-        auto &q = wm.queue_of(thread);
-        if (!q.posted.empty() || !q.sent.empty() || q.quit)
-            continue;
         auto wait = std::chrono::milliseconds(
             due == UINT64_MAX ? 50 : std::max<int64_t>(1, int64_t(due) - int64_t(GetTickCount())));
-        q.changed.wait_for(guard, std::min(wait, std::chrono::milliseconds(50)));
+        wm.wait_for_queue(
+            thread, std::min(wait, std::chrono::milliseconds(50)),
+            [](ThreadQueue &q) { return !q.posted.empty() || !q.sent.empty() || q.quit; });
     }
 }
 
@@ -253,59 +253,39 @@ TVX_EXPORT LRESULT WINAPI DispatchMessageA(const MSG *msg) {
 
 TVX_EXPORT UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    DWORD thread = GetCurrentThreadId();
-    if (hwnd) {
-        Window *w = wm.find(hwnd);
-        if (!w)
-            return 0;
-        thread = w->thread;
-    }
     elapse = std::max<UINT>(elapse, 10);
-    auto &q = wm.queue_of(thread);
-    static UINT_PTR nextId = 0x7000;
+    auto add = [&](ThreadQueue &q) { return add_timer(q, hwnd, id, elapse, proc); };
     if (!hwnd)
-        id = ++nextId;
-    for (auto &t : q.timers) {
-        if (t.hwnd == hwnd && t.id == id) {
-            t = Timer{hwnd, id, elapse, proc, now_ms() + elapse};
-            return hwnd ? TRUE : id;
-        }
-    }
-    q.timers.push_back(Timer{hwnd, id, elapse, proc, now_ms() + elapse});
-    q.changed.notify_all();
-    return hwnd ? (id ? id : TRUE) : id;
+        return wm.with_queue(GetCurrentThreadId(), add);
+    return wm.with_window(
+        hwnd, [&](Window &w) { return wm.with_queue(w.thread, add); }, 0);
 }
 
 TVX_EXPORT BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    for (auto &[thread, q] : wm.queues) {
-        for (auto it = q.timers.begin(); it != q.timers.end(); ++it) {
-            if (it->hwnd == hwnd && it->id == id) {
-                q.timers.erase(it);
-                // A WM_TIMER already posted for it is dropped as well.
-                return TRUE;
-            }
-        }
-    }
-    return FALSE;
+    // A WM_TIMER already posted for it is dropped as well.
+    return WindowManager::the().any_queue([&](ThreadQueue &q) {
+        auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                               [&](const Timer &t) { return t.hwnd == hwnd && t.id == id; });
+        if (it == q.timers.end())
+            return false;
+        q.timers.erase(it);
+        return true;
+    });
 }
 
 TVX_EXPORT UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
+    static std::mutex lock;
     static std::map<std::string, UINT> registered;
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
     if (!name)
         return 0;
-    auto [it, added] = registered.emplace(fold(name), UINT(0xC000 + registered.size()));
+    std::lock_guard guard(lock);
+    auto [it, added] =
+        registered.emplace(tvx::ascii::folded(name), UINT(0xC000 + registered.size()));
     return it->second;
 }
 
 SHORT WINAPI GetKeyState(int key) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    return (key >= 0 && key < 256 && wm.keys[key]) ? SHORT(0x8000) : 0;
+    return WindowManager::the().key_down(key) ? SHORT(0x8000) : 0;
 }
 
 TVX_EXPORT SHORT WINAPI GetAsyncKeyState(int key) {

@@ -87,7 +87,7 @@ void spin(HWND h, UpDownState &s, DWORD style, int delta) {
 } // namespace
 
 LRESULT CALLBACK scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ScrollBarState *s = control_state<ScrollBarState>(h);
+    auto s = control_state<ScrollBarState>(h);
     if (!s)
         return 0;
     SCROLLINFO &i = s->info;
@@ -136,7 +136,7 @@ LRESULT CALLBACK scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK updown_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    UpDownState *s = control_state<UpDownState>(h);
+    auto s = control_state<UpDownState>(h);
     if (!s)
         return 0;
     DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));

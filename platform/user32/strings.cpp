@@ -58,26 +58,10 @@ void format_text(std::string &out, const std::string &s, bool left, int width, i
         out.append(size_t(pad), ' ');
 }
 
-} // namespace
-
-extern "C" {
-
-TVX_EXPORT int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
-    const char *text = TvxFindString(instance, id);
-    if (!buffer || size <= 0)
-        return 0;
-    if (!text) {
-        buffer[0] = 0;
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return 0;
-    }
-    int n = std::min(int(std::strlen(text)), size - 1);
-    std::memcpy(buffer, text, size_t(n));
-    buffer[n] = 0;
-    return n;
-}
-
-TVX_EXPORT int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size) {
+// Copies the string resource `id` into a caller's buffer of `size` units, truncated and
+// terminated, each byte as `unit` makes it; its length, or 0 when there is no such string.
+template <class Unit, class Convert>
+int load_string(HINSTANCE instance, UINT id, Unit *buffer, int size, Convert unit) {
     const char *text = TvxFindString(instance, id);
     if (!buffer || size <= 0)
         return 0;
@@ -88,9 +72,21 @@ TVX_EXPORT int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, in
     }
     int n = std::min(int(std::strlen(text)), size - 1);
     for (int i = 0; i < n; ++i)
-        buffer[i] = tvx::cp1252::to_unicode(byte(text[i]));
+        buffer[i] = unit(byte(text[i]));
     buffer[n] = 0;
     return n;
+}
+
+} // namespace
+
+extern "C" {
+
+TVX_EXPORT int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
+    return load_string(instance, id, buffer, size, [](uint8_t b) { return char(b); });
+}
+
+TVX_EXPORT int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size) {
+    return load_string(instance, id, buffer, size, tvx::cp1252::to_unicode);
 }
 
 static int WINAPI wvsprintfA(LPSTR out, LPCSTR format, va_list args) {

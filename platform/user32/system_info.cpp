@@ -1,5 +1,6 @@
 // Cursors and icons as ids, system metrics of a 1024 x 768 screen, and the classic colours.
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "tvxplat/ui.h"
@@ -12,10 +13,9 @@ namespace {
 HANDLE handle_for(HINSTANCE instance, LPCSTR name, int kind) {
     static std::map<std::tuple<HINSTANCE, std::string, int>, uintptr_t> handles;
     static uintptr_t next = 0x20000;
-    auto &wm = tvx::ui::WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name))
-                                           : tvx::ui::fold(name ? name : "");
+    static std::mutex lock;
+    std::lock_guard guard(lock);
+    std::string key = tvx::ui::name_key(name);
     auto [it, added] = handles.emplace(std::make_tuple(instance, key, kind), next);
     if (added)
         next += 4;
@@ -43,15 +43,13 @@ TVX_EXPORT HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 }
 
 TVX_EXPORT HCURSOR WINAPI SetCursor(HCURSOR cursor) {
-    auto &wm = tvx::ui::WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    return std::exchange(wm.cursor, cursor);
+    return tvx::ui::WindowManager::the().with_input(
+        [&](tvx::ui::InputState &in) { return std::exchange(in.cursor, cursor); });
 }
 
 TVX_EXPORT HCURSOR WINAPI GetCursor(void) {
-    auto &wm = tvx::ui::WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    return wm.cursor;
+    return tvx::ui::WindowManager::the().with_input(
+        [](tvx::ui::InputState &in) { return in.cursor; });
 }
 
 TVX_EXPORT int WINAPI GetSystemMetrics(int index) {

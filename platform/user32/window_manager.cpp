@@ -2,11 +2,12 @@
 // focus and capture.
 #include "window_manager.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
+#include "tvxplat/ascii_case.h"
 #include "tvxplat/ui.h"
 #include "win32/kernel32.h"
 
@@ -17,42 +18,7 @@ WindowManager &WindowManager::the() {
     return wm;
 }
 
-std::string fold(std::string s) {
-    for (auto &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-WindowClass *WindowManager::find_class(const std::string &name) {
-    register_system_classes();
-    auto it = classes.find(fold(name));
-    return it == classes.end() ? nullptr : &it->second;
-}
-
-namespace {
-
-ATOM next_atom = 0xC000;
-
-void add_system_class(const char *name, WNDPROC proc, HCURSOR cursor) {
-    WindowClass c;
-    c.name = name;
-    c.info.cbSize = sizeof(WNDCLASSEXA);
-    c.info.lpfnWndProc = proc;
-    c.info.hCursor = cursor;
-    c.info.lpszClassName = nullptr;
-    c.system = true;
-    WindowManager::the().classes[fold(name)] = c;
-}
-
-void destroy_tree(HWND h);
-
-} // namespace
-
-void register_system_classes() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
+WindowManager::WindowManager() {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     add_system_class("Button", button_proc, arrow);
     add_system_class("Edit", edit_proc, LoadCursorA(nullptr, IDC_IBEAM));
@@ -64,11 +30,136 @@ void register_system_classes() {
     add_system_class("#32770", dialog_class_proc, arrow);
 }
 
-DialogState *dialog_state(HWND h) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(h);
-    return w ? w->dialog.get() : nullptr;
+void WindowManager::add_system_class(const char *name, WNDPROC proc, HCURSOR cursor) {
+    WindowClass c;
+    c.name = name;
+    c.info.cbSize = sizeof(WNDCLASSEXA);
+    c.info.lpfnWndProc = proc;
+    c.info.hCursor = cursor;
+    c.info.lpszClassName = nullptr;
+    c.system = true;
+    classes_[tvx::ascii::folded(name)] = c;
+}
+
+WindowClass *WindowManager::find_class(const std::string &name) {
+    auto it = classes_.find(tvx::ascii::folded(name));
+    return it == classes_.end() ? nullptr : &it->second;
+}
+
+ATOM WindowManager::add_class(WindowClass c) {
+    std::lock_guard guard(lock_);
+    std::string key = tvx::ascii::folded(c.name);
+    if (auto it = classes_.find(key); it != classes_.end() && !it->second.system)
+        return 0;
+    classes_[key] = std::move(c);
+    return nextAtom_++;
+}
+
+bool WindowManager::remove_class(const std::string &name) {
+    std::lock_guard guard(lock_);
+    auto it = classes_.find(tvx::ascii::folded(name));
+    if (it == classes_.end() || it->second.system)
+        return false;
+    bool used = false;
+    windows_.for_each([&](const Window &w) { used = used || w.cls == &it->second; });
+    if (used)
+        return false; // ERROR_CLASS_HAS_WINDOWS
+    classes_.erase(it);
+    return true;
+}
+
+NewWindow WindowManager::add_window(LPCSTR className, Window w) {
+    std::lock_guard guard(lock_);
+    WindowClass *cls = className && !IS_INTRESOURCE(className) ? find_class(className) : nullptr;
+    if (!cls)
+        return {nullptr, ERROR_CANNOT_FIND_WND_CLASS};
+    bool child = w.style & WS_CHILD;
+    HWND parent = w.parent_or_owner();
+    if (child && !windows_.find(parent))
+        return {nullptr, ERROR_TLW_WITH_WSCHILD};
+    if (parent && parent != HWND_DESKTOP && !windows_.find(parent))
+        return {nullptr, ERROR_INVALID_HANDLE};
+    HWND h = reinterpret_cast<HWND>(windows_.nextHandle_);
+    windows_.nextHandle_ += 4;
+    w.handle = h;
+    w.cls = cls;
+    w.proc = cls->info.lpfnWndProc;
+    w.extra.assign(size_t(std::max(0, cls->info.cbWndExtra)), 0);
+    windows_.byHandle_[h] = std::make_unique<Window>(std::move(w));
+    if (child)
+        windows_.find(parent)->children.push_back(h);
+    else
+        windows_.topLevel_.push_back(h);
+    return {h, 0};
+}
+
+void WindowManager::remove_window(HWND h) {
+    std::lock_guard guard(lock_);
+    Window *w = windows_.find(h);
+    if (!w)
+        return;
+    for (HWND *held : {&input_.focus, &input_.capture, &input_.active})
+        if (*held == h)
+            *held = nullptr;
+    std::erase_if(queues_[w->thread].timers, [&](const Timer &t) { return t.hwnd == h; });
+    if (Window *p = w->parent ? windows_.find(w->parent) : nullptr)
+        std::erase(p->children, h);
+    std::erase(windows_.topLevel_, h);
+    windows_.byHandle_.erase(h);
+}
+
+std::vector<HWND> WindowManager::top_level() {
+    std::lock_guard guard(lock_);
+    return windows_.topLevel_;
+}
+
+POINT WindowTable::screen_origin(HWND h) const {
+    POINT p{0, 0};
+    for (Window *w = find(h); w; w = w->parent ? find(w->parent) : nullptr) {
+        p.x += w->rect.left;
+        p.y += w->rect.top;
+        if (!(w->style & WS_CHILD))
+            break;
+    }
+    return p;
+}
+
+bool WindowManager::wait_for_queue(DWORD thread, std::chrono::milliseconds timeout,
+                                   const std::function<bool(ThreadQueue &)> &ready) {
+    std::unique_lock guard(lock_);
+    ThreadQueue &q = queues_[thread];
+    if (ready(q))
+        return true;
+    q.changed.wait_for(guard, timeout);
+    return false;
+}
+
+void WindowManager::answered(SentMessage &item) {
+    std::lock_guard guard(lock_);
+    item.done = true;
+    for (auto &[thread, q] : queues_)
+        q.changed.notify_all();
+}
+
+void WindowManager::drop_queue(DWORD thread) {
+    std::lock_guard guard(lock_);
+    queues_.erase(thread);
+}
+
+bool WindowManager::key_down(int vk) {
+    std::lock_guard guard(lock_);
+    return vk >= 0 && vk < 256 && keys_[vk];
+}
+
+void WindowManager::set_key(int vk, bool down) {
+    std::lock_guard guard(lock_);
+    if (vk >= 0 && vk < 256)
+        keys_[vk] = down;
+}
+
+void WindowManager::release_keys() {
+    std::lock_guard guard(lock_);
+    std::memset(keys_, 0, sizeof keys_);
 }
 
 LRESULT copy_text(const std::string &text, WPARAM size, LPARAM buffer) {
@@ -81,6 +172,10 @@ LRESULT copy_text(const std::string &text, WPARAM size, LPARAM buffer) {
     return LRESULT(n);
 }
 
+std::string name_key(LPCSTR name) {
+    return IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : tvx::ascii::folded(name);
+}
+
 void notify_parent(HWND control, UINT code) {
     HWND parent = GetParent(control);
     if (parent)
@@ -90,57 +185,228 @@ void notify_parent(HWND control, UINT code) {
 
 namespace {
 
+// The windows that go when a window is destroyed: its children and the windows it owns.
+struct Dependents {
+    std::vector<HWND> children, owned;
+};
+
 void destroy_tree(HWND h) {
     auto &wm = WindowManager::the();
-    std::vector<HWND> children, owned;
-    {
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(h);
-        if (!w)
-            return;
-        children = w->children;
-        for (auto &[handle, other] : wm.windows)
-            if (other->owner == h && !other->destroying)
-                owned.push_back(handle);
-    }
-    for (HWND o : owned)
+    std::optional<Dependents> dependents = wm.with_window(
+        h,
+        [&](Window &w, WindowTable &all) {
+            Dependents d{w.children, {}};
+            all.for_each([&](const Window &other) {
+                if (other.owner == h)
+                    d.owned.push_back(other.handle);
+            });
+            return std::optional(d);
+        },
+        std::nullopt);
+    if (!dependents)
+        return;
+    for (HWND o : dependents->owned)
         DestroyWindow(o);
     SendMessageA(h, WM_DESTROY, 0, 0);
-    for (HWND c : children)
+    for (HWND c : dependents->children)
         destroy_tree(c);
     SendMessageA(h, WM_NCDESTROY, 0, 0);
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(h);
-    if (!w)
-        return;
-    w->destroying = true;
-    if (wm.focus == h)
-        wm.focus = nullptr;
-    if (wm.capture == h)
-        wm.capture = nullptr;
-    if (wm.active == h)
-        wm.active = nullptr;
-    auto &q = wm.queue_of(w->thread);
-    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(),
-                                  [&](const Timer &t) { return t.hwnd == h; }),
-                   q.timers.end());
-    if (Window *p = w->parent ? wm.find(w->parent) : nullptr)
-        p->children.erase(std::remove(p->children.begin(), p->children.end(), h),
-                          p->children.end());
-    wm.topLevel.erase(std::remove(wm.topLevel.begin(), wm.topLevel.end(), h), wm.topLevel.end());
-    wm.windows.erase(h);
+    wm.remove_window(h);
 }
 
-POINT screen_origin(HWND h) {
-    auto &wm = WindowManager::the();
-    POINT p{0, 0};
-    for (Window *w = wm.find(h); w; w = w->parent ? wm.find(w->parent) : nullptr) {
-        p.x += w->rect.left;
-        p.y += w->rect.top;
-        if (!(w->style & WS_CHILD))
-            break;
+// A long of a window, a dialog or a class: how to read it and, unless it is read-only, how to
+// change it.
+template <class Owner, class Value> struct LongField {
+    int index;
+    Value (*get)(const Owner &);
+    void (*set)(Owner &, LONG_PTR);
+};
+
+template <class Field, size_t N> const Field *field_at(const Field (&table)[N], int index) {
+    for (const Field &f : table)
+        if (f.index == index)
+            return &f;
+    return nullptr;
+}
+
+// Handles and procedures as the longs that hold them.
+template <class T> LONG_PTR as_long(T p) {
+    return reinterpret_cast<LONG_PTR>(p);
+}
+template <class T> ULONG_PTR as_ulong(T p) {
+    return reinterpret_cast<ULONG_PTR>(p);
+}
+template <class T> T from_long(LONG_PTR v) {
+    return reinterpret_cast<T>(v);
+}
+
+const LongField<Window, LONG_PTR> kWindowLongs[] = {
+    {GWLP_WNDPROC, [](const Window &w) { return as_long(w.proc); },
+     [](Window &w, LONG_PTR v) { w.proc = from_long<WNDPROC>(v); }},
+    {GWLP_HINSTANCE, [](const Window &w) { return as_long(w.instance); },
+     [](Window &w, LONG_PTR v) { w.instance = from_long<HINSTANCE>(v); }},
+    {GWLP_HWNDPARENT, [](const Window &w) { return as_long(w.parent_or_owner()); },
+     [](Window &w, LONG_PTR v) { w.owner = from_long<HWND>(v); }},
+    {GWLP_ID, [](const Window &w) { return w.id; }, [](Window &w, LONG_PTR v) { w.id = v; }},
+    {GWL_STYLE, [](const Window &w) { return LONG_PTR(LONG(w.style)); },
+     [](Window &w, LONG_PTR v) { w.style = DWORD(v); }},
+    {GWL_EXSTYLE, [](const Window &w) { return LONG_PTR(LONG(w.exStyle)); },
+     [](Window &w, LONG_PTR v) { w.exStyle = DWORD(v); }},
+    {GWLP_USERDATA, [](const Window &w) { return w.userData; },
+     [](Window &w, LONG_PTR v) { w.userData = v; }},
+};
+
+// A dialog's longs stand at the start of its extra bytes.
+const LongField<DialogState, LONG_PTR> kDialogLongs[] = {
+    {DWLP_MSGRESULT, [](const DialogState &d) { return d.msgResult; },
+     [](DialogState &d, LONG_PTR v) { d.msgResult = v; }},
+    {DWLP_DLGPROC, [](const DialogState &d) { return as_long(d.proc); },
+     [](DialogState &d, LONG_PTR v) { d.proc = from_long<DLGPROC>(v); }},
+    {DWLP_USER, [](const DialogState &d) { return d.user; },
+     [](DialogState &d, LONG_PTR v) { d.user = v; }},
+};
+
+const LongField<WNDCLASSEXA, ULONG_PTR> kClassLongs[] = {
+    {GCLP_HCURSOR, [](const WNDCLASSEXA &i) { return as_ulong(i.hCursor); },
+     [](WNDCLASSEXA &i, LONG_PTR v) { i.hCursor = from_long<HCURSOR>(v); }},
+    {GCLP_HICON, [](const WNDCLASSEXA &i) { return as_ulong(i.hIcon); },
+     [](WNDCLASSEXA &i, LONG_PTR v) { i.hIcon = from_long<HICON>(v); }},
+    {GCLP_HICONSM, [](const WNDCLASSEXA &i) { return as_ulong(i.hIconSm); },
+     [](WNDCLASSEXA &i, LONG_PTR v) { i.hIconSm = from_long<HICON>(v); }},
+    {GCLP_HBRBACKGROUND, [](const WNDCLASSEXA &i) { return as_ulong(i.hbrBackground); },
+     [](WNDCLASSEXA &i, LONG_PTR v) { i.hbrBackground = from_long<HBRUSH>(v); }},
+    {GCLP_HMODULE, [](const WNDCLASSEXA &i) { return as_ulong(i.hInstance); }, nullptr},
+    {GCLP_WNDPROC, [](const WNDCLASSEXA &i) { return as_ulong(i.lpfnWndProc); },
+     [](WNDCLASSEXA &i, LONG_PTR v) { i.lpfnWndProc = from_long<WNDPROC>(v); }},
+    {GCL_STYLE, [](const WNDCLASSEXA &i) { return ULONG_PTR(i.style); },
+     [](WNDCLASSEXA &i, LONG_PTR v) { i.style = UINT(v); }},
+    {GCL_CBWNDEXTRA, [](const WNDCLASSEXA &i) { return ULONG_PTR(i.cbWndExtra); }, nullptr},
+    {GCL_CBCLSEXTRA, [](const WNDCLASSEXA &i) { return ULONG_PTR(i.cbClsExtra); }, nullptr},
+};
+
+// The window's extra bytes at `index`, where a dialog keeps its own longs; 0 outside them.
+LONG_PTR extra_long(const Window &w, int index) {
+    if (const auto *f = w.dialog ? field_at(kDialogLongs, index) : nullptr)
+        return f->get(*w.dialog);
+    if (size_t(index) + sizeof(LONG_PTR) > w.extra.size())
+        return 0;
+    LONG_PTR v;
+    std::memcpy(&v, &w.extra[size_t(index)], sizeof v);
+    return v;
+}
+
+LONG_PTR window_long(const Window &w, int index) {
+    if (index >= 0)
+        return extra_long(w, index);
+    const auto *f = field_at(kWindowLongs, index);
+    return f ? f->get(w) : 0;
+}
+
+// Sets the window's extra bytes at `index`; false outside them.
+bool set_extra_long(Window &w, int index, LONG_PTR value) {
+    if (const auto *f = w.dialog ? field_at(kDialogLongs, index) : nullptr) {
+        f->set(*w.dialog, value);
+        return true;
     }
-    return p;
+    if (size_t(index) + sizeof(LONG_PTR) > w.extra.size())
+        return false;
+    std::memcpy(&w.extra[size_t(index)], &value, sizeof value);
+    return true;
+}
+
+// The value that was at `index`, or 0 when there is no such long.
+LONG_PTR set_window_long(Window &w, int index, LONG_PTR value) {
+    LONG_PTR old = window_long(w, index);
+    if (index >= 0)
+        return set_extra_long(w, index, value) ? old : 0;
+    const auto *f = field_at(kWindowLongs, index);
+    if (!f)
+        return 0;
+    f->set(w, value);
+    return old;
+}
+
+// The value that was at `index`, or 0 when it cannot be set.
+ULONG_PTR set_class_long(WNDCLASSEXA &i, int index, LONG_PTR value) {
+    const auto *f = field_at(kClassLongs, index);
+    if (!f || !f->set)
+        return 0;
+    ULONG_PTR old = f->get(i);
+    f->set(i, value);
+    return old;
+}
+
+// Moves a window to (x, y) and sizes it to cx by cy as the flags allow; whether its size changed.
+bool place(Window &w, int x, int y, int cx, int cy, UINT flags) {
+    bool sized = false;
+    RECT r = w.rect;
+    if (!(flags & SWP_NOMOVE)) {
+        r.right += x - r.left;
+        r.bottom += y - r.top;
+        r.left = x;
+        r.top = y;
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        sized = cx != r.right - r.left || cy != r.bottom - r.top;
+        r.right = r.left + cx;
+        r.bottom = r.top + cy;
+    }
+    w.rect = r;
+    if (flags & SWP_SHOWWINDOW)
+        w.style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW)
+        w.style &= ~DWORD(WS_VISIBLE);
+    return sized;
+}
+
+// Offsets a point by the screen origin of a window's client area, `sign` times.
+BOOL offset_by_origin(HWND hwnd, LPPOINT point, int sign) {
+    if (!point)
+        return FALSE;
+    return WindowManager::the().with_window(
+        hwnd,
+        [&](Window &, WindowTable &all) {
+            POINT o = all.screen_origin(hwnd);
+            point->x += sign * o.x;
+            point->y += sign * o.y;
+            return TRUE;
+        },
+        FALSE);
+}
+
+// Sets a style bit of a window; the state it had before, or nullopt when there is no window.
+// `changed` runs under the lock when the state changes.
+template <class Fn> std::optional<bool> set_style_bit(HWND hwnd, DWORD bit, bool on, Fn &&changed) {
+    return WindowManager::the().with_window(
+        hwnd,
+        [&](Window &w) -> std::optional<bool> {
+            bool was = w.style & bit;
+            if (was == on)
+                return was;
+            w.style = on ? w.style | bit : w.style & ~bit;
+            changed();
+            return was;
+        },
+        std::nullopt);
+}
+
+// Gives the focus to `hwnd` (null: to no window) unless it is no enabled window; the window that
+// had it, or nullopt when refused.
+std::optional<HWND> move_focus(HWND hwnd) {
+    auto &wm = WindowManager::the();
+    auto take = [&] {
+        return wm.with_input([&](InputState &in) { return std::exchange(in.focus, hwnd); });
+    };
+    if (!hwnd)
+        return take();
+    return wm.with_window(
+        hwnd,
+        [&](Window &w) -> std::optional<HWND> {
+            if (w.style & WS_DISABLED)
+                return std::nullopt;
+            return take();
+        },
+        std::nullopt);
 }
 
 } // namespace
@@ -153,20 +419,14 @@ extern "C" {
 static ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc) {
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc)
         return 0;
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    register_system_classes();
-    std::string key = fold(wc->lpszClassName);
-    if (auto it = wm.classes.find(key); it != wm.classes.end() && !it->second.system) {
-        SetLastError(1410); // ERROR_CLASS_ALREADY_EXISTS
-        return 0;
-    }
     WindowClass c;
     c.name = wc->lpszClassName;
     c.info = *wc;
     c.info.lpszClassName = nullptr;
-    wm.classes[key] = c;
-    return next_atom++;
+    ATOM atom = WindowManager::the().add_class(std::move(c));
+    if (!atom)
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return atom;
 }
 
 TVX_EXPORT ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
@@ -181,79 +441,48 @@ TVX_EXPORT ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
 TVX_EXPORT BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
     if (!name || IS_INTRESOURCE(name))
         return FALSE;
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    auto it = wm.classes.find(fold(name));
-    if (it == wm.classes.end() || it->second.system)
-        return FALSE;
-    for (auto &[h, w] : wm.windows)
-        if (w->cls == &it->second && !w->destroying)
-            return FALSE; // ERROR_CLASS_HAS_WINDOWS
-    wm.classes.erase(it);
-    return TRUE;
+    return WindowManager::the().remove_class(name);
 }
 
 TVX_EXPORT int WINAPI GetClassNameA(HWND hwnd, LPSTR name, int size) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w || !name || size <= 0)
+    if (!name || size <= 0)
         return 0;
-    return int(copy_text(w->cls->name, WPARAM(size), reinterpret_cast<LPARAM>(name)));
+    return WindowManager::the().with_window(
+        hwnd,
+        [&](Window &w) {
+            return int(copy_text(w.cls->name, WPARAM(size), reinterpret_cast<LPARAM>(name)));
+        },
+        0);
 }
 
 TVX_EXPORT HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
                                        DWORD style, int x, int y, int width, int height,
                                        HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    auto &wm = WindowManager::the();
-    HWND h;
-    {
-        std::lock_guard guard(wm.lock);
-        WindowClass *cls =
-            className && !IS_INTRESOURCE(className) ? wm.find_class(className) : nullptr;
-        if (!cls) {
-            SetLastError(1407); // ERROR_CANNOT_FIND_WND_CLASS
-            return nullptr;
-        }
-        if ((style & WS_CHILD) && !wm.find(parent)) {
-            SetLastError(1406); // ERROR_TLW_WITH_WSCHILD
-            return nullptr;
-        }
-        if (parent && parent != HWND_DESKTOP && !wm.find(parent)) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return nullptr;
-        }
-        auto w = std::make_unique<Window>();
-        h = reinterpret_cast<HWND>(wm.nextHandle);
-        wm.nextHandle += 4;
-        w->handle = h;
-        w->cls = cls;
-        w->proc = cls->info.lpfnWndProc;
-        w->style = style;
-        w->exStyle = exStyle;
-        if (style & WS_CHILD) {
-            w->parent = parent;
-            w->id = LONG_PTR(reinterpret_cast<uintptr_t>(menu));
-        } else {
-            w->owner = parent;
-        }
-        w->instance = instance;
-        if (x == CW_USEDEFAULT) {
-            x = y = 0;
-        }
-        if (width == CW_USEDEFAULT) {
-            width = 640;
-            height = 480;
-        }
-        w->rect = RECT{x, y, x + width, y + height};
-        w->extra.assign(size_t(std::max(0, cls->info.cbWndExtra)), 0);
-        w->thread = GetCurrentThreadId();
-        wm.windows[h] = std::move(w);
-        if (style & WS_CHILD)
-            wm.find(parent)->children.push_back(h);
-        else
-            wm.topLevel.push_back(h);
+    Window w;
+    w.style = style;
+    w.exStyle = exStyle;
+    if (style & WS_CHILD) {
+        w.parent = parent;
+        w.id = LONG_PTR(reinterpret_cast<uintptr_t>(menu));
+    } else {
+        w.owner = parent;
     }
+    w.instance = instance;
+    if (x == CW_USEDEFAULT) {
+        x = y = 0;
+    }
+    if (width == CW_USEDEFAULT) {
+        width = 640;
+        height = 480;
+    }
+    w.rect = RECT{x, y, x + width, y + height};
+    w.thread = GetCurrentThreadId();
+    NewWindow made = WindowManager::the().add_window(className, std::move(w));
+    if (!made.handle) {
+        SetLastError(made.error);
+        return nullptr;
+    }
+    HWND h = made.handle;
     CREATESTRUCTA cs{param, instance, menu,        parent,     height,    width,
                      y,     x,        LONG(style), windowName, className, exStyle};
     if (!SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
@@ -269,68 +498,61 @@ TVX_EXPORT HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
 }
 
 TVX_EXPORT BOOL WINAPI DestroyWindow(HWND hwnd) {
-    auto &wm = WindowManager::the();
-    {
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        if (!w) {
-            SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
-            return FALSE;
-        }
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     destroy_tree(hwnd);
     return TRUE;
 }
 
 TVX_EXPORT BOOL WINAPI IsWindow(HWND hwnd) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    return wm.find(hwnd) != nullptr;
+    return WindowManager::the().with_window(
+        hwnd, [](Window &) { return TRUE; }, FALSE);
 }
 
 TVX_EXPORT HWND WINAPI GetParent(HWND hwnd) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w)
-        return nullptr;
-    return (w->style & WS_CHILD) ? w->parent : w->owner;
+    return WindowManager::the().with_window(
+        hwnd, [](Window &w) { return w.parent_or_owner(); }, nullptr);
 }
 
 TVX_EXPORT BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    for (Window *w = wm.find(hwnd); w && (w->style & WS_CHILD); w = wm.find(w->parent))
-        if (w->parent == parent)
-            return TRUE;
-    return FALSE;
+    return WindowManager::the().with_window(
+        hwnd,
+        [&](Window &w, WindowTable &all) {
+            for (Window *c = &w; c && (c->style & WS_CHILD); c = all.find(c->parent))
+                if (c->parent == parent)
+                    return TRUE;
+            return FALSE;
+        },
+        FALSE);
 }
 
 HWND WINAPI GetWindow(HWND hwnd, UINT relation) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w)
-        return nullptr;
-    if (relation == GW_CHILD)
-        return w->children.empty() ? nullptr : w->children.front();
-    if (relation == GW_OWNER)
-        return w->owner;
-    const std::vector<HWND> &siblings =
-        (w->style & WS_CHILD) ? wm.find(w->parent)->children : wm.topLevel;
-    auto it = std::find(siblings.begin(), siblings.end(), hwnd);
-    switch (relation) {
-    case GW_HWNDFIRST:
-        return siblings.front();
-    case GW_HWNDLAST:
-        return siblings.back();
-    case GW_HWNDNEXT:
-        return it + 1 < siblings.end() ? *(it + 1) : nullptr;
-    case GW_HWNDPREV:
-        return it > siblings.begin() ? *(it - 1) : nullptr;
-    default:
-        return nullptr;
-    }
+    return WindowManager::the().with_window(
+        hwnd,
+        [&](Window &w, WindowTable &all) -> HWND {
+            if (relation == GW_CHILD)
+                return w.children.empty() ? nullptr : w.children.front();
+            if (relation == GW_OWNER)
+                return w.owner;
+            const std::vector<HWND> &siblings =
+                (w.style & WS_CHILD) ? all.find(w.parent)->children : all.top_level();
+            auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+            switch (relation) {
+            case GW_HWNDFIRST:
+                return siblings.front();
+            case GW_HWNDLAST:
+                return siblings.back();
+            case GW_HWNDNEXT:
+                return it + 1 < siblings.end() ? *(it + 1) : nullptr;
+            case GW_HWNDPREV:
+                return it > siblings.begin() ? *(it - 1) : nullptr;
+            default:
+                return nullptr;
+            }
+        },
+        nullptr);
 }
 
 TVX_EXPORT HWND WINAPI GetDesktopWindow(void) {
@@ -338,120 +560,35 @@ TVX_EXPORT HWND WINAPI GetDesktopWindow(void) {
 }
 
 TVX_EXPORT HWND WINAPI GetDlgItem(HWND dialog, int id) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(dialog);
-    if (!w)
+    std::optional<HWND> item = WindowManager::the().with_window(
+        dialog,
+        [&](Window &w, WindowTable &all) -> std::optional<HWND> {
+            for (HWND c : w.children)
+                if (Window *child = all.find(c); child && int(child->id) == id)
+                    return c;
+            return HWND(nullptr);
+        },
+        std::nullopt);
+    if (!item)
         return nullptr;
-    for (HWND c : w->children)
-        if (Window *child = wm.find(c); child && int(child->id) == id)
-            return c;
-    SetLastError(1421); // ERROR_CONTROL_ID_NOT_FOUND
-    return nullptr;
+    if (!*item)
+        SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return *item;
 }
 
 TVX_EXPORT int WINAPI GetDlgCtrlID(HWND hwnd) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    return w && (w->style & WS_CHILD) ? int(w->id) : 0;
+    return WindowManager::the().with_window(
+        hwnd, [](Window &w) { return (w.style & WS_CHILD) ? int(w.id) : 0; }, 0);
 }
 
 TVX_EXPORT LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w)
-        return 0;
-    if (index >= 0) {
-        if (w->dialog) {
-            switch (index) {
-            case DWLP_MSGRESULT:
-                return w->dialog->msgResult;
-            case DWLP_DLGPROC:
-                return reinterpret_cast<LONG_PTR>(w->dialog->proc);
-            case DWLP_USER:
-                return w->dialog->user;
-            }
-        }
-        if (size_t(index) + sizeof(LONG_PTR) > w->extra.size())
-            return 0;
-        LONG_PTR v;
-        std::memcpy(&v, &w->extra[size_t(index)], sizeof v);
-        return v;
-    }
-    switch (index) {
-    case GWLP_WNDPROC:
-        return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE:
-        return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_HWNDPARENT:
-        return reinterpret_cast<LONG_PTR>((w->style & WS_CHILD) ? w->parent : w->owner);
-    case GWLP_ID:
-        return w->id;
-    case GWL_STYLE:
-        return LONG(w->style);
-    case GWL_EXSTYLE:
-        return LONG(w->exStyle);
-    case GWLP_USERDATA:
-        return w->userData;
-    default:
-        return 0;
-    }
+    return WindowManager::the().with_window(
+        hwnd, [&](Window &w) { return window_long(w, index); }, 0);
 }
 
 TVX_EXPORT LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w)
-        return 0;
-    LONG_PTR old = GetWindowLongPtrA(hwnd, index);
-    if (index >= 0) {
-        if (w->dialog) {
-            switch (index) {
-            case DWLP_MSGRESULT:
-                w->dialog->msgResult = value;
-                return old;
-            case DWLP_DLGPROC:
-                w->dialog->proc = reinterpret_cast<DLGPROC>(value);
-                return old;
-            case DWLP_USER:
-                w->dialog->user = value;
-                return old;
-            }
-        }
-        if (size_t(index) + sizeof(LONG_PTR) > w->extra.size())
-            return 0;
-        std::memcpy(&w->extra[size_t(index)], &value, sizeof value);
-        return old;
-    }
-    switch (index) {
-    case GWLP_WNDPROC:
-        w->proc = reinterpret_cast<WNDPROC>(value);
-        break;
-    case GWLP_HINSTANCE:
-        w->instance = reinterpret_cast<HINSTANCE>(value);
-        break;
-    case GWLP_HWNDPARENT:
-        w->owner = reinterpret_cast<HWND>(value);
-        break;
-    case GWLP_ID:
-        w->id = value;
-        break;
-    case GWL_STYLE:
-        w->style = DWORD(value);
-        break;
-    case GWL_EXSTYLE:
-        w->exStyle = DWORD(value);
-        break;
-    case GWLP_USERDATA:
-        w->userData = value;
-        break;
-    default:
-        return 0;
-    }
-    return old;
+    return WindowManager::the().with_window(
+        hwnd, [&](Window &w) { return set_window_long(w, index, value); }, 0);
 }
 
 TVX_EXPORT LONG WINAPI GetWindowLongA(HWND hwnd, int index) {
@@ -461,93 +598,33 @@ TVX_EXPORT LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
     return LONG(SetWindowLongPtrA(hwnd, index, value));
 }
 
-static ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w)
-        return 0;
-    const auto &i = w->cls->info;
-    switch (index) {
-    case GCLP_HCURSOR:
-        return reinterpret_cast<ULONG_PTR>(i.hCursor);
-    case GCLP_HICON:
-        return reinterpret_cast<ULONG_PTR>(i.hIcon);
-    case GCLP_HICONSM:
-        return reinterpret_cast<ULONG_PTR>(i.hIconSm);
-    case GCLP_HBRBACKGROUND:
-        return reinterpret_cast<ULONG_PTR>(i.hbrBackground);
-    case GCLP_HMODULE:
-        return reinterpret_cast<ULONG_PTR>(i.hInstance);
-    case GCLP_WNDPROC:
-        return reinterpret_cast<ULONG_PTR>(i.lpfnWndProc);
-    case GCL_STYLE:
-        return i.style;
-    case GCL_CBWNDEXTRA:
-        return ULONG_PTR(i.cbWndExtra);
-    case GCL_CBCLSEXTRA:
-        return ULONG_PTR(i.cbClsExtra);
-    default:
-        return 0;
-    }
-}
-
-static ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w)
-        return 0;
-    ULONG_PTR old = GetClassLongPtrA(hwnd, index);
-    auto &i = w->cls->info;
-    switch (index) {
-    case GCLP_HCURSOR:
-        i.hCursor = reinterpret_cast<HCURSOR>(value);
-        break;
-    case GCLP_HICON:
-        i.hIcon = reinterpret_cast<HICON>(value);
-        break;
-    case GCLP_HICONSM:
-        i.hIconSm = reinterpret_cast<HICON>(value);
-        break;
-    case GCLP_HBRBACKGROUND:
-        i.hbrBackground = reinterpret_cast<HBRUSH>(value);
-        break;
-    case GCLP_WNDPROC:
-        i.lpfnWndProc = reinterpret_cast<WNDPROC>(value);
-        break;
-    case GCL_STYLE:
-        i.style = UINT(value);
-        break;
-    default:
-        return 0;
-    }
-    return old;
-}
-
 TVX_EXPORT DWORD WINAPI SetClassLongA(HWND hwnd, int index, LONG value) {
-    return DWORD(SetClassLongPtrA(hwnd, index, value));
+    return DWORD(WindowManager::the().with_window(
+        hwnd, [&](Window &w) { return set_class_long(w.cls->info, index, value); }, 0));
 }
 
 BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w || !name)
+    if (!name)
         return FALSE;
-    w->props[IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : fold(name)] = data;
-    return TRUE;
+    return WindowManager::the().with_window(
+        hwnd,
+        [&](Window &w) {
+            w.props[name_key(name)] = data;
+            return TRUE;
+        },
+        FALSE);
 }
 
 HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w || !name)
+    if (!name)
         return nullptr;
-    auto it =
-        w->props.find(IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : fold(name));
-    return it == w->props.end() ? nullptr : it->second;
+    return WindowManager::the().with_window(
+        hwnd,
+        [&](Window &w) -> HANDLE {
+            auto it = w.props.find(name_key(name));
+            return it == w.props.end() ? nullptr : it->second;
+        },
+        nullptr);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
@@ -563,59 +640,46 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size) {
 }
 
 TVX_EXPORT BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
-    bool wasDisabled;
-    {
-        auto &wm = WindowManager::the();
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        if (!w)
-            return FALSE;
-        wasDisabled = w->style & WS_DISABLED;
-        if (wasDisabled == !enable)
-            return wasDisabled;
-        w->style = enable ? w->style & ~DWORD(WS_DISABLED) : w->style | WS_DISABLED;
-        if (!enable && wm.focus == hwnd)
-            wm.focus = nullptr;
-    }
-    SendMessageA(hwnd, WM_ENABLE, WPARAM(enable != 0), 0);
-    return wasDisabled;
+    auto &wm = WindowManager::the();
+    std::optional<bool> wasDisabled = set_style_bit(hwnd, WS_DISABLED, !enable, [&] {
+        if (!enable)
+            wm.with_input([&](InputState &in) {
+                if (in.focus == hwnd)
+                    in.focus = nullptr;
+            });
+    });
+    if (!wasDisabled)
+        return FALSE;
+    if (*wasDisabled == bool(enable))
+        SendMessageA(hwnd, WM_ENABLE, WPARAM(enable != 0), 0);
+    return *wasDisabled;
 }
 
 TVX_EXPORT BOOL WINAPI IsWindowEnabled(HWND hwnd) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    return w && !(w->style & WS_DISABLED);
+    return WindowManager::the().with_window(
+        hwnd, [](Window &w) { return !(w.style & WS_DISABLED); }, false);
 }
 
 TVX_EXPORT BOOL WINAPI ShowWindow(HWND hwnd, int command) {
-    bool was;
     bool show = command != SW_HIDE;
-    {
-        auto &wm = WindowManager::the();
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        if (!w)
-            return FALSE;
-        was = w->style & WS_VISIBLE;
-        if (was == show)
-            return was;
-        w->style = show ? w->style | WS_VISIBLE : w->style & ~DWORD(WS_VISIBLE);
-    }
-    SendMessageA(hwnd, WM_SHOWWINDOW, WPARAM(show), 0);
-    return was;
+    std::optional<bool> wasVisible = set_style_bit(hwnd, WS_VISIBLE, show, [] {});
+    if (!wasVisible)
+        return FALSE;
+    if (*wasVisible != show)
+        SendMessageA(hwnd, WM_SHOWWINDOW, WPARAM(show), 0);
+    return *wasVisible;
 }
 
 TVX_EXPORT BOOL WINAPI IsWindowVisible(HWND hwnd) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w)
-        return FALSE;
-    for (; w; w = (w->style & WS_CHILD) ? wm.find(w->parent) : nullptr)
-        if (!(w->style & WS_VISIBLE))
-            return FALSE;
-    return TRUE;
+    return WindowManager::the().with_window(
+        hwnd,
+        [](Window &w, WindowTable &all) {
+            for (Window *c = &w; c; c = (c->style & WS_CHILD) ? all.find(c->parent) : nullptr)
+                if (!(c->style & WS_VISIBLE))
+                    return FALSE;
+            return TRUE;
+        },
+        FALSE);
 }
 
 TVX_EXPORT BOOL WINAPI UpdateWindow(HWND hwnd) {
@@ -626,19 +690,22 @@ TVX_EXPORT BOOL WINAPI InvalidateRect(HWND hwnd, const RECT *, BOOL) {
 }
 
 TVX_EXPORT BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    Window *w = wm.find(hwnd);
-    if (!w || !rect) {
-        if (hwnd == GetDesktopWindow() && rect) {
-            *rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-            return TRUE;
-        }
+    if (!rect)
         return FALSE;
-    }
-    POINT o = screen_origin(hwnd);
-    *rect =
-        RECT{o.x, o.y, o.x + (w->rect.right - w->rect.left), o.y + (w->rect.bottom - w->rect.top)};
+    bool found = WindowManager::the().with_window(
+        hwnd,
+        [&](Window &w, WindowTable &all) {
+            POINT o = all.screen_origin(hwnd);
+            *rect = RECT{o.x, o.y, o.x + (w.rect.right - w.rect.left),
+                         o.y + (w.rect.bottom - w.rect.top)};
+            return true;
+        },
+        false);
+    if (found)
+        return TRUE;
+    if (hwnd != GetDesktopWindow())
+        return FALSE;
+    *rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return TRUE;
 }
 
@@ -651,35 +718,13 @@ TVX_EXPORT BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
     return TRUE;
 }
 
-TVX_EXPORT BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy,
-                                    UINT flags) {
-    bool sized = false;
-    {
-        auto &wm = WindowManager::the();
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        if (!w)
-            return FALSE;
-        RECT r = w->rect;
-        if (!(flags & SWP_NOMOVE)) {
-            r.right += x - r.left;
-            r.bottom += y - r.top;
-            r.left = x;
-            r.top = y;
-        }
-        if (!(flags & SWP_NOSIZE)) {
-            sized = cx != r.right - r.left || cy != r.bottom - r.top;
-            r.right = r.left + cx;
-            r.bottom = r.top + cy;
-        }
-        w->rect = r;
-        if (flags & SWP_SHOWWINDOW)
-            w->style |= WS_VISIBLE;
-        if (flags & SWP_HIDEWINDOW)
-            w->style &= ~DWORD(WS_VISIBLE);
-        (void)after;
-    }
-    if (sized) {
+TVX_EXPORT BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
+    std::optional<bool> sized = WindowManager::the().with_window(
+        hwnd, [&](Window &w) { return std::optional(place(w, x, y, cx, cy, flags)); },
+        std::nullopt);
+    if (!sized)
+        return FALSE;
+    if (*sized) {
         RECT c;
         GetClientRect(hwnd, &c);
         SendMessageA(hwnd, WM_SIZE, 0, MAKELPARAM(c.right, c.bottom));
@@ -692,25 +737,11 @@ TVX_EXPORT BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height
 }
 
 TVX_EXPORT BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    if (!wm.find(hwnd) || !point)
-        return FALSE;
-    POINT o = screen_origin(hwnd);
-    point->x += o.x;
-    point->y += o.y;
-    return TRUE;
+    return offset_by_origin(hwnd, point, 1);
 }
 
 TVX_EXPORT BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    if (!wm.find(hwnd) || !point)
-        return FALSE;
-    POINT o = screen_origin(hwnd);
-    point->x -= o.x;
-    point->y -= o.y;
-    return TRUE;
+    return offset_by_origin(hwnd, point, -1);
 }
 
 TVX_EXPORT int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
@@ -728,28 +759,20 @@ TVX_EXPORT int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT c
 }
 
 TVX_EXPORT HWND WINAPI SetFocus(HWND hwnd) {
-    auto &wm = WindowManager::the();
-    HWND old;
-    {
-        std::lock_guard guard(wm.lock);
-        if (hwnd && (!wm.find(hwnd) || !IsWindowEnabled(hwnd)))
-            return nullptr;
-        old = wm.focus;
-        if (old == hwnd)
-            return old;
-        wm.focus = hwnd;
-    }
-    if (old && IsWindow(old))
-        SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    std::optional<HWND> old = move_focus(hwnd);
+    if (!old)
+        return nullptr;
+    if (*old == hwnd)
+        return hwnd;
+    if (*old && IsWindow(*old))
+        SendMessageA(*old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd)
-        SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-    return old;
+        SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(*old), 0);
+    return *old;
 }
 
 HWND WINAPI GetFocus(void) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    return wm.focus;
+    return WindowManager::the().with_input([](InputState &in) { return in.focus; });
 }
 
 TVX_EXPORT HWND WINAPI GetActiveWindow(void) {
@@ -760,34 +783,23 @@ TVX_EXPORT HWND WINAPI GetActiveWindow(void) {
 
 TVX_EXPORT HWND WINAPI SetCapture(HWND hwnd) {
     auto &wm = WindowManager::the();
-    HWND old;
-    {
-        std::lock_guard guard(wm.lock);
-        old = wm.capture;
-        wm.capture = wm.find(hwnd) ? hwnd : nullptr;
-    }
+    HWND old = wm.with_input(
+        [&](InputState &in) { return std::exchange(in.capture, IsWindow(hwnd) ? hwnd : nullptr); });
     if (old && old != hwnd)
         SendMessageA(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
 
 TVX_EXPORT BOOL WINAPI ReleaseCapture(void) {
-    auto &wm = WindowManager::the();
-    HWND old;
-    {
-        std::lock_guard guard(wm.lock);
-        old = wm.capture;
-        wm.capture = nullptr;
-    }
+    HWND old = WindowManager::the().with_input(
+        [](InputState &in) { return std::exchange(in.capture, nullptr); });
     if (old)
         SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
 TVX_EXPORT HWND WINAPI GetCapture(void) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    return wm.capture;
+    return WindowManager::the().with_input([](InputState &in) { return in.capture; });
 }
 
 TVX_EXPORT LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -795,38 +807,26 @@ TVX_EXPORT LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     switch (msg) {
     case WM_NCCREATE: {
         auto *cs = reinterpret_cast<CREATESTRUCTA *>(lp);
-        std::lock_guard guard(wm.lock);
-        if (Window *w = wm.find(hwnd); w && cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-            w->text = cs->lpszName;
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            wm.with_window(hwnd, [&](Window &w) { w.text = cs->lpszName; });
         return TRUE;
     }
-    case WM_SETTEXT: {
-        std::lock_guard guard(wm.lock);
-        if (Window *w = wm.find(hwnd))
-            w->text = lp ? reinterpret_cast<const char *>(lp) : "";
+    case WM_SETTEXT:
+        wm.with_window(hwnd,
+                       [&](Window &w) { w.text = lp ? reinterpret_cast<const char *>(lp) : ""; });
         return TRUE;
-    }
-    case WM_GETTEXT: {
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        return w ? copy_text(w->text, wp, lp) : 0;
-    }
-    case WM_GETTEXTLENGTH: {
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        return w ? LRESULT(w->text.size()) : 0;
-    }
-    case WM_SETFONT: {
-        std::lock_guard guard(wm.lock);
-        if (Window *w = wm.find(hwnd))
-            w->font = reinterpret_cast<HANDLE>(wp);
+    case WM_GETTEXT:
+        return wm.with_window(
+            hwnd, [&](Window &w) { return copy_text(w.text, wp, lp); }, 0);
+    case WM_GETTEXTLENGTH:
+        return wm.with_window(
+            hwnd, [](Window &w) { return LRESULT(w.text.size()); }, 0);
+    case WM_SETFONT:
+        wm.with_window(hwnd, [&](Window &w) { w.font = reinterpret_cast<HANDLE>(wp); });
         return 0;
-    }
-    case WM_GETFONT: {
-        std::lock_guard guard(wm.lock);
-        Window *w = wm.find(hwnd);
-        return w ? reinterpret_cast<LRESULT>(w->font) : 0;
-    }
+    case WM_GETFONT:
+        return wm.with_window(
+            hwnd, [](Window &w) { return reinterpret_cast<LRESULT>(w.font); }, 0);
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

@@ -1,10 +1,12 @@
 // Headless dialogs and controls driven by a simulated user.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tvxplat/faults.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/testing.h"
 #include "tvxplat/ui_driver.h"
@@ -350,6 +352,249 @@ TEST_F(Windows, BroadcastReachesEveryTopLevelWindow) {
     SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
     EXPECT_EQ(log_lines, (std::vector<std::string>{id(a) + ":29", id(b) + ":29"}));
 }
+
+TEST_F(Windows, RefusedCallsLeaveTheirErrorCode) {
+    HWND top = make();
+    HWND stale = make();
+    ASSERT_TRUE(DestroyWindow(stale));
+    struct Case {
+        const char *call;
+        std::function<bool()> refused;
+        DWORD error;
+    } cases[] = {
+        {"RegisterClassA twice",
+         [] {
+             WNDCLASSA wc{};
+             wc.lpfnWndProc = logging_proc;
+             wc.lpszClassName = "tvxlogging";
+             return RegisterClassA(&wc) == 0;
+         },
+         ERROR_CLASS_ALREADY_EXISTS},
+        {"CreateWindowExA of no class",
+         [] {
+             return !CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                     nullptr);
+         },
+         ERROR_CANNOT_FIND_WND_CLASS},
+        {"CreateWindowExA of a child without a parent",
+         [] {
+             return !CreateWindowExA(0, "TvxLogging", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
+                                     nullptr, nullptr);
+         },
+         ERROR_TLW_WITH_WSCHILD},
+        {"DestroyWindow of a destroyed window", [&] { return !DestroyWindow(stale); },
+         ERROR_INVALID_WINDOW_HANDLE},
+        {"PostMessageA to a destroyed window", [&] { return !PostMessageA(stale, WM_USER, 0, 0); },
+         ERROR_INVALID_WINDOW_HANDLE},
+        {"GetDlgItem of no such id", [&] { return !GetDlgItem(top, 77); },
+         ERROR_CONTROL_ID_NOT_FOUND},
+    };
+    for (const auto &c : cases) {
+        SetLastError(0);
+        EXPECT_TRUE(c.refused()) << c.call;
+        EXPECT_EQ(GetLastError(), c.error) << c.call;
+    }
+}
+
+TEST_F(Windows, CursorsAndWindowMessagesAreNamedIgnoringCase) {
+    EXPECT_EQ(LoadCursorA(nullptr, "Tvx.Hand"), LoadCursorA(nullptr, "TVX.HAND"));
+    EXPECT_NE(LoadCursorA(nullptr, "Tvx.Hand"), LoadCursorA(nullptr, "Tvx.Pen"));
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), LoadCursorA(nullptr, "#32512"))
+        << "an id and its \"#id\" spelling name one cursor";
+    UINT ping = RegisterWindowMessageA("TvxPing");
+    EXPECT_GE(ping, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessageA("tvxPING"), ping);
+    EXPECT_NE(RegisterWindowMessageA("TvxPong"), ping);
+}
+
+// A parent that destroys its control from within one of the control's notifications.
+UINT destroy_on = 0;
+std::vector<UINT> notified;
+LRESULT CALLBACK destroying_parent_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_COMMAND)
+        return DefWindowProcA(h, msg, wp, lp);
+    notified.push_back(HIWORD(wp));
+    if (HIWORD(wp) == destroy_on)
+        DestroyWindow(reinterpret_cast<HWND>(lp));
+    return 0;
+}
+
+// The control's procedure is still at work on the message that led to the notification: its
+// state must outlive the window (the sanitizer build sees any use after it is freed).
+TEST_F(Windows, AControlDestroyedByItsParentMidMessageFinishesTheMessage) {
+    struct Case {
+        const char *className;
+        DWORD style;
+        UINT addString, action, destroyOn;
+        std::vector<UINT> expected;
+    } cases[] = {
+        {"ListBox", LBS_NOTIFY, LB_ADDSTRING, TVXM_USER_SELECT, LBN_SETFOCUS, {LBN_SETFOCUS}},
+        {"ComboBox",
+         CBS_DROPDOWN,
+         CB_ADDSTRING,
+         TVXM_USER_DROPDOWN,
+         CBN_DROPDOWN,
+         {CBN_SETFOCUS, CBN_DROPDOWN}},
+    };
+    for (const auto &c : cases) {
+        HWND parent = make();
+        SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(destroying_parent_proc));
+        HWND control = CreateWindowExA(0, c.className, "", WS_CHILD | c.style, 0, 0, 80, 80, parent,
+                                       reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
+        ASSERT_NE(control, nullptr) << c.className;
+        SendMessageA(control, c.addString, 0, reinterpret_cast<LPARAM>("item"));
+        notified.clear();
+        destroy_on = c.destroyOn;
+        EXPECT_EQ(SendMessageA(control, c.action, 0, 0), 0) << c.className;
+        EXPECT_FALSE(IsWindow(control)) << c.className;
+        EXPECT_EQ(notified, c.expected) << c.className << ": nothing is told after it is gone";
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(Windows, LongsReadBackWhatWasSetAndRefuseWhatIsNotThere) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = logging_proc;
+    wc.cbWndExtra = 2 * sizeof(LONG_PTR);
+    wc.lpszClassName = "TvxExtraBytes";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND h = CreateWindowExA(0, "TvxExtraBytes", "", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    HWND dlg = CreateDialogParamA(TvxModuleFromAddress(&kTables), MAKEINTRESOURCEA(200), nullptr,
+                                  record_proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    HWND owner = make();
+    struct Case {
+        const char *name;
+        HWND window;
+        int index;
+        LONG_PTR first, second;
+    } cases[] = {
+        {"first extra long", h, 0, 42, -7},
+        {"second extra long", h, int(sizeof(LONG_PTR)), 5, 6},
+        {"user data", h, GWLP_USERDATA, 0x1234, 0x5678},
+        {"id", h, GWLP_ID, 9, 10},
+        {"extended style", h, GWL_EXSTYLE, WS_EX_TOPMOST, WS_EX_TOOLWINDOW},
+        {"owner", h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner), 0},
+        {"dialog message result", dlg, DWLP_MSGRESULT, 3, 4},
+        {"dialog user data", dlg, DWLP_USER, 77, 78},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SetWindowLongPtrA(c.window, c.index, c.first), 0) << c.name;
+        EXPECT_EQ(GetWindowLongPtrA(c.window, c.index), c.first) << c.name;
+        EXPECT_EQ(SetWindowLongPtrA(c.window, c.index, c.second), c.first) << c.name;
+        EXPECT_EQ(GetWindowLongPtrA(c.window, c.index), c.second) << c.name;
+    }
+    SetWindowLongPtrA(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    EXPECT_EQ(GetParent(h), owner) << "the owner long is the owner";
+    const int past = 2 * int(sizeof(LONG_PTR));
+    EXPECT_EQ(SetWindowLongPtrA(h, past, 1), 0) << "past the extra bytes";
+    EXPECT_EQ(GetWindowLongPtrA(h, past), 0);
+    EXPECT_EQ(SetWindowLongPtrA(h, -99, 1), 0) << "no such long";
+
+    EXPECT_EQ(SetClassLongA(h, GCL_STYLE, 3), 0u);
+    EXPECT_EQ(SetClassLongA(h, GCL_STYLE, 0), 3u) << "the class style was set";
+    EXPECT_EQ(SetClassLongA(h, GCL_CBWNDEXTRA, 0), 0u) << "the extra size is read-only";
+    EXPECT_EQ(GetWindowLongPtrA(h, int(sizeof(LONG_PTR))), 6) << "the extra bytes stay";
+    DestroyWindow(dlg);
+    DestroyWindow(h);
+    EXPECT_TRUE(UnregisterClassA("TvxExtraBytes", nullptr));
+}
+
+// A list box and a combo box answer their item messages alike, each with its own codes.
+struct ItemControl {
+    const char *className;
+    DWORD notifyStyle, ownerDrawStyle;
+    UINT add, insert, remove, reset, count, text, textLength, setData, getData, find, findExact;
+    LRESULT error, errorSpace;
+    UINT errorSpaceNotice;
+};
+
+const ItemControl kListBox = {
+    "ListBox",       LBS_NOTIFY,        LBS_OWNERDRAWFIXED, LB_ADDSTRING,       LB_INSERTSTRING,
+    LB_DELETESTRING, LB_RESETCONTENT,   LB_GETCOUNT,        LB_GETTEXT,         LB_GETTEXTLEN,
+    LB_SETITEMDATA,  LB_GETITEMDATA,    LB_FINDSTRING,      LB_FINDSTRINGEXACT, LB_ERR,
+    LB_ERRSPACE,     UINT(LBN_ERRSPACE)};
+const ItemControl kComboBox = {
+    "ComboBox",      CBS_DROPDOWN,      CBS_OWNERDRAWFIXED, CB_ADDSTRING,       CB_INSERTSTRING,
+    CB_DELETESTRING, CB_RESETCONTENT,   CB_GETCOUNT,        CB_GETLBTEXT,       CB_GETLBTEXTLEN,
+    CB_SETITEMDATA,  CB_GETITEMDATA,    CB_FINDSTRING,      CB_FINDSTRINGEXACT, CB_ERR,
+    CB_ERRSPACE,     UINT(CBN_ERRSPACE)};
+
+class ItemMessages : public Windows, public ::testing::WithParamInterface<ItemControl> {
+protected:
+    HWND make_control(DWORD style) {
+        HWND parent = make();
+        SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(destroying_parent_proc));
+        destroy_on = 0;
+        notified.clear();
+        return CreateWindowExA(0, GetParam().className, "", WS_CHILD | style, 0, 0, 80, 80, parent,
+                               reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
+    }
+    LRESULT send(HWND h, UINT msg, WPARAM wp, const char *text) {
+        return SendMessageA(h, msg, wp, reinterpret_cast<LPARAM>(text));
+    }
+};
+
+TEST_P(ItemMessages, AddInsertFindAndRemoveStrings) {
+    const ItemControl &c = GetParam();
+    HWND h = make_control(0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(send(h, c.add, 0, "beta"), 0);
+    EXPECT_EQ(send(h, c.add, 0, "alpha"), 1) << "unsorted: added at the end";
+    EXPECT_EQ(send(h, c.insert, 0, "gamma"), 0);
+    EXPECT_EQ(send(h, c.insert, 7, "delta"), c.error) << "no place 7";
+    EXPECT_EQ(SendMessageA(h, c.count, 0, 0), 3);
+    char text[16] = {};
+    EXPECT_EQ(SendMessageA(h, c.text, 1, reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_STREQ(text, "beta");
+    EXPECT_EQ(SendMessageA(h, c.textLength, 2, 0), 5);
+    EXPECT_EQ(SendMessageA(h, c.text, 3, reinterpret_cast<LPARAM>(text)), c.error);
+    EXPECT_EQ(SendMessageA(h, c.setData, 2, 55), 0);
+    EXPECT_EQ(SendMessageA(h, c.getData, 2, 0), 55);
+    EXPECT_EQ(SendMessageA(h, c.getData, 3, 0), c.error);
+    EXPECT_EQ(send(h, c.find, WPARAM(-1), "AL"), 2) << "a prefix, ignoring case";
+    EXPECT_EQ(send(h, c.findExact, WPARAM(-1), "AL"), c.error);
+    EXPECT_EQ(send(h, c.findExact, WPARAM(-1), "Beta"), 1);
+    EXPECT_EQ(SendMessageA(h, c.remove, 0, 0), 2) << "the count left";
+    EXPECT_EQ(SendMessageA(h, c.remove, 2, 0), c.error);
+    EXPECT_EQ(SendMessageA(h, c.getData, 1, 0), 55) << "the data moved up with its item";
+    EXPECT_EQ(SendMessageA(h, c.reset, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(h, c.count, 0, 0), 0);
+}
+
+TEST_P(ItemMessages, AFailedAllocationAnswersErrorSpaceAndTellsTheParent) {
+    const ItemControl &c = GetParam();
+    HWND h = make_control(c.notifyStyle);
+    ASSERT_NE(h, nullptr);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 1, FALSE);
+    EXPECT_EQ(send(h, c.add, 0, "beta"), c.errorSpace);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 1, FALSE);
+    EXPECT_EQ(send(h, c.insert, 0, "beta"), c.errorSpace);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 0, FALSE);
+    EXPECT_EQ(SendMessageA(h, c.count, 0, 0), 0);
+    WORD notice = WORD(c.errorSpaceNotice);
+    EXPECT_EQ(notified, (std::vector<UINT>{notice, notice}));
+}
+
+TEST_P(ItemMessages, OwnerDrawnItemsWithoutStringsAreTheirData) {
+    const ItemControl &c = GetParam();
+    HWND h = make_control(c.ownerDrawStyle);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(SendMessageA(h, c.add, 0, 0x1234), 0);
+    EXPECT_EQ(SendMessageA(h, c.add, 0, 0x5678), 1);
+    LONG_PTR data = 0;
+    EXPECT_EQ(SendMessageA(h, c.text, 1, reinterpret_cast<LPARAM>(&data)), LRESULT(sizeof data));
+    EXPECT_EQ(data, 0x5678);
+    EXPECT_EQ(SendMessageA(h, c.textLength, 0, 0), LRESULT(sizeof(LONG_PTR)));
+    EXPECT_EQ(SendMessageA(h, c.getData, 0, 0), 0x1234);
+    EXPECT_EQ(SendMessageA(h, c.find, WPARAM(-1), 0x5678), 1) << "found by its data";
+    EXPECT_EQ(SendMessageA(h, c.findExact, WPARAM(-1), 0x9999), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothListControls, ItemMessages, ::testing::Values(kListBox, kComboBox),
+                         [](const auto &info) { return std::string(info.param.className); });
 
 TEST_F(Windows, MessagesSentFromAnotherThreadComeBeforePostedOnes) {
     HWND h = make();
