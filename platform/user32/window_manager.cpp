@@ -776,9 +776,7 @@ HWND WINAPI GetFocus(void) {
 }
 
 TVX_EXPORT HWND WINAPI GetActiveWindow(void) {
-    auto &wm = WindowManager::the();
-    std::lock_guard guard(wm.lock);
-    return wm.active;
+    return WindowManager::the().with_input([](InputState &in) { return in.active; });
 }
 
 TVX_EXPORT HWND WINAPI SetCapture(HWND hwnd) {
