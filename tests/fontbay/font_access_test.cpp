@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "font_manager_fixture.h"
+#include "access_fixture.h"
 #include "fontbay/font_access.h"
 #include "tvxplat/atm_testing.h"
 #include "tvxplat/faults.h"
@@ -19,43 +19,6 @@ using namespace fontbay;
 using namespace fontbay::testing;
 
 namespace {
-
-// A memory DC of the layer over a DIB section of a given depth, freed with the object.
-class MemoryDc {
-public:
-    explicit MemoryDc(int bitsPerPixel = 32, int width = 64, int height = 64) {
-        dc_ = CgiCreateCompatibleDC(nullptr);
-        // The header with room for a full colour table of 256 entries.
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[256];
-        } info = {};
-        info.header.biSize = sizeof info.header;
-        info.header.biWidth = width;
-        info.header.biHeight = height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = WORD(bitsPerPixel);
-        for (int i = 0; i < 256; ++i)
-            info.colours[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
-        void *bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_->hdc, reinterpret_cast<const BITMAPINFO *>(&info),
-                                   DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous_ = SelectObject(dc_->hdc, bitmap_);
-    }
-    ~MemoryDc() {
-        SelectObject(dc_->hdc, previous_);
-        DeleteObject(bitmap_);
-        CgiDeleteDC(dc_);
-    }
-    MemoryDc(const MemoryDc &) = delete;
-    MemoryDc &operator=(const MemoryDc &) = delete;
-    LPCGIDC get() const { return dc_; }
-
-private:
-    LPCGIDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
-};
 
 int font_creations() {
     return TvxFaultCount(TVX_FAULT_FONT_CREATE);
