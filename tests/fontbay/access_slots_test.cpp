@@ -54,7 +54,7 @@ TEST_F(AccessSlots, EvictionTakesTheLeastRecentlyUsedIdleSlot) {
     FMSlotTouch(0); // now the most recent
     caches.slots[1].flags = kSlotInUse;
     caches.slots[2].fontId = make_font_id(1, 0);
-    caches.slots[2].heapBlock = std::malloc(64);
+    caches.slots[2].heapBlock = FMCacheAlloc(64);
     EXPECT_EQ(FMSlotEvict(), 2); // slot 1 is in use
     EXPECT_EQ(caches.slots[2].fontId, 0);
     EXPECT_EQ(caches.slots[2].heapBlock, nullptr);
