@@ -1,17 +1,24 @@
 // The font and glyph caches: the slots of ended accesses kept with their fonts, stamped by use
 // and evicted least recently used first, LOGFONT reservations, the glyph pool's usage list and
-// the release of a slot's glyph tree, the scratch buffer, and `gasp` tables.
+// the release of a slot's glyph tree, the scratch buffer, `gasp` tables, and the framework heap
+// that their memory comes from.
 #include "fontbay/access_slots.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
+#include "mfc/afx.h"
 #include "win32/bytes.h"
 
 namespace {
 
 // 'gasp' as GetFontData wants the tag: its bytes in file order read as a little-endian word.
 constexpr DWORD kGaspTag = DWORD('g') | DWORD('a') << 8 | DWORD('s') << 16 | DWORD('p') << 24;
+// The table's version and range count, then per range its size limit and behaviour flags.
+constexpr DWORD kGaspHeaderSize = 4;
+constexpr DWORD kGaspRangeSize = 4;
 constexpr uint32_t kLastStamp = 0xFFFFFFFFu;
 
 bool slot_holds_anything(int slot) {
@@ -19,19 +26,20 @@ bool slot_holds_anything(int slot) {
     return s.font || s.heapBlock || s.gasp || s.fontId || FMGlyphPool::the().root(slot) >= 0;
 }
 
-// Frees everything a slot holds and clears it. The information context of an open access goes
-// first, so that its font is no longer selected anywhere when it is deleted.
+// Frees everything a slot holds and clears it: the one place that gives back what the slot
+// record owns. The information context of an open access goes first, so that its font is no
+// longer selected anywhere when it is deleted.
 void free_slot(int slot) {
     FMAccessSlot &s = FMCaches::the().slots[slot];
     if (s.dc && (s.flags & kSlotOwnsInformationContext))
         CgiDeleteDC(s.dc);
-    std::free(s.heapBlock);
+    FMCacheFree(s.heapBlock);
     if (s.font)
         DeleteObject(s.font);
     if (s.gasp)
         s.gasp->Release();
     FMGlyphPool::the().release_slot(slot);
-    std::memset(&s, 0, sizeof s);
+    s = {};
 }
 
 bool in_use(const FMAccessSlot &s) {
@@ -43,9 +51,8 @@ bool in_use(const FMAccessSlot &s) {
 FMCaches::FMCaches() : slots{} {}
 
 FMCaches::~FMCaches() {
-    std::free(scratch);
     for (FMAccessSlot &s : slots)
-        std::free(s.heapBlock);
+        FMCacheFree(s.heapBlock);
 }
 
 FMCaches &FMCaches::the() {
@@ -55,7 +62,7 @@ FMCaches &FMCaches::the() {
 
 void FMInitCaches() {
     FMCaches &caches = FMCaches::the();
-    std::memset(caches.slots, 0, sizeof caches.slots);
+    std::fill(std::begin(caches.slots), std::end(caches.slots), FMAccessSlot{});
     FMGlyphPool::the().reset();
 }
 
@@ -75,8 +82,7 @@ int FMReleaseIdleSlots() {
 
 void FMFreeCaches() {
     FMCaches &caches = FMCaches::the();
-    std::free(caches.scratch);
-    caches.scratch = nullptr;
+    caches.scratch.reset();
     caches.scratchCapacity = 0;
     caches.scratchBusy = false;
     for (int i = 0; i < kFMSlotCount; ++i)
@@ -132,7 +138,7 @@ FMFontId FMSlotForLogfont(const LOGFONTA *logfont) {
     if (slot < 0)
         return 0;
     FMAccessSlot &s = caches.slots[slot];
-    std::memcpy(&s.logfont, logfont, sizeof s.logfont);
+    s.logfont = *logfont;
     s.fontId = -(slot + 1);
     FMSlotTouch(slot);
     return s.fontId;
@@ -156,50 +162,75 @@ bool FMSameLogfont(const LOGFONTA &a, const LOGFONTA &b) {
 void *FMScratchAlloc(size_t size, int own) {
     FMCaches &caches = FMCaches::the();
     if (own || caches.scratchBusy)
-        return std::malloc(size ? size : 1);
+        return FMCacheAlloc(size);
     if (caches.scratchCapacity < size || !caches.scratch) {
-        std::free(caches.scratch);
-        caches.scratch = std::malloc(size ? size : 1);
+        caches.scratch.reset(); // the old buffer goes before the new one is asked for
+        caches.scratch.reset(FMCacheAlloc(size));
         caches.scratchCapacity = caches.scratch ? size : 0;
         if (!caches.scratch)
             return nullptr;
     }
     caches.scratchBusy = true;
-    return caches.scratch;
+    return caches.scratch.get();
 }
 
 void FMScratchFree(void *buffer) {
     FMCaches &caches = FMCaches::the();
-    if (buffer && buffer == caches.scratch)
+    if (buffer && buffer == caches.scratch.get())
         caches.scratchBusy = false;
     else
-        std::free(buffer);
+        FMCacheFree(buffer);
+}
+
+void *FMCacheAlloc(size_t size) {
+    return tvx::mfc::try_allocate(size);
+}
+
+void *FMCacheGrow(void *block, size_t keep, size_t size) {
+    void *grown = FMCacheAlloc(size);
+    if (!grown)
+        return nullptr;
+    if (block)
+        std::memcpy(grown, block, std::min(keep, size));
+    FMCacheFree(block);
+    return grown;
+}
+
+void FMCacheFree(void *block) {
+    tvx::mfc::release(block);
+}
+
+void *FMGaspTable::operator new(size_t size) noexcept {
+    return FMCacheAlloc(size);
+}
+
+void FMGaspTable::operator delete(void *block) noexcept {
+    FMCacheFree(block);
 }
 
 FMGaspTable::FMGaspTable(HDC dc) {
-    uint8_t header[4];
+    static_assert(sizeof(Range) == kGaspRangeSize);
+    uint8_t header[kGaspHeaderSize];
     if (GetFontData(dc, kGaspTag, 0, header, sizeof header) != sizeof header)
         return;
     version_ = tvx::bytes::get_u16_be(header);
     uint16_t count = tvx::bytes::get_u16_be(header + 2);
     if (count == 0)
         return;
-    auto *raw = static_cast<uint8_t *>(std::malloc(size_t(count) * 4));
-    ranges_ = static_cast<Range *>(std::malloc(sizeof(Range) * count));
-    if (raw && ranges_ && GetFontData(dc, kGaspTag, 4, raw, DWORD(count) * 4) == DWORD(count) * 4) {
-        for (uint16_t i = 0; i < count; ++i)
-            ranges_[i] = {tvx::bytes::get_u16_be(raw + 4 * i),
-                          tvx::bytes::get_u16_be(raw + 4 * i + 2)};
-        rangeCount_ = count;
-    } else {
-        std::free(ranges_);
-        ranges_ = nullptr;
+    DWORD bytes = DWORD(count) * kGaspRangeSize;
+    FMCacheBlock<Range[]> ranges(static_cast<Range *>(FMCacheAlloc(bytes)));
+    if (!ranges || GetFontData(dc, kGaspTag, kGaspHeaderSize, ranges.get(), bytes) != bytes)
+        return;
+    // The ranges are read in file order and converted in place: each one's bytes are taken
+    // before it is written.
+    const auto *raw = reinterpret_cast<const uint8_t *>(ranges.get());
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint8_t *at = raw + size_t(i) * kGaspRangeSize;
+        Range range = {tvx::bytes::get_u16_be(at), tvx::bytes::get_u16_be(at + 2)};
+        ranges[i] = range;
     }
-    std::free(raw);
-}
-
-FMGaspTable::~FMGaspTable() {
-    std::free(ranges_);
+    ranges_ = std::move(ranges);
+    rangeCount_ = count;
 }
 
 void FMGaspTable::Release() {

@@ -1,8 +1,11 @@
 // The twenty font-access slots, kept as a font cache after their accesses end, the pool of 400
-// glyph entries they share, the scratch buffer of text work, and the `gasp` table of a font.
+// glyph entries they share, the scratch buffer of text work, the `gasp` table of a font, and the
+// heap memory of these caches.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "fontbay/glyph_cache.h"
 #include "fontbay/style_word.h"
@@ -26,14 +29,31 @@ enum : int {
     kSlotAtmWithinLimits = 0x800,
 };
 
+// The memory of the caches (the slots' heap blocks, the scratch buffer, `gasp` tables) comes from
+// the framework's heap, where an allocation can fail: null then. Blocks are not zero-filled.
+void *FMCacheAlloc(size_t size);
+// A block of `size` bytes that begins with the first `keep` bytes of `block` (may be null) and
+// replaces it; null when it cannot be had, and `block` is left as it was.
+void *FMCacheGrow(void *block, size_t keep, size_t size);
+void FMCacheFree(void *block);
+
+struct FMCacheRelease {
+    void operator()(void *block) const noexcept { FMCacheFree(block); }
+};
+// A cache block given back with its holder.
+template <class T> using FMCacheBlock = std::unique_ptr<T, FMCacheRelease>;
+
 // A font's TrueType `gasp` table: which sizes are drawn with grey levels. Shared by the slots
 // that show the font, counted.
 class FMGaspTable {
 public:
-    // Reads the table of the font selected into the DC; without one the object answers by the
-    // default rule.
+    // Made in the caches' memory: `new FMGaspTable(dc)` gives null when it cannot be had.
+    static void *operator new(size_t size) noexcept;
+    static void operator delete(void *block) noexcept;
+
+    // Reads the table of the font selected into the DC; without one, or without the memory for
+    // its ranges, the object answers by the default rule.
     explicit FMGaspTable(HDC dc);
-    ~FMGaspTable();
     FMGaspTable(const FMGaspTable &) = delete;
     FMGaspTable &operator=(const FMGaspTable &) = delete;
 
@@ -50,7 +70,7 @@ private:
     };
     uint16_t version_ = 0;
     uint16_t rangeCount_ = 0;
-    Range *ranges_ = nullptr;
+    FMCacheBlock<Range[]> ranges_;
     int32_t references_ = 1;
 };
 
@@ -67,7 +87,7 @@ struct FMAccessSlot {
     MATRIX fontMatrix;
     double scale;
     int angle;
-    void *heapBlock; // the access's metric caches: widths, kerning pairs, buffers
+    void *heapBlock; // the access's metric caches (widths, kerning pairs), a cache block
     LPCGIDC dc;
     TEXTMETRICA textMetrics;
     POINT superSubVector;
@@ -89,7 +109,7 @@ struct FMAccessSlot {
 struct FMCaches {
     FMAccessSlot slots[kFMSlotCount];
     uint32_t usageCounter = 0;
-    void *scratch = nullptr;
+    FMCacheBlock<void> scratch;
     size_t scratchCapacity = 0;
     bool scratchBusy = false;
 

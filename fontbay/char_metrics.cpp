@@ -39,8 +39,11 @@ KERNINGPAIR *pairs_of(MetricCache *cache) {
 }
 
 MetricCache *cache_of(FMAccessSlot &s) {
-    if (!s.heapBlock)
-        s.heapBlock = std::calloc(1, sizeof(MetricCache));
+    if (!s.heapBlock) {
+        s.heapBlock = FMCacheAlloc(sizeof(MetricCache));
+        if (s.heapBlock)
+            *static_cast<MetricCache *>(s.heapBlock) = {};
+    }
     return static_cast<MetricCache *>(s.heapBlock);
 }
 
@@ -275,7 +278,7 @@ bool FMLoadKerningPairs(int slot) {
         return true;
     }
     size_t bytes = sizeof(MetricCache) + size_t(wanted) * sizeof(KERNINGPAIR);
-    void *grown = std::realloc(s.heapBlock, bytes);
+    void *grown = FMCacheGrow(s.heapBlock, sizeof(MetricCache), bytes);
     if (!grown)
         return false;
     s.heapBlock = grown;

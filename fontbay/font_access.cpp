@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <optional>
+#include <utility>
 
 #include "fontbay/atm_binding.h"
 #include "fontbay/catalogue.h"
@@ -223,110 +224,6 @@ int reservation_of(const LOGFONTA &lf) {
     return -1;
 }
 
-// Everything an open call decided before it touches a slot.
-struct OpenRequest {
-    LPCGIDC dc;
-    FMFontId id;
-    FMStyleWord style;
-    int size;
-    MATRIX callerMatrix;
-    int angle;
-    const LOGFONTA *logfont;
-    bool antiAliasing;
-    DeviceProbe device;
-    DcGeometry geometry;
-    int effectiveSize;
-    int rotation;
-    int rotateScale;
-    double scale;
-};
-
-bool slot_matches_font(const FMAccessSlot &s, const OpenRequest &r) {
-    if (!s.font || s.fontId != r.id || s.style != r.style)
-        return false;
-    bool fromLogfont = (s.flags & kSlotFromLogfont) != 0;
-    if (fromLogfont != (r.logfont != nullptr))
-        return false;
-    return !r.logfont || FMSameLogfont(s.logfont, *r.logfont);
-}
-
-bool slot_matches_size(const FMAccessSlot &s, const OpenRequest &r) {
-    return s.requestedSize == r.size && s.angle == r.angle &&
-           s.antiAliasingAsked == r.antiAliasing &&
-           same_linear_part(s.callerMatrix, r.callerMatrix);
-}
-
-// A slot that already holds the font for this request, and the first slot of the font whose
-// `gasp` table a new slot may share.
-struct SlotSearch {
-    int reusable = -1;
-    int gaspDonor = -1;
-};
-
-SlotSearch search_slots(const OpenRequest &r) {
-    SlotSearch found;
-    for (int i = 0; i < kFMSlotCount; ++i) {
-        const FMAccessSlot &s = slot_at(i);
-        bool inUse = (s.flags & kSlotInUse) != 0;
-        bool ic = (s.flags & kSlotOwnsInformationContext) != 0;
-        if ((r.dc && inUse) || !slot_matches_font(s, r))
-            continue;
-        if (found.gaspDonor < 0 && r.dc && s.gasp && !ic)
-            found.gaspDonor = i;
-        if (!slot_matches_size(s, r))
-            continue;
-        if (!r.dc && ic) {
-            found.reusable = i;
-            return found;
-        }
-        if (r.dc && !ic && same_point(s.windowExt, r.geometry.windowExt) &&
-            same_point(s.viewportExt, r.geometry.viewportExt)) {
-            found.reusable = i;
-            return found;
-        }
-    }
-    return found;
-}
-
-// Fills a newly taken slot for the request.
-void fill_new_slot(FMAccessSlot &s, const OpenRequest &r, int chained) {
-    if (r.logfont) {
-        s.flags |= kSlotFromLogfont;
-        s.logfont = *r.logfont;
-    } else {
-        s.logfont = {};
-    }
-    int effective = r.effectiveSize;
-    double scale = r.scale;
-    MATRIX fm;
-    UTLGetIdentityMatrix(&fm);
-    UTLRotateMatrix(&fm, LONG(r.angle));
-    UTLTransformMatrix(&fm, &r.callerMatrix);
-    UTLSetMatrixDisplacement(&fm, 0, 0);
-    UTLStretchMatrix(&fm, 1 / scale, 1 / scale, 0, 0);
-    s.fontMatrix = fm;
-    // The baseline offset is used in requested-size units (extents, outlines), so it comes from
-    // the requested size; the font itself is made at half the effective size.
-    FMSuperSubVector(r.style, r.size, &s.superSubVector);
-    FMStyleWord superSub = (r.style >> kSuperSubShift) & kSuperSubMask;
-    if (superSub == 1 || superSub == 2)
-        effective = std::max(1, effective / 2);
-    s.effectiveSize = effective;
-    s.fontId = r.id;
-    if (r.rotateScale)
-        s.flags |= kSlotExtTextOut;
-    s.style = r.style;
-    s.requestedSize = r.size;
-    s.callerMatrix = r.callerMatrix;
-    s.scale = scale;
-    s.escapement = normalised_angle(int64_t(r.angle) + r.rotation);
-    s.chainedHandle = chained;
-    s.angle = r.angle;
-    s.antiAliasingAsked = r.antiAliasing;
-    if (r.antiAliasing)
-        s.flags |= kSlotAntiAliasing;
-}
-
 } // namespace
 
 int FMAccessSlotFromHandle(int handle) {
@@ -478,66 +375,125 @@ bool FMScaleSlotPoints(int slot, POINT *points, int count, bool scaleOnly) {
     return true;
 }
 
-int FMOpenFontAccess(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, const MATRIX *matrix,
-                     int angle, int reserved, const LOGFONTA *logfont, bool chained,
-                     FMOpenFailure *failure) {
-    FMOpenFailure why = FMOpenFailure::None;
-    int companion = 0;
-    auto fail = [&](FMOpenFailure reason) {
-        if (failure)
-            *failure = reason;
-        if (companion)
-            XFMEndFontAccess(companion); // the main access failed: its companion goes too
-        return 0;
-    };
-    if (failure)
-        *failure = why;
+namespace {
 
-    // A size of 0 becomes the size it stands for first: a small-capitals companion is sized
-    // from that.
-    if (size == 0)
-        size = size_for_zero(matrix);
+// ---- opening an access, in four stages: the small-capitals companion, the request, the choice
+// of a slot and the realisation of the slot's font.
 
-    // Small capitals: a companion access at 80 % of the size, chained to this one.
-    FMStyleWord caps = (style & kCapsMask) >> kCapsShift;
-    if (caps == 3) {
-        style &= ~kCapsMask;
-    } else if (caps == 1 && !chained) {
-        int companionSize = std::max(1, int(int64_t(size) * 8 / 10));
-        companion = FMOpenFontAccess(dc, id, style, companionSize, matrix, angle, reserved, logfont,
-                                     true, failure);
-        if (!companion)
-            return 0;
-        style = (style & ~kCapsMask) | kSmallCapsPair;
+// The arguments of an open, a size of 0 already replaced by the size it stands for.
+struct OpenCall {
+    LPCGIDC dc;
+    FMFontId id;
+    FMStyleWord style;
+    int size;
+    const MATRIX *matrix;
+    int angle;
+    int reserved;
+    const LOGFONTA *logfont;
+};
+
+// The small-capitals companion of an access being opened. It is ended with the holder unless the
+// open commits, when the main slot's chained handle is what ends it.
+class CompanionAccess {
+public:
+    CompanionAccess() = default;
+    ~CompanionAccess() { end(); }
+    CompanionAccess(const CompanionAccess &) = delete;
+    CompanionAccess &operator=(const CompanionAccess &) = delete;
+
+    void hold(int handle) {
+        end();
+        handle_ = handle;
     }
+    int get() const { return handle_; }
+    // Ends the companion now.
+    void end() {
+        if (handle_)
+            XFMEndFontAccess(std::exchange(handle_, 0));
+    }
+    // The open committed: the main slot holds the companion from now on.
+    void release() { handle_ = 0; }
 
+private:
+    int handle_ = 0;
+};
+
+// Stage 1. Small capitals: a companion access at 80 % of the size, chained to this one, and the
+// style of the pair's main access. False when the companion cannot be opened (the reason is in
+// `failure` then).
+bool open_companion(OpenCall &call, bool chained, CompanionAccess &companion,
+                    FMOpenFailure *failure) {
+    FMStyleWord caps = (call.style & kCapsMask) >> kCapsShift;
+    if (caps == 3) {
+        call.style &= ~kCapsMask;
+        return true;
+    }
+    if (caps != 1 || chained)
+        return true;
+    int companionSize = std::max(1, int(int64_t(call.size) * 8 / 10));
+    int handle = FMOpenFontAccess(call.dc, call.id, call.style, companionSize, call.matrix,
+                                  call.angle, call.reserved, call.logfont, true, failure);
+    if (!handle)
+        return false;
+    companion.hold(handle);
+    call.style = (call.style & ~kCapsMask) | kSmallCapsPair;
+    return true;
+}
+
+// Everything an open decided before it touches a slot.
+struct OpenRequest {
+    LPCGIDC dc;
+    FMFontId id;
+    FMStyleWord style;
+    int size;
+    MATRIX callerMatrix;
+    int angle;
+    std::optional<LOGFONTA> logfont; // the caller's or a reservation's
+    bool antiAliasing;
+    DeviceProbe device;
+    DcGeometry geometry;
+    int effectiveSize;
+    int rotation;
+    int rotateScale;
+    double scale;
+    PHYSTYPEFACE *typeface; // of the font used
+    PHYSFACEDATA *face;
+
+    const LOGFONTA *logfont_or_null() const { return logfont ? &*logfont : nullptr; }
+};
+
+// Stage 2. The request: the sizes, the device, and the font that is used: the default font with
+// a reservation's LOGFONT, the default for an id that names no usable face, the font a document
+// or temporary face is linked to. Nothing when no face can be had.
+std::optional<OpenRequest> make_request(const OpenCall &call) {
     OpenRequest r = {};
-    r.dc = dc;
-    r.logfont = logfont;
-    r.size = size;
-    if (matrix)
-        r.callerMatrix = *matrix;
+    r.dc = call.dc;
+    if (call.logfont)
+        r.logfont = *call.logfont;
+    r.size = call.size;
+    if (call.matrix)
+        r.callerMatrix = *call.matrix;
     else
         UTLGetIdentityMatrix(&r.callerMatrix);
-    r.effectiveSize = FMComputeTransformedSize(size, matrix, dc, &r.rotation, &r.rotateScale,
-                                               nullptr, nullptr, &r.scale);
+    r.effectiveSize = FMComputeTransformedSize(call.size, call.matrix, call.dc, &r.rotation,
+                                               &r.rotateScale, nullptr, nullptr, &r.scale);
     if (r.effectiveSize < 1 || !(r.scale > 0)) {
         r.effectiveSize = std::max(1, r.effectiveSize);
-        r.scale = double(r.effectiveSize) / (size > 0 ? size : 1);
+        r.scale = double(r.effectiveSize) / (call.size > 0 ? call.size : 1);
     }
-    r.geometry = geometry_of(dc);
-    r.device = probe_device(dc);
-    r.antiAliasing = dc && FMAntiAliasingAllowed() && r.device.rasterDisplay && r.device.depth > 8;
-    r.angle = normalised_angle(angle);
+    r.geometry = geometry_of(call.dc);
+    r.device = probe_device(call.dc);
+    r.antiAliasing =
+        call.dc && FMAntiAliasingAllowed() && r.device.rasterDisplay && r.device.depth > 8;
+    r.angle = normalised_angle(call.angle);
 
+    FMFontId id = call.id;
+    FMStyleWord style = call.style;
     // A LOGFONT reservation names the LOGFONT of its slot; the access uses the default font.
-    LOGFONTA reservedLogfont;
-    if (!logfont && id >= -kFMSlotCount && id <= -1) {
+    if (!call.logfont && id >= -kFMSlotCount && id <= -1) {
         const FMAccessSlot &reservation = slot_at(-id - 1);
-        if (reservation.fontId == id) {
-            reservedLogfont = reservation.logfont;
-            r.logfont = &reservedLogfont;
-        }
+        if (reservation.fontId == id)
+            r.logfont = reservation.logfont;
         use_default_font(id, style);
     }
     PHYSTYPEFACE *typeface = nullptr;
@@ -551,109 +507,286 @@ int FMOpenFontAccess(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, const
         face = FMFaceFromId(id, &typeface);
     }
     if (!face)
-        return fail(FMOpenFailure::Font);
+        return std::nullopt;
     if (!r.logfont)
         FMValidateStyleForId(id, &style);
     r.id = id;
     r.style = style;
+    r.typeface = typeface;
+    r.face = face;
+    return r;
+}
 
+bool slot_matches_font(const FMAccessSlot &s, const OpenRequest &r) {
+    if (!s.font || s.fontId != r.id || s.style != r.style)
+        return false;
+    bool fromLogfont = (s.flags & kSlotFromLogfont) != 0;
+    if (fromLogfont != r.logfont.has_value())
+        return false;
+    return !r.logfont || FMSameLogfont(s.logfont, *r.logfont);
+}
+
+bool slot_matches_size(const FMAccessSlot &s, const OpenRequest &r) {
+    return s.requestedSize == r.size && s.angle == r.angle &&
+           s.antiAliasingAsked == r.antiAliasing &&
+           same_linear_part(s.callerMatrix, r.callerMatrix);
+}
+
+// A slot that already holds the font for this request, and the first slot of the font whose
+// `gasp` table a new slot may share.
+struct SlotSearch {
+    int reusable = -1;
+    int gaspDonor = -1;
+};
+
+SlotSearch search_slots(const OpenRequest &r) {
+    SlotSearch found;
+    for (int i = 0; i < kFMSlotCount; ++i) {
+        const FMAccessSlot &s = slot_at(i);
+        bool inUse = (s.flags & kSlotInUse) != 0;
+        bool ic = (s.flags & kSlotOwnsInformationContext) != 0;
+        if ((r.dc && inUse) || !slot_matches_font(s, r))
+            continue;
+        if (found.gaspDonor < 0 && r.dc && s.gasp && !ic)
+            found.gaspDonor = i;
+        if (!slot_matches_size(s, r))
+            continue;
+        if (!r.dc && ic) {
+            found.reusable = i;
+            return found;
+        }
+        if (r.dc && !ic && same_point(s.windowExt, r.geometry.windowExt) &&
+            same_point(s.viewportExt, r.geometry.viewportExt)) {
+            found.reusable = i;
+            return found;
+        }
+    }
+    return found;
+}
+
+// An access being opened: the slot it fills and the information context made for it. Unless the
+// open commits, the context is deleted and the slot released, so that a half-made slot keeps
+// nothing (a reused idle slot loses its font too). The slot of a shared information context
+// belongs to the opens before this one and is left as it is.
+class PendingAccess {
+public:
+    PendingAccess() = default;
+    ~PendingAccess();
+    PendingAccess(const PendingAccess &) = delete;
+    PendingAccess &operator=(const PendingAccess &) = delete;
+
+    // The DC of the access: the caller's or that of a shared information context.
+    void use_dc(LPCGIDC dc) { dc_ = dc; }
+    // An information context made for this access, deleted unless the open commits.
+    void own_ic(LPCGIDC ic) { dc_ = ownedIc_ = ic; }
+    void take_slot(int index, bool reused, bool sharedIc) {
+        index_ = index;
+        reused_ = reused;
+        sharedIc_ = sharedIc;
+    }
+
+    LPCGIDC dc() const { return dc_; }
+    int index() const { return index_; }
+    FMAccessSlot &slot() const { return slot_at(index_); }
+    bool reused() const { return reused_; }
+    bool shared_ic() const { return sharedIc_; }
+
+    // The access is open: its slot keeps the context and everything else; the handle.
+    int commit() {
+        ownedIc_ = nullptr;
+        return std::exchange(index_, -1) + 1;
+    }
+
+private:
+    LPCGIDC dc_ = nullptr;
+    LPCGIDC ownedIc_ = nullptr;
+    int index_ = -1;
+    bool reused_ = false;
+    bool sharedIc_ = false;
+};
+
+PendingAccess::~PendingAccess() {
+    // The context goes first, so that the slot's font is no longer selected when it is deleted.
+    if (ownedIc_)
+        CgiDeleteDC(ownedIc_);
+    if (index_ < 0 || sharedIc_)
+        return;
+    slot_at(index_).dc = nullptr; // deleted above, or the caller's
+    FMSlotRelease(index_);
+}
+
+// Stage 3. The slot: one that already holds the font for the request (an open information
+// context's is shared), else the least recently used idle one; the DC of the access; and the
+// `gasp` table of another slot of the font for a slot that has none.
+FMOpenFailure choose_slot(const OpenRequest &r, PendingAccess &pending) {
     SlotSearch search = search_slots(r);
-    int index = search.reusable;
-    bool reused = index >= 0;
-    bool sharedIc = reused && !dc && (slot_at(index).flags & kSlotInUse);
-
-    // The DC of the access: the caller's, or a shared information context of the display.
-    LPCGIDC accessDc = dc;
-    if (!dc && !sharedIc) {
-        accessDc = CgiCreateIC("DISPLAY", NULL, NULL, NULL);
-        if (!accessDc)
-            return fail(FMOpenFailure::NoInformationContext);
+    bool reused = search.reusable >= 0;
+    bool sharedIc = reused && !r.dc && (slot_at(search.reusable).flags & kSlotInUse);
+    if (r.dc) {
+        pending.use_dc(r.dc);
     } else if (sharedIc) {
-        accessDc = slot_at(index).dc;
+        pending.use_dc(slot_at(search.reusable).dc);
+    } else {
+        LPCGIDC ic = CgiCreateIC("DISPLAY", NULL, NULL, NULL);
+        if (!ic)
+            return FMOpenFailure::NoInformationContext;
+        pending.own_ic(ic);
     }
-    if (!reused) {
-        index = FMSlotEvict();
-        if (index < 0) {
-            if (!dc)
-                CgiDeleteDC(accessDc);
-            return fail(FMOpenFailure::NoSlot);
-        }
-    }
-    FMAccessSlot &s = slot_at(index);
-    auto fail_in_slot = [&](FMOpenFailure reason) {
-        if (!dc && !sharedIc)
-            CgiDeleteDC(accessDc);
-        if (!sharedIc) {
-            s.dc = nullptr;
-            FMSlotRelease(index); // a half-made slot keeps nothing
-        }
-        return fail(reason);
-    };
-
-    if (!reused) {
-        if (dc) {
-            s.windowExt = r.geometry.windowExt;
-            s.viewportExt = r.geometry.viewportExt;
-            s.windowOrg = r.geometry.windowOrg;
-            s.viewportOrg = r.geometry.viewportOrg;
-        } else {
-            s.flags |= kSlotOwnsInformationContext;
-            s.windowExt = s.viewportExt = {1, 1};
-            s.windowOrg = s.viewportOrg = {0, 0};
-            if (!r.logfont) {
-                r.scale *= double(kFMMaxEffectiveSize) / r.effectiveSize;
-                r.effectiveSize = kFMMaxEffectiveSize;
-            }
-        }
-    }
+    int index = reused ? search.reusable : FMSlotEvict();
+    if (index < 0)
+        return FMOpenFailure::NoSlot;
+    pending.take_slot(index, reused, sharedIc);
+    FMAccessSlot &s = pending.slot();
     if (!s.gasp && search.gaspDonor >= 0 && search.gaspDonor != index) {
         s.gasp = slot_at(search.gaspDonor).gasp;
         s.gasp->AddRef();
     }
-    if (reused) {
-        s.callerMatrix = r.callerMatrix;
-        if (!sharedIc) {
-            s.chainedHandle = companion;
-        } else if (companion) {
-            // A shared pair holds its companion once for all its openers and ends it with its
-            // last end: this open's count on the companion is given back.
-            XFMEndFontAccess(companion);
-            companion = 0;
-        }
+    return FMOpenFailure::None;
+}
+
+// Fills a newly taken slot for the request: the DC's extents and origins (1 and 0 for an
+// information context, whose access without a LOGFONT is measured at the full 6000), the LOGFONT
+// key, the font matrix, the sizes, the angles and the flags.
+void fill_new_slot(FMAccessSlot &s, const OpenRequest &r, int chained) {
+    int effective = r.effectiveSize;
+    double scale = r.scale;
+    if (r.dc) {
+        s.windowExt = r.geometry.windowExt;
+        s.viewportExt = r.geometry.viewportExt;
+        s.windowOrg = r.geometry.windowOrg;
+        s.viewportOrg = r.geometry.viewportOrg;
     } else {
-        fill_new_slot(s, r, companion);
-    }
-
-    if (!sharedIc) {
-        s.dc = accessDc;
-        if (!reused) {
-            s.kind = typeface->kind;
-            s.styleSimulated = (style & kStyleBits & FMStyleWord(face->simulatedStyles)) ? 1 : 0;
+        s.flags |= kSlotOwnsInformationContext;
+        s.windowExt = s.viewportExt = {1, 1};
+        s.windowOrg = s.viewportOrg = {0, 0};
+        if (!r.logfont) {
+            scale *= double(kFMMaxEffectiveSize) / effective;
+            effective = kFMMaxEffectiveSize;
         }
-        if (s.kind != kKindAtm && s.kind != kKindGdi)
-            return fail_in_slot(FMOpenFailure::Font);
-        bool created = false;
-        if (!s.font) {
-            HFONT font = nullptr;
-            HGDIOBJ previous = nullptr;
-            if (!FMCreateFontForId(s.dc, s.fontId, s.style, s.effectiveSize, s.escapement, &font,
-                                   &previous, r.logfont))
-                return fail_in_slot(FMOpenFailure::Font);
-            s.font = font;
-            s.previousFont = previous;
-            created = true;
-        }
-        if (!(s.flags & kSlotMetricsRead) && FMReadSlotMetrics(index))
-            decide_output_paths(s, r.device);
-        if (!created && !select_into(s, &s.previousFont))
-            return fail_in_slot(FMOpenFailure::Font);
     }
+    if (r.logfont) {
+        s.flags |= kSlotFromLogfont;
+        s.logfont = *r.logfont;
+    } else {
+        s.logfont = {};
+    }
+    MATRIX fm;
+    UTLGetIdentityMatrix(&fm);
+    UTLRotateMatrix(&fm, LONG(r.angle));
+    UTLTransformMatrix(&fm, &r.callerMatrix);
+    UTLSetMatrixDisplacement(&fm, 0, 0);
+    UTLStretchMatrix(&fm, 1 / scale, 1 / scale, 0, 0);
+    s.fontMatrix = fm;
+    // The baseline offset is used in requested-size units (extents, outlines), so it comes from
+    // the requested size; the font itself is made at half the effective size.
+    FMSuperSubVector(r.style, r.size, &s.superSubVector);
+    FMStyleWord superSub = (r.style >> kSuperSubShift) & kSuperSubMask;
+    if (superSub == 1 || superSub == 2)
+        effective = std::max(1, effective / 2);
+    s.effectiveSize = effective;
+    s.fontId = r.id;
+    if (r.rotateScale)
+        s.flags |= kSlotExtTextOut;
+    s.style = r.style;
+    s.requestedSize = r.size;
+    s.callerMatrix = r.callerMatrix;
+    s.scale = scale;
+    s.escapement = normalised_angle(int64_t(r.angle) + r.rotation);
+    s.chainedHandle = chained;
+    s.angle = r.angle;
+    s.antiAliasingAsked = r.antiAliasing;
+    if (r.antiAliasing)
+        s.flags |= kSlotAntiAliasing;
+}
 
-    s.nesting = sharedIc ? s.nesting + 1 : 1;
+// Stage 4. Fills a new slot or brings a reused one the caller's matrix and companion; then,
+// unless the slot is a shared information context's, binds it to the DC with its font (created
+// when the slot has none, selected otherwise), reading the metrics and deciding the output paths
+// the first time.
+FMOpenFailure realise(const OpenRequest &r, PendingAccess &pending, CompanionAccess &companion) {
+    FMAccessSlot &s = pending.slot();
+    if (!pending.reused()) {
+        fill_new_slot(s, r, companion.get());
+    } else {
+        s.callerMatrix = r.callerMatrix;
+        // A shared pair holds its companion once for all its openers and ends it with its last
+        // end: this open's count on the companion is given back.
+        if (pending.shared_ic())
+            companion.end();
+        else
+            s.chainedHandle = companion.get();
+    }
+    if (pending.shared_ic())
+        return FMOpenFailure::None;
+
+    s.dc = pending.dc();
+    if (!pending.reused()) {
+        s.kind = r.typeface->kind;
+        s.styleSimulated = (r.style & kStyleBits & FMStyleWord(r.face->simulatedStyles)) ? 1 : 0;
+    }
+    if (s.kind != kKindAtm && s.kind != kKindGdi)
+        return FMOpenFailure::Font;
+    bool created = false;
+    if (!s.font) {
+        HFONT font = nullptr;
+        HGDIOBJ previous = nullptr;
+        if (!FMCreateFontForId(s.dc, s.fontId, s.style, s.effectiveSize, s.escapement, &font,
+                               &previous, r.logfont_or_null()))
+            return FMOpenFailure::Font;
+        s.font = font;
+        s.previousFont = previous;
+        created = true;
+    }
+    if (!(s.flags & kSlotMetricsRead) && FMReadSlotMetrics(pending.index()))
+        decide_output_paths(s, r.device);
+    if (!created && !select_into(s, &s.previousFont))
+        return FMOpenFailure::Font;
+    return FMOpenFailure::None;
+}
+
+// The open succeeded: the slot is in use (by one more opener of a shared information context),
+// its chained handle holds the companion, and right-to-left output is decided. The handle.
+int commit(PendingAccess &pending, CompanionAccess &companion) {
+    FMAccessSlot &s = pending.slot();
+    s.nesting = pending.shared_ic() ? s.nesting + 1 : 1;
     s.flags |= kSlotInUse;
-    FMSlotTouch(index);
+    FMSlotTouch(pending.index());
     decide_right_to_left(s);
-    return index + 1;
+    companion.release();
+    return pending.commit();
+}
+
+int refuse(FMOpenFailure why, FMOpenFailure *failure) {
+    if (failure)
+        *failure = why;
+    return 0;
+}
+
+} // namespace
+
+int FMOpenFontAccess(LPCGIDC dc, FMFontId id, FMStyleWord style, int size, const MATRIX *matrix,
+                     int angle, int reserved, const LOGFONTA *logfont, bool chained,
+                     FMOpenFailure *failure) {
+    if (failure)
+        *failure = FMOpenFailure::None;
+    // A size of 0 becomes the size it stands for first: a small-capitals companion is sized
+    // from that.
+    if (size == 0)
+        size = size_for_zero(matrix);
+    OpenCall call = {dc, id, style, size, matrix, angle, reserved, logfont};
+    CompanionAccess companion;
+    if (!open_companion(call, chained, companion, failure))
+        return 0;
+    std::optional<OpenRequest> request = make_request(call);
+    if (!request)
+        return refuse(FMOpenFailure::Font, failure);
+    // Undone, when the open fails, before the companion is ended.
+    PendingAccess pending;
+    if (FMOpenFailure why = choose_slot(*request, pending); why != FMOpenFailure::None)
+        return refuse(why, failure);
+    if (FMOpenFailure why = realise(*request, pending, companion); why != FMOpenFailure::None)
+        return refuse(why, failure);
+    return commit(pending, companion);
 }
 
 extern "C" {

@@ -45,7 +45,8 @@ void FMSubstituteDefault(FMFontId id);
 // are at hand.
 bool FMReadSlotMetrics(int slot);
 
-// The `gasp` table object of a slot, made from its font on first use (null without a font).
+// The `gasp` table object of a slot, made from its font on first use (null without a font, or
+// when the object cannot be allocated).
 FMGaspTable *FMSlotGaspTable(int slot);
 
 // Whether a glyph image of a box in device pixels may be made: every coordinate within -1999 to

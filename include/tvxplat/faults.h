@@ -1,5 +1,5 @@
-// Fault injection for tests: the platform's allocations, reads, writes and dialogs can be made to
-// fail.
+// Fault injection for tests: the platform's allocations, reads, writes, dialogs, fonts and device
+// contexts can be made to fail.
 // A deliverable never sees whether it runs under a test.
 #pragma once
 
@@ -17,6 +17,8 @@ enum TvxFaultKind {
     TVX_FAULT_FILE_MOVE,        // MoveFile / MoveFileEx
     TVX_FAULT_GLOBAL_LOCK,      // GlobalLock
     TVX_FAULT_FILE_READ,        // ReadFile and everything that reads through it
+    TVX_FAULT_DC_CREATE,        // creating a DC or an information context (CreateDC, CreateIC,
+                                // CreateCompatibleDC, and GetDC, which makes its DC that way)
     TVX_FAULT_KIND_COUNT
 };
 

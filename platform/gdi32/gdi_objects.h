@@ -85,7 +85,7 @@ void remove_object(HGDIOBJ handle);
 // Counts a DC state's objects as selected (delta +1) or released (-1).
 void count_selections(const DcState &state, int delta);
 
-// A fresh DC of a kind in its default state.
+// A fresh DC of a kind in its default state; null when DC creation is made to fail.
 HDC create_dc(DcKind kind);
 
 // Device surface size of a DC in pixels.

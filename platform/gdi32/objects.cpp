@@ -7,6 +7,7 @@
 #include "charsets.h"
 #include "gdi_objects.h"
 #include "raster_objects.h"
+#include "tvxplat/faults.h"
 #include "win32/kernel32.h"
 
 namespace tvx::gdi {
@@ -128,6 +129,8 @@ void count_selections(const DcState &state, int delta) {
 }
 
 HDC create_dc(DcKind kind) {
+    if (TvxFaultShouldFail(TVX_FAULT_DC_CREATE))
+        return nullptr;
     std::lock_guard guard(gdi_lock());
     auto dc = std::make_shared<DcObject>(kind);
     dc->state.font = stock_font(SYSTEM_FONT);

@@ -1,5 +1,5 @@
 // Writes tiny TrueType fonts from a description: head, hhea, maxp, OS/2, hmtx, cmap (format 4),
-// loca, glyf, name, post and kern, with a correct table directory and checksums.
+// loca, glyf, name, post, kern and gasp, with a correct table directory and checksums.
 #include "tvxplat/ttf_builder.h"
 
 #include <algorithm>
@@ -246,6 +246,17 @@ std::vector<uint8_t> kern_table(const TtfDescription &d) {
     return w.data();
 }
 
+std::vector<uint8_t> gasp_table(const TtfDescription &d) {
+    Writer w;
+    w.u16_be(1); // version 1: the flags of both rasteriser versions
+    w.u16_be(uint16_t(d.gasp.size()));
+    for (const auto &range : d.gasp) {
+        w.u16_be(range.max_ppem);
+        w.u16_be(range.behaviour);
+    }
+    return w.data();
+}
+
 uint32_t checksum(const std::vector<uint8_t> &bytes) {
     uint32_t sum = 0;
     for (size_t i = 0; i < bytes.size(); i += 4) {
@@ -370,6 +381,8 @@ std::vector<uint8_t> build_ttf(const TtfDescription &d) {
         tables["OS/2"] = os2_table(d, first, last);
     if (!d.kern.empty())
         tables["kern"] = kern_table(d);
+    if (!d.gasp.empty())
+        tables["gasp"] = gasp_table(d);
 
     Writer font;
     uint16_t count = uint16_t(tables.size()), selector = 0;

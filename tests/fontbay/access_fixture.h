@@ -1,5 +1,6 @@
 // Accesses on a generated font whose metrics are known exactly: unitsPerEm 1000, advances of
-// space 250, A 600, O 700, T 550, V 600 and a 500, and kerning pairs written out of order.
+// space 250, A 600, O 700, T 550, V 600 and a 500, and kerning pairs written out of order; and
+// memory DCs over DIB sections for accesses to draw into.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,47 @@
 #include "fontbay/catalogue.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/style_word.h"
+#include "tvxutl/cgi.h"
 
 namespace fontbay::testing {
+
+// A memory DC of the layer over a DIB section of a given depth (with a grey colour table for the
+// palette depths), freed with the object.
+class MemoryDc {
+public:
+    explicit MemoryDc(int bitsPerPixel = 32, int width = 64, int height = 64) {
+        dc_ = CgiCreateCompatibleDC(nullptr);
+        // The header with room for a full colour table of 256 entries.
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[256];
+        } info = {};
+        info.header.biSize = sizeof info.header;
+        info.header.biWidth = width;
+        info.header.biHeight = height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = WORD(bitsPerPixel);
+        for (int i = 0; i < 256; ++i)
+            info.colours[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
+        void *bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_->hdc, reinterpret_cast<const BITMAPINFO *>(&info),
+                                   DIB_RGB_COLORS, &bits, nullptr, 0);
+        previous_ = SelectObject(dc_->hdc, bitmap_);
+    }
+    ~MemoryDc() {
+        SelectObject(dc_->hdc, previous_);
+        DeleteObject(bitmap_);
+        CgiDeleteDC(dc_);
+    }
+    MemoryDc(const MemoryDc &) = delete;
+    MemoryDc &operator=(const MemoryDc &) = delete;
+    LPCGIDC get() const { return dc_; }
+
+private:
+    LPCGIDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_;
+};
 
 inline tvx::testing::TtfDescription metric_font_description() {
     tvx::testing::TtfDescription d = tvx::testing::sample_ttf(u"Tvx Metric Sans");

@@ -1,12 +1,13 @@
 // The slot cache: use stamps, eviction of the least recently used idle slot, LOGFONT
-// reservations, the release of idle slots and of glyph trees, the scratch buffer and the default
-// grey rule of fonts without a `gasp` table.
+// reservations, the release of idle slots and of glyph trees, the scratch buffer, and the grey
+// levels a `gasp` table gives (the default rule without one or without memory for it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "font_manager_fixture.h"
+#include "tvxplat/faults.h"
 
 using namespace fontbay;
 using namespace fontbay::testing;
@@ -22,6 +23,35 @@ protected:
         std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
         lf.lfHeight = height;
         return lf;
+    }
+    // A font of the root selected into an information context of the display, given back with
+    // the object.
+    class SelectedFont {
+    public:
+        explicit SelectedFont(const char *face) : ic_(CgiCreateIC("DISPLAY", NULL, NULL, NULL)) {
+            LOGFONTA lf = logfont(face, -20);
+            font_ = CreateFontIndirectA(&lf);
+            previous_ = SelectObject(ic_->hdc, font_);
+        }
+        ~SelectedFont() {
+            SelectObject(ic_->hdc, previous_);
+            DeleteObject(font_);
+            CgiDeleteDC(ic_);
+        }
+        SelectedFont(const SelectedFont &) = delete;
+        SelectedFont &operator=(const SelectedFont &) = delete;
+        HDC hdc() const { return ic_->hdc; }
+
+    private:
+        LPCGIDC ic_;
+        HFONT font_;
+        HGDIOBJ previous_;
+    };
+    // Installs a font whose `gasp` table makes sizes up to 8 grey and larger ones not.
+    static void install_gasp_font() {
+        tvx::testing::TtfDescription d = tvx::testing::sample_ttf(u"Tvx Gasp Sans");
+        d.gasp = {{8, 0x0002}, {0xFFFF, 0}};
+        tvx::testing::install_font("GASP.TTF", tvx::testing::build_ttf(d));
     }
     // Stores an outline payload owning two heap blocks under a code of a slot.
     static void store_outline(int slot, uint16_t code) {
@@ -54,7 +84,7 @@ TEST_F(AccessSlots, EvictionTakesTheLeastRecentlyUsedIdleSlot) {
     FMSlotTouch(0); // now the most recent
     caches.slots[1].flags = kSlotInUse;
     caches.slots[2].fontId = make_font_id(1, 0);
-    caches.slots[2].heapBlock = std::malloc(64);
+    caches.slots[2].heapBlock = FMCacheAlloc(64);
     EXPECT_EQ(FMSlotEvict(), 2); // slot 1 is in use
     EXPECT_EQ(caches.slots[2].fontId, 0);
     EXPECT_EQ(caches.slots[2].heapBlock, nullptr);
@@ -190,11 +220,9 @@ TEST_F(AccessSlots, ScratchBufferIsLentOnceAndKeptForTheNextCaller) {
 
 TEST_F(AccessSlots, FontWithoutGaspTableUsesTheDefaultGreyRule) {
     install("SANS.TTF", {u"Tvx Sans"});
-    LPCGIDC ic = CgiCreateIC("DISPLAY", NULL, NULL, NULL);
-    LOGFONTA lf = logfont("Tvx Sans", -20);
-    HFONT font = CreateFontIndirectA(&lf);
-    HGDIOBJ previous = SelectObject(ic->hdc, font);
-    auto *gasp = new FMGaspTable(ic->hdc);
+    SelectedFont selected("Tvx Sans");
+    auto *gasp = new FMGaspTable(selected.hdc());
+    ASSERT_NE(gasp, nullptr);
     EXPECT_EQ(gasp->range_count(), 0);
     for (int size : {1, 8, 14, 100})
         EXPECT_TRUE(gasp->WantsGray(size)) << size;
@@ -203,9 +231,36 @@ TEST_F(AccessSlots, FontWithoutGaspTableUsesTheDefaultGreyRule) {
     gasp->AddRef();
     gasp->Release();
     gasp->Release(); // the last reference frees it
-    SelectObject(ic->hdc, previous);
-    DeleteObject(font);
-    CgiDeleteDC(ic);
+}
+
+TEST_F(AccessSlots, TheFirstGaspRangeThatCoversASizeDecidesItsGreyLevels) {
+    install_gasp_font();
+    SelectedFont selected("Tvx Gasp Sans");
+    auto *gasp = new FMGaspTable(selected.hdc());
+    ASSERT_NE(gasp, nullptr);
+    EXPECT_EQ(gasp->range_count(), 2);
+    const struct {
+        int size;
+        bool grey;
+    } cases[] = {{1, true}, {8, true}, {9, false}, {14, false}, {100, false}};
+    for (const auto &k : cases)
+        EXPECT_EQ(gasp->WantsGray(k.size), k.grey) << k.size;
+    gasp->Release();
+}
+
+TEST_F(AccessSlots, AGaspTableWithoutMemoryIsNoneOrAnswersByTheDefaultRule) {
+    install_gasp_font();
+    SelectedFont selected("Tvx Gasp Sans");
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 1, FALSE); // the object itself
+    EXPECT_EQ(new FMGaspTable(selected.hdc()), nullptr);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 2, FALSE); // its ranges
+    auto *gasp = new FMGaspTable(selected.hdc());
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 0, FALSE);
+    ASSERT_NE(gasp, nullptr);
+    EXPECT_EQ(gasp->range_count(), 0);
+    EXPECT_TRUE(gasp->WantsGray(14)); // the default rule, not the table's
+    EXPECT_FALSE(gasp->WantsGray(9));
+    gasp->Release();
 }
 
 } // namespace

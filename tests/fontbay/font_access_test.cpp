@@ -1,14 +1,20 @@
 // Font access: the transformed-size rule, access sequences with the slot chosen and the fonts
 // created, shared information contexts, small capitals, LOGFONT accesses, the default font
-// standing in, eviction order, anti-aliasing by device depth and the size limits of glyph images.
+// standing in, eviction order, anti-aliasing by device depth, opens and caches that fail at each
+// platform operation in turn, and the size limits of glyph images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "font_manager_fixture.h"
+#include "access_fixture.h"
+#include "fontbay/char_metrics.h"
 #include "fontbay/font_access.h"
 #include "tvxplat/atm_testing.h"
 #include "tvxplat/faults.h"
@@ -19,43 +25,6 @@ using namespace fontbay;
 using namespace fontbay::testing;
 
 namespace {
-
-// A memory DC of the layer over a DIB section of a given depth, freed with the object.
-class MemoryDc {
-public:
-    explicit MemoryDc(int bitsPerPixel = 32, int width = 64, int height = 64) {
-        dc_ = CgiCreateCompatibleDC(nullptr);
-        // The header with room for a full colour table of 256 entries.
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[256];
-        } info = {};
-        info.header.biSize = sizeof info.header;
-        info.header.biWidth = width;
-        info.header.biHeight = height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = WORD(bitsPerPixel);
-        for (int i = 0; i < 256; ++i)
-            info.colours[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
-        void *bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_->hdc, reinterpret_cast<const BITMAPINFO *>(&info),
-                                   DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous_ = SelectObject(dc_->hdc, bitmap_);
-    }
-    ~MemoryDc() {
-        SelectObject(dc_->hdc, previous_);
-        DeleteObject(bitmap_);
-        CgiDeleteDC(dc_);
-    }
-    MemoryDc(const MemoryDc &) = delete;
-    MemoryDc &operator=(const MemoryDc &) = delete;
-    LPCGIDC get() const { return dc_; }
-
-private:
-    LPCGIDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
-};
 
 int font_creations() {
     return TvxFaultCount(TVX_FAULT_FONT_CREATE);
@@ -704,6 +673,215 @@ TEST_F(FontAccess, PointsAreScaledByTheExtentsAndMappedThroughTheCallersMatrix) 
     EXPECT_FALSE(FMSlotMappingMatrix(h - 1, &m));
 }
 
+// ---- failures on the way: each platform operation of a good run failed in turn
+
+// The GDI objects made since the watch began that are still alive. The platform numbers its
+// handles upwards, so whatever is made in between lies between two probe brushes.
+class NewGdiObjects {
+public:
+    NewGdiObjects() : first_(CreateSolidBrush(0)) {}
+    ~NewGdiObjects() { DeleteObject(first_); }
+    NewGdiObjects(const NewGdiObjects &) = delete;
+    NewGdiObjects &operator=(const NewGdiObjects &) = delete;
+
+    int alive(std::initializer_list<DWORD> types) const {
+        HBRUSH last = CreateSolidBrush(0);
+        int count = 0;
+        for (uintptr_t h = uintptr_t(first_) + 1; h < uintptr_t(last); ++h) {
+            DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(h));
+            count += std::find(types.begin(), types.end(), type) != types.end() ? 1 : 0;
+        }
+        DeleteObject(last);
+        return count;
+    }
+
+private:
+    HBRUSH first_;
+};
+
+// Slots that hold something without being an open access or a cached font whose access ended:
+// what a failed open must never leave behind.
+int half_made_slots() {
+    int count = 0;
+    for (const FMAccessSlot &s : FMCaches::the().slots) {
+        bool holds = s.fontId > 0 || s.font || s.gasp || s.heapBlock || s.dc || s.chainedHandle;
+        bool cached = s.font && !s.dc && !s.chainedHandle && s.nesting == 0;
+        if (!(s.flags & kSlotInUse) && holds && !cached)
+            ++count;
+    }
+    return count;
+}
+
+// The platform operations that a font access makes and that can be made to fail.
+struct Operation {
+    int kind;
+    const char *name;
+};
+constexpr Operation kOperations[] = {
+    {TVX_FAULT_DC_CREATE, "DC or information context"},
+    {TVX_FAULT_FONT_CREATE, "font"},
+    {TVX_FAULT_HEAP_ALLOC, "allocation"},
+};
+// How many operations of each kind, by fault kind.
+using OperationCounts = std::array<int, TVX_FAULT_KIND_COUNT>;
+
+OperationCounts operations_so_far() {
+    OperationCounts counts{};
+    for (const Operation &op : kOperations)
+        counts[op.kind] = TvxFaultCount(op.kind);
+    return counts;
+}
+
+// The operations a call makes in a good run.
+template <class Call> OperationCounts operations_of(Call call) {
+    OperationCounts before = operations_so_far();
+    call();
+    OperationCounts after = operations_so_far();
+    for (size_t kind = 0; kind < after.size(); ++kind)
+        after[kind] -= before[kind];
+    return after;
+}
+
+// Runs `body` once for every operation of `counts` with that operation made to fail, naming the
+// step.
+template <class Body> void fail_each_in_turn(const OperationCounts &counts, Body body) {
+    for (const Operation &op : kOperations)
+        for (int nth = 1; nth <= counts[op.kind]; ++nth) {
+            TvxFaultFailNth(op.kind, nth, FALSE);
+            body(std::string(op.name) + " " + std::to_string(nth));
+            TvxFaultFailNth(op.kind, 0, FALSE);
+        }
+}
+
+TEST_F(FontAccess, AnOpenThatFailsAnywhereLeavesNoSlotTakenAndNoDcOrFontAlive) {
+    LOGFONTA lf = {};
+    std::strcpy(lf.lfFaceName, "Tvx Serif");
+    lf.lfHeight = -30;
+    const FMStyleWord smallCaps = 0x40 | 1u << 29;
+    LPCGIDC dc = make_dc();
+    struct {
+        const char *name;
+        bool onDc;
+        FMStyleWord style;
+        const LOGFONTA *logfont;
+        bool startUp; // fonts made as while the first initialisation runs: measured on the display
+        int dcs;      // DCs and information contexts a good run makes
+        int fonts;    // fonts a good run makes
+    } cases[] = {
+        {"small capitals on the information context", false, smallCaps, nullptr, false, 2, 2},
+        {"small capitals on a DC", true, smallCaps, nullptr, false, 0, 2},
+        {"a LOGFONT on the information context", false, 0x40, &lf, false, 1, 1},
+        {"a font measured as at start-up", true, 0x40, nullptr, true, 1, 2},
+    };
+    for (const auto &k : cases) {
+        auto open = [&](FMOpenFailure *why) {
+            FMGlobals::the().fontsCreatedAfterStartUp = k.startUp ? 0 : 1;
+            int h = FMOpenFontAccess(k.onDc ? dc : nullptr, serif, k.style, 24, nullptr, 0, 0,
+                                     k.logfont, false, why);
+            FMGlobals::the().fontsCreatedAfterStartUp = 1;
+            return h;
+        };
+        int good = 0;
+        OperationCounts counts = operations_of([&] { good = open(nullptr); });
+        ASSERT_NE(good, 0) << k.name;
+        EXPECT_EQ(counts[TVX_FAULT_DC_CREATE], k.dcs) << k.name;
+        EXPECT_EQ(counts[TVX_FAULT_FONT_CREATE], k.fonts) << k.name;
+        XFMEndFontAccess(good);
+        FMReleaseIdleSlots();
+
+        fail_each_in_turn(counts, [&](const std::string &step) {
+            std::string what = std::string(k.name) + ", failed " + step;
+            size_t records = TvxCgiLiveDCs();
+            NewGdiObjects made;
+            FMOpenFailure why = FMOpenFailure::None;
+            int h = open(&why);
+            EXPECT_EQ(h, 0) << what;
+            EXPECT_NE(why, FMOpenFailure::None) << what;
+            EXPECT_EQ(FMSlotsInUse(), 0) << what;
+            EXPECT_EQ(half_made_slots(), 0) << what;
+            EXPECT_EQ(TvxCgiLiveDCs(), records) << what;
+            EXPECT_EQ(made.alive({OBJ_DC, OBJ_MEMDC}), 0) << what;
+            FMReleaseIdleSlots(); // a companion that opened keeps its font as a cached one
+            EXPECT_EQ(made.alive({OBJ_FONT}), 0) << what;
+            if (h)
+                XFMEndFontAccess(h);
+        });
+        // Nothing was spoilt: the same open succeeds afterwards.
+        int again = open(nullptr);
+        EXPECT_NE(again, 0) << k.name;
+        XFMEndFontAccess(again);
+        FMReleaseIdleSlots();
+    }
+}
+
+TEST_F(FontAccess, WithoutMemoryForItsCachesAnAccessAnswersFailureAndLeavesNothingBehind) {
+    // A font with kerning pairs and a `gasp` table that makes every size grey.
+    tvx::testing::TtfDescription d = metric_font_description();
+    d.family = u"Tvx Cached Sans";
+    d.gasp = {{0xFFFF, 0x0002}};
+    tvx::testing::install_font("CACHED.TTF", tvx::testing::build_ttf(d));
+    XFMWndFontMessage();
+    FMFontId font = FMFindFontId("Tvx Cached Sans", 0);
+    ASSERT_GT(font, 0);
+    LPCGIDC first = make_dc(), second = make_dc();
+    // What two accesses of the font answer from their caches: widths, a kerned pair, the grey
+    // decision of a size that the default rule would not draw grey, and the shared table.
+    struct Answers {
+        int widthsRead = -1, widthA = -1, widthV = -1;
+        int spacingRead = -1, spacingAV = -1;
+        int gaspRanges = -1, greyAt11 = -1;
+        bool gaspShared = false;
+        bool operator==(const Answers &) const = default;
+    };
+    auto answers = [&] {
+        Answers a;
+        int h = XFMBeginFontAccess(first, font, 0x40, 24, nullptr, 0, 0);
+        const WORD chars[] = {'A', 'V'};
+        int widths[2] = {-1, -1};
+        a.widthsRead = XFMGetCharWidths(h, chars, 2, widths);
+        a.widthA = widths[0];
+        a.widthV = widths[1];
+        a.spacingRead = XFMGetNormalCharSpacing(h, 'A', 'V', &a.spacingAV);
+        FMGaspTable *gasp = h ? FMSlotGaspTable(h - 1) : nullptr;
+        if (gasp) {
+            a.gaspRanges = gasp->range_count();
+            a.greyAt11 = gasp->WantsGray(11);
+        }
+        XFMEndFontAccess(h);
+        int other = XFMBeginFontAccess(second, font, 0x40, 36, nullptr, 0, 0);
+        a.gaspShared = other && gasp && slot_of(other).gasp == gasp;
+        XFMEndFontAccess(other);
+        return a;
+    };
+    Answers good;
+    OperationCounts counts = operations_of([&] { good = answers(); });
+    // The width table, its growth for the kerning pairs, the table object and its ranges.
+    ASSERT_GE(counts[TVX_FAULT_HEAP_ALLOC], 4);
+    EXPECT_EQ(good.widthsRead, 1);
+    EXPECT_EQ(good.spacingRead, 1);
+    EXPECT_LT(good.spacingAV, good.widthA); // A V is kerned
+    EXPECT_EQ(good.gaspRanges, 1);
+    EXPECT_EQ(good.greyAt11, 1);
+    EXPECT_TRUE(good.gaspShared);
+    FMReleaseIdleSlots();
+
+    // The allocations only: a font that cannot be made is stood in for by the default font, which
+    // marks its face (above).
+    OperationCounts allocations{};
+    allocations[TVX_FAULT_HEAP_ALLOC] = counts[TVX_FAULT_HEAP_ALLOC];
+    size_t records = TvxCgiLiveDCs();
+    fail_each_in_turn(allocations, [&](const std::string &step) {
+        NewGdiObjects made;
+        EXPECT_NE(answers(), good) << step; // the failure shows in some answer
+        EXPECT_EQ(FMSlotsInUse(), 0) << step;
+        EXPECT_EQ(TvxCgiLiveDCs(), records) << step;
+        FMReleaseIdleSlots();
+        EXPECT_EQ(made.alive({OBJ_FONT, OBJ_DC, OBJ_MEMDC}), 0) << step;
+        EXPECT_EQ(answers(), good) << step << ": the next good run answers as the first";
+        FMReleaseIdleSlots();
+    });
+}
+
 // ---- the glyph cache behind the accesses
 
 // The native outline of a code in the access's font, as the platform gives it now.
@@ -741,11 +919,12 @@ TEST_F(FontAccess, CachedGlyphsEqualAFreshLoadThroughEvictions) {
         if (FMGlyphCacheFetch(h - 1, uint16_t(code), &p, kGlyphOutline)) {
             ++hits;
             ASSERT_EQ(p.words[0], fresh.size()) << h << " " << code;
-            if (!fresh.empty())
+            if (!fresh.empty()) {
                 ASSERT_EQ(
                     std::memcmp(reinterpret_cast<void *>(p.words[1]), fresh.data(), fresh.size()),
                     0)
                     << h << " " << code;
+            }
             continue;
         }
         ++misses;

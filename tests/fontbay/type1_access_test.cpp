@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "font_manager_fixture.h"
+#include "access_fixture.h"
 #include "fontbay/atm_binding.h"
 #include "fontbay/font_access.h"
 #include "tvxplat/atm_testing.h"
@@ -36,36 +36,6 @@ bool install_urw(const std::string &stem) {
     tvx::testing::install_font(stem + ".t1", font);
     return true;
 }
-
-// A memory DC over a 32-bit DIB section.
-class MemoryDc {
-public:
-    MemoryDc() {
-        dc_ = CgiCreateCompatibleDC(nullptr);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = 32;
-        info.bmiHeader.biHeight = 32;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void *bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_->hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous_ = SelectObject(dc_->hdc, bitmap_);
-    }
-    ~MemoryDc() {
-        SelectObject(dc_->hdc, previous_);
-        DeleteObject(bitmap_);
-        CgiDeleteDC(dc_);
-    }
-    MemoryDc(const MemoryDc &) = delete;
-    MemoryDc &operator=(const MemoryDc &) = delete;
-    LPCGIDC get() const { return dc_; }
-
-private:
-    LPCGIDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
-};
 
 class Type1Access : public FontManagerTest {
 protected:
@@ -144,7 +114,7 @@ TEST_F(Type1Access, AFamilyInstalledInTwoKindsGivesTwoTypefaces) {
 TEST_F(Type1Access, AnAccessOnAType1FaceWorksLikeOneOnATrueTypeFace) {
     ASSERT_EQ(XFMInitFontManager(), 1);
     FMGlobals::the().fontSmoothing = true;
-    MemoryDc dc;
+    MemoryDc dc(32, 32, 32);
     struct {
         const char *family;
         int kind;
@@ -176,7 +146,7 @@ TEST_F(Type1Access, AnAccessOnAType1FaceWorksLikeOneOnATrueTypeFace) {
 
 TEST_F(Type1Access, TheTypeManagerDrawsTheOutlineOfTheSelectedFace) {
     ASSERT_EQ(XFMInitFontManager(), 1);
-    MemoryDc dc;
+    MemoryDc dc(32, 32, 32);
     int h = XFMBeginFontAccess(dc.get(), FMFindFontId("Nimbus Sans", 0), 0x40, 100, nullptr, 0, 0);
     ASSERT_NE(h, 0);
     struct Counts {

@@ -19,15 +19,16 @@ struct DcMaker {
     DWORD type;
 };
 
+const DcMaker kMakers[] = {
+    {"GetDC(NULL)", [] { return GetDC(nullptr); }, OBJ_DC},
+    {"GetDC(desktop)", [] { return GetDC(GetDesktopWindow()); }, OBJ_DC},
+    {"CreateICA", [] { return CreateICA("DISPLAY", nullptr, nullptr, nullptr); }, OBJ_DC},
+    {"CreateDCA", [] { return CreateDCA("display", nullptr, nullptr, nullptr); }, OBJ_DC},
+    {"CreateCompatibleDC(NULL)", [] { return CreateCompatibleDC(nullptr); }, OBJ_MEMDC},
+};
+
 TEST_F(DcTest, EveryDcIsA96DpiTrueColourRasterDisplay) {
-    const DcMaker makers[] = {
-        {"GetDC(NULL)", [] { return GetDC(nullptr); }, OBJ_DC},
-        {"GetDC(desktop)", [] { return GetDC(GetDesktopWindow()); }, OBJ_DC},
-        {"CreateICA", [] { return CreateICA("DISPLAY", nullptr, nullptr, nullptr); }, OBJ_DC},
-        {"CreateDCA", [] { return CreateDCA("display", nullptr, nullptr, nullptr); }, OBJ_DC},
-        {"CreateCompatibleDC(NULL)", [] { return CreateCompatibleDC(nullptr); }, OBJ_MEMDC},
-    };
-    for (const auto &m : makers) {
+    for (const auto &m : kMakers) {
         HDC dc = m.make();
         ASSERT_NE(dc, nullptr) << m.name;
         EXPECT_EQ(GetObjectType(dc), m.type) << m.name;
@@ -46,6 +47,33 @@ TEST_F(DcTest, EveryDcIsA96DpiTrueColourRasterDisplay) {
     EXPECT_EQ(GetDC(reinterpret_cast<HWND>(uintptr_t(0x1234))), nullptr);
     EXPECT_EQ(GetDesktopWindow(), GetDesktopWindow());
     EXPECT_NE(GetDesktopWindow(), nullptr);
+}
+
+TEST_F(DcTest, EveryWayOfMakingADcCountsForTheDcFaultAndFailsWhenItsTurnComes) {
+    for (const auto &m : kMakers) {
+        int before = TvxFaultCount(TVX_FAULT_DC_CREATE);
+        HDC good = m.make();
+        ASSERT_NE(good, nullptr) << m.name;
+        EXPECT_EQ(TvxFaultCount(TVX_FAULT_DC_CREATE) - before, 1) << m.name;
+        DeleteDC(good);
+
+        TvxFaultFailNth(TVX_FAULT_DC_CREATE, 2, FALSE);
+        HDC first = m.make();
+        HDC second = m.make(); // the one that fails
+        HDC third = m.make();
+        TvxFaultFailNth(TVX_FAULT_DC_CREATE, 0, FALSE);
+        EXPECT_NE(first, nullptr) << m.name;
+        EXPECT_EQ(second, nullptr) << m.name;
+        EXPECT_NE(third, nullptr) << m.name;
+        EXPECT_EQ(GetObjectType(third), m.type) << m.name;
+        DeleteDC(first);
+        DeleteDC(third);
+    }
+    // A DC that is refused before it is made is not counted.
+    int before = TvxFaultCount(TVX_FAULT_DC_CREATE);
+    EXPECT_EQ(CreateICA("WINSPOOL", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateCompatibleDC(reinterpret_cast<HDC>(uintptr_t(12))), nullptr);
+    EXPECT_EQ(TvxFaultCount(TVX_FAULT_DC_CREATE), before);
 }
 
 TEST_F(DcTest, MemoryDcsStartWithTheMonochromeStockBitmap) {

@@ -1,6 +1,6 @@
 // A small TrueType writer for tests: it turns a description (names, OS/2 fields, a cmap, a few
-// glyphs with known contours, advances and kerning pairs) into the bytes of a font file, so that
-// tests control names, character sets, metrics and kerning exactly.
+// glyphs with known contours, advances, kerning pairs and grey-level ranges) into the bytes of a
+// font file, so that tests control names, character sets, metrics and kerning exactly.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,13 @@ struct TtfKern {
     int16_t value = 0;
 };
 
+// A range of the `gasp` table: sizes up to `max_ppem` pixels per em get the behaviour flags
+// (0x0002 grey levels).
+struct TtfGaspRange {
+    uint16_t max_ppem = 0xFFFF;
+    uint16_t behaviour = 0;
+};
+
 struct TtfDescription {
     std::u16string family = u"Tvx Test Sans"; // name 1
     std::u16string subfamily = u"Regular";    // name 2
@@ -53,6 +60,7 @@ struct TtfDescription {
     std::vector<TtfGlyph> glyphs;
     std::vector<TtfKern> kern; // written in this order unless sort_kern
     bool sort_kern = true;
+    std::vector<TtfGaspRange> gasp; // no `gasp` table when empty
 };
 
 // The glyph index that glyphs[i] of a description gets.
