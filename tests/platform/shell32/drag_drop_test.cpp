@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/window_fixture.h"
 #include "tvxplat/testing.h"
 #include "tvxplat/ui.h"
 #include "win32/windows.h"
@@ -25,24 +26,11 @@ LRESULT CALLBACK drop_target_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // A window of a class that logs what is dropped on it.
-class Windows : public tvx::testing::PlatformTest {
+class Windows : public tvx::testing::WindowClassTest<drop_target_proc> {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
+        WindowClassTest::SetUp();
         log_lines.clear();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = drop_target_proc;
-        wc.lpszClassName = "TvxDropTarget";
-        RegisterClassA(&wc);
-    }
-    void TearDown() override {
-        tvx::ui::reset();
-        UnregisterClassA("TvxDropTarget", nullptr);
-        PlatformTest::TearDown();
-    }
-    static HWND make() {
-        return CreateWindowExA(0, "TvxDropTarget", "w", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                               nullptr, nullptr, nullptr);
     }
 };
 

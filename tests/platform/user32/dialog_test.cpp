@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/window_fixture.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/testing.h"
@@ -311,24 +312,11 @@ LRESULT CALLBACK subclass_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcA(original, h, msg, wp, lp);
 }
 
-class Windows : public tvx::testing::PlatformTest {
+class Windows : public tvx::testing::WindowClassTest<logging_proc> {
 protected:
     void SetUp() override {
-        PlatformTest::SetUp();
+        WindowClassTest::SetUp();
         log_lines.clear();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = logging_proc;
-        wc.lpszClassName = "TvxLogging";
-        RegisterClassA(&wc);
-    }
-    void TearDown() override {
-        tvx::ui::reset();
-        UnregisterClassA("TvxLogging", nullptr);
-        PlatformTest::TearDown();
-    }
-    static HWND make() {
-        return CreateWindowExA(0, "TvxLogging", "w", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                               nullptr, nullptr);
     }
     static std::string id(HWND h) {
         return std::to_string(reinterpret_cast<uintptr_t>(h) & 0xFFFF);
@@ -346,8 +334,7 @@ TEST_F(Windows, SubclassingChainsToTheOriginalProcedure) {
 
 TEST_F(Windows, BroadcastReachesEveryTopLevelWindow) {
     HWND a = make(), b = make();
-    HWND child =
-        CreateWindowExA(0, "TvxLogging", "", WS_CHILD, 0, 0, 1, 1, a, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, kClass, "", WS_CHILD, 0, 0, 1, 1, a, nullptr, nullptr, nullptr);
     ASSERT_NE(child, nullptr);
     SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
     EXPECT_EQ(log_lines, (std::vector<std::string>{id(a) + ":29", id(b) + ":29"}));
@@ -366,7 +353,7 @@ TEST_F(Windows, RefusedCallsLeaveTheirErrorCode) {
          [] {
              WNDCLASSA wc{};
              wc.lpfnWndProc = logging_proc;
-             wc.lpszClassName = "tvxlogging";
+             wc.lpszClassName = "tvxtestwindow"; // the fixture's class, in other case
              return RegisterClassA(&wc) == 0;
          },
          ERROR_CLASS_ALREADY_EXISTS},
@@ -378,8 +365,8 @@ TEST_F(Windows, RefusedCallsLeaveTheirErrorCode) {
          ERROR_CANNOT_FIND_WND_CLASS},
         {"CreateWindowExA of a child without a parent",
          [] {
-             return !CreateWindowExA(0, "TvxLogging", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
-                                     nullptr, nullptr);
+             return !CreateWindowExA(0, kClass, "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                     nullptr);
          },
          ERROR_TLW_WITH_WSCHILD},
         {"DestroyWindow of a destroyed window", [&] { return !DestroyWindow(stale); },
@@ -673,8 +660,8 @@ TEST_F(Windows, CaptureMovesAndTellsTheWindowThatLosesIt) {
 
 TEST_F(Windows, EnablingAndShowingReportThePreviousState) {
     HWND parent = make();
-    HWND child = CreateWindowExA(0, "TvxLogging", "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, parent,
-                                 nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, kClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, parent, nullptr,
+                                 nullptr, nullptr);
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(IsWindowEnabled(parent));
     EXPECT_FALSE(EnableWindow(parent, FALSE)) << "was enabled";
@@ -693,10 +680,10 @@ TEST_F(Windows, EnablingAndShowingReportThePreviousState) {
 }
 
 TEST_F(Windows, ChildRectanglesAndPointsFollowTheParentsOrigin) {
-    HWND parent = CreateWindowExA(0, "TvxLogging", "", WS_OVERLAPPED, 100, 50, 300, 200, nullptr,
-                                  nullptr, nullptr, nullptr);
-    HWND child = CreateWindowExA(0, "TvxLogging", "", WS_CHILD, 5, 7, 40, 30, parent, nullptr,
-                                 nullptr, nullptr);
+    HWND parent = CreateWindowExA(0, kClass, "", WS_OVERLAPPED, 100, 50, 300, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND child =
+        CreateWindowExA(0, kClass, "", WS_CHILD, 5, 7, 40, 30, parent, nullptr, nullptr, nullptr);
     ASSERT_NE(child, nullptr);
     RECT r;
     ASSERT_TRUE(GetWindowRect(child, &r));
