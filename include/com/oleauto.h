@@ -72,7 +72,8 @@ TVX_EXPORT HRESULT WINAPI SafeArrayCopy(SAFEARRAY *array, SAFEARRAY **copy);
 
 // ---- type libraries
 
-// The type library a module registers as its TYPELIB resource 1, read whole into memory.
+// The type library a module registers as its TYPELIB resource 1 ("<path>\\<n>": resource n), read
+// whole into memory.
 // TYPE_E_CANTLOADLIBRARY when the path is not a module with one, TYPE_E_UNSUPFORMAT when its
 // description is damaged.
 TVX_EXPORT HRESULT WINAPI LoadTypeLib(LPCOLESTR path, ITypeLib **library);

@@ -25,7 +25,9 @@ struct TvxTypeParam {
     VARTYPE type;         // VT_I2, VT_I4, VT_R4, VT_R8, VT_BOOL, VT_BSTR, VT_UNKNOWN, VT_DISPATCH,
                           // VT_VARIANT, VT_I8, VT_UI1, VT_INT, VT_UINT, VT_UI4, or VT_USERDEFINED
     USHORT flags;         // PARAMFLAG_FIN, PARAMFLAG_FOUT, PARAMFLAG_FRETVAL; 0 means [in]
-    const char *typeName; // VT_USERDEFINED: an enumeration of the same library (a VT_I4 value)
+    const char *typeName; // VT_USERDEFINED: an enumeration of the same library (a VT_I4 value;
+                          // its C++ type wants a fixed underlying type, `enum E : LONG`, as a
+                          // caller may pass any value)
 };
 
 // Calls one function of an interface on `instance` (the interface pointer). `args` hold the

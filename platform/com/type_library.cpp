@@ -2,6 +2,7 @@
 // description a module registered as its TYPELIB resource. A type library counts as a live
 // object, and so does every type information handed out (each holds its library).
 #include <new>
+#include <optional>
 
 #include "com/objbase.h"
 #include "com_internal.h"
@@ -426,6 +427,34 @@ private:
     HMODULE module_;
 };
 
+// A module and which of its TYPELIB resources to read: "<module>\\<n>" names resource n, a plain
+// module path resource 1.
+struct LibrarySource {
+    std::unique_ptr<DataModule> module;
+    WORD resource;
+};
+
+std::optional<LibrarySource> library_source(const std::string &path) {
+    auto module = std::make_unique<DataModule>(path);
+    if (module->get())
+        return LibrarySource{std::move(module), 1};
+    size_t slash = path.find_last_of('\\');
+    if (slash == std::string::npos || slash + 1 == path.size() || path.size() - slash > 6)
+        return std::nullopt;
+    unsigned long number = 0;
+    for (char c : path.substr(slash + 1)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + unsigned(c - '0');
+    }
+    if (number == 0 || number > 0xFFFF)
+        return std::nullopt;
+    module = std::make_unique<DataModule>(path.substr(0, slash));
+    if (!module->get())
+        return std::nullopt;
+    return LibrarySource{std::move(module), WORD(number)};
+}
+
 } // namespace
 
 HRESULT make_type_library(std::unique_ptr<LibraryData> data, ITypeLib **library) {
@@ -445,16 +474,16 @@ TVX_EXPORT HRESULT WINAPI LoadTypeLib(LPCOLESTR path, ITypeLib **library) {
     *library = nullptr;
     if (!path || !*path)
         return E_INVALIDARG;
-    DataModule module(ansi_of(path));
-    if (!module.get())
+    auto source = library_source(ansi_of(path));
+    if (!source)
         return TYPE_E_CANTLOADLIBRARY;
-    HRSRC resource = FindResourceA(module.get(), MAKEINTRESOURCEA(1), "TYPELIB");
+    HMODULE module = source->module->get();
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(source->resource), "TYPELIB");
     if (!resource)
         return TYPE_E_CANTLOADLIBRARY;
     std::unique_ptr<LibraryData> data;
-    HRESULT result =
-        read_description(module.get(), LockResource(LoadResource(module.get(), resource)),
-                         SizeofResource(module.get(), resource), data);
+    HRESULT result = read_description(module, LockResource(LoadResource(module, resource)),
+                                      SizeofResource(module, resource), data);
     if (FAILED(result))
         return result;
     return make_type_library(std::move(data), library);
