@@ -5,8 +5,9 @@
 // block of keys. A key is `[NoRemove | ForceRemove | Delete] name [= type value] [{ ... }]`;
 // inside a key's block `val name = type value` sets a named value. Names and values are bare
 // words or quoted with single quotes, a quote inside doubled (''). Types: s (a string), d (a
-// number, decimal or 0x hex, as REG_DWORD), b (hex digit pairs, as REG_BINARY). %NAME% is
-// replaced from the replacement list (names ignore case), %% stands for one %.
+// number, decimal or 0x hex, as REG_DWORD), b (hex digit pairs, as REG_BINARY). The words val,
+// NoRemove, ForceRemove and Delete name keys only when quoted. %NAME% is replaced from the
+// replacement list (names ignore case), %% stands for one %.
 //
 // Registering creates every key and sets its values; ForceRemove first deletes the key with
 // everything below it, Delete only deletes it. Unregistering deletes the keys depth first:

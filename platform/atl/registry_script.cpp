@@ -155,8 +155,10 @@ std::optional<std::vector<BYTE>> binary(const std::string &text) {
     return bytes;
 }
 
+// A key's name: the grammar's words only when quoted, no backslash (one key per name).
 bool valid_key_name(const Token &t) {
-    return !t.is_punctuation() && !t.text.empty() && t.text.size() <= kMaxNameLength &&
+    bool keyword = t.is("val") || t.is("NoRemove") || t.is("ForceRemove") || t.is("Delete");
+    return !t.is_punctuation() && !keyword && !t.text.empty() && t.text.size() <= kMaxNameLength &&
            t.text.find('\\') == std::string::npos;
 }
 
