@@ -35,6 +35,14 @@ TVX_EXPORT HRESULT WINAPI AtlInternalQueryInterface(void *object,
 
 namespace tvx::atl {
 
+// The Release of an object that counts its own references.
+template <class Object> ULONG release_own(Object *object) {
+    ULONG left = object->InternalRelease();
+    if (left == 0)
+        delete object;
+    return left;
+}
+
 template <class Class, class Interface> void *interface_cast(void *object) {
     return static_cast<Interface *>(static_cast<Class *>(object));
 }
@@ -128,12 +136,7 @@ public:
         _Module.Unlock();
     }
     STDMETHOD_(ULONG, AddRef)() override { return this->InternalAddRef(); }
-    STDMETHOD_(ULONG, Release)() override {
-        ULONG left = this->InternalRelease();
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    STDMETHOD_(ULONG, Release)() override { return tvx::atl::release_own(this); }
     STDMETHOD(QueryInterface)(REFIID iid, void **answer) override {
         return this->_InternalQueryInterface(iid, answer);
     }
@@ -189,12 +192,7 @@ public:
     void FinalRelease() { m_contained.FinalRelease(); }
 
     STDMETHOD_(ULONG, AddRef)() override { return this->InternalAddRef(); }
-    STDMETHOD_(ULONG, Release)() override {
-        ULONG left = this->InternalRelease();
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    STDMETHOD_(ULONG, Release)() override { return tvx::atl::release_own(this); }
     STDMETHOD(QueryInterface)(REFIID iid, void **answer) override {
         if (!answer)
             return E_POINTER;

@@ -72,6 +72,19 @@ HRESULT interface_info(ITypeLib *library, REFIID iid, ITypeInfo **info) {
     return S_OK;
 }
 
+// Each class's (or only `clsid`'s) UpdateRegistry; stops at the first failure.
+HRESULT update_classes(AtlModuleData *module, BOOL registering, const CLSID *clsid) {
+    if (!valid(module))
+        return E_INVALIDARG;
+    for (AtlObjectMapEntry *entry = module->m_pObjMap; entry && entry->pclsid; ++entry) {
+        if (clsid && *clsid != *entry->pclsid)
+            continue;
+        if (HRESULT result = entry->pfnUpdateRegistry(registering); FAILED(result))
+            return result;
+    }
+    return S_OK;
+}
+
 } // namespace
 } // namespace tvx::atl
 
@@ -143,28 +156,18 @@ TVX_EXPORT HRESULT WINAPI AtlModuleGetClassObject(AtlModuleData *module, REFCLSI
 
 TVX_EXPORT HRESULT WINAPI AtlModuleRegisterServer(AtlModuleData *module, BOOL typeLibrary,
                                                   const CLSID *clsid) {
-    if (!valid(module))
-        return E_INVALIDARG;
-    for (AtlObjectMapEntry *entry = module->m_pObjMap; entry && entry->pclsid; ++entry) {
-        if (clsid && *clsid != *entry->pclsid)
-            continue;
-        if (HRESULT result = entry->pfnUpdateRegistry(TRUE); FAILED(result))
-            return result;
-    }
-    return typeLibrary ? AtlModuleRegisterTypeLib(module, nullptr) : S_OK;
+    HRESULT result = update_classes(module, TRUE, clsid);
+    if (FAILED(result) || !typeLibrary)
+        return result;
+    return AtlModuleRegisterTypeLib(module, nullptr);
 }
 
 TVX_EXPORT HRESULT WINAPI AtlModuleUnregisterServer(AtlModuleData *module, BOOL typeLibrary,
                                                     const CLSID *clsid) {
-    if (!valid(module))
-        return E_INVALIDARG;
-    for (AtlObjectMapEntry *entry = module->m_pObjMap; entry && entry->pclsid; ++entry) {
-        if (clsid && *clsid != *entry->pclsid)
-            continue;
-        if (HRESULT result = entry->pfnUpdateRegistry(FALSE); FAILED(result))
-            return result;
-    }
-    return typeLibrary ? AtlModuleUnRegisterTypeLib(module, nullptr) : S_OK;
+    HRESULT result = update_classes(module, FALSE, clsid);
+    if (FAILED(result) || !typeLibrary)
+        return result;
+    return AtlModuleUnRegisterTypeLib(module, nullptr);
 }
 
 TVX_EXPORT HRESULT WINAPI AtlModuleUpdateRegistryFromResource(

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tvxplat/cp1252.h"
+#include "win32/bytes.h"
 
 namespace tvx::atl {
 namespace {
@@ -114,16 +115,6 @@ std::optional<HKEY> root_key(const Token &t) {
     return std::nullopt;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A d value: decimal, or hex after 0x, within 32 bits.
 std::optional<uint32_t> number(const std::string &text) {
     bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -131,7 +122,8 @@ std::optional<uint32_t> number(const std::string &text) {
         return std::nullopt;
     uint64_t value = 0;
     for (size_t i = hex ? 2 : 0; i < text.size(); ++i) {
-        int d = hex ? hex_digit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        int d = hex ? bytes::hex_digit(text[i])
+                    : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (d < 0)
             return std::nullopt;
         value = value * (hex ? 16 : 10) + uint64_t(d);
@@ -147,7 +139,7 @@ std::optional<std::vector<BYTE>> binary(const std::string &text) {
         return std::nullopt;
     std::vector<BYTE> bytes;
     for (size_t i = 0; i < text.size(); i += 2) {
-        int high = hex_digit(text[i]), low = hex_digit(text[i + 1]);
+        int high = bytes::hex_digit(text[i]), low = bytes::hex_digit(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes.push_back(BYTE(high << 4 | low));

@@ -4,27 +4,18 @@
 #include "com/objbase.h"
 #include "com_internal.h"
 #include "tvxplat/cp1252.h"
+#include "win32/bytes.h"
 
 namespace tvx::com {
 namespace {
 
 constexpr size_t kGuidLength = CHARS_IN_GUID - 1;
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // `digits` hex digits at `at`, or nothing.
 std::optional<uint32_t> hex_field(std::string_view text, size_t at, size_t digits) {
     uint32_t value = 0;
     for (size_t i = 0; i < digits; ++i) {
-        int d = hex_digit(text[at + i]);
+        int d = bytes::hex_digit(text[at + i]);
         if (d < 0)
             return std::nullopt;
         value = value << 4 | uint32_t(d);

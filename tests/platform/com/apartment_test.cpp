@@ -45,7 +45,13 @@ HRESULT make_call(Call call) {
     return E_FAIL;
 }
 
-class Apartments : public PlatformTest {};
+class Apartments : public PlatformTest {
+protected:
+    void TearDown() override {
+        EXPECT_EQ(TvxComLiveObjects(), 0u);
+        PlatformTest::TearDown();
+    }
+};
 
 TEST_F(Apartments, EntriesNestAndBalancePerModel) {
     const Step steps[] = {
