@@ -381,7 +381,9 @@ struct CComTypeInfoHolder {
     }
 };
 
-// A dual interface's IDispatch answered by the holder class's type information.
+// A dual interface's IDispatch answered by the holder class's type information. A holder class
+// of the server's own is initialised as {piid, plibid, wMajor, wMinor, nullptr} and offers
+// GetTI, GetTypeInfo, GetIDsOfNames and Invoke as CComTypeInfoHolder does.
 template <class T, const IID *piid, const GUID *plibid, WORD wMajor = 1, WORD wMinor = 0,
           class tihclass = CComTypeInfoHolder>
 class IDispatchImpl : public T {

@@ -6,8 +6,10 @@
 //                                       {"Result", VT_BOOL, PARAMFLAG_FOUT}};
 //   const TvxTypeFunction kFunctions[] = {
 //       {"Load", 0x60020001, INVOKE_FUNC, kLoadParams, 2,
-//       tvx::com::invoke_target<&ISettings::Load>()},
+//        tvx::com::invoke_target<&ISettings::Load>()},
 //       ...};
+// An interface's functions stand in its vtable order; a property's put and get are two
+// functions under one member id.
 #pragma once
 
 #include <cstring>
