@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tvx::cp1252 {
 
@@ -64,14 +65,30 @@ inline uint8_t to_lower(uint8_t b) {
     }
 }
 
-// A UTF-16 string in the code page; characters it lacks become '?'. Null gives "".
-inline std::string narrow(const char16_t *w) {
+// UTF-16 text in the code page, zeros included; characters it lacks become '?'.
+inline std::string narrow(std::u16string_view w) {
     std::string s;
-    for (; w && *w; ++w) {
-        int b = from_unicode(*w);
+    s.reserve(w.size());
+    for (char16_t c : w) {
+        int b = from_unicode(c);
         s += b < 0 ? '?' : char(b);
     }
     return s;
+}
+
+// A zero-terminated UTF-16 string in the code page; characters it lacks become '?'. Null
+// gives "".
+inline std::string narrow(const char16_t *w) {
+    return w ? narrow(std::u16string_view(w)) : std::string();
+}
+
+// Bytes of the code page as UTF-16, zeros included.
+inline std::u16string widen(std::string_view bytes) {
+    std::u16string w;
+    w.reserve(bytes.size());
+    for (char b : bytes)
+        w += to_unicode(uint8_t(b));
+    return w;
 }
 
 inline bool is_upper(uint8_t b) {

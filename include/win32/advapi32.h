@@ -49,7 +49,15 @@ TVX_EXPORT LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWO
 TVX_EXPORT LONG WINAPI RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, PLONG size);
 TVX_EXPORT LONG WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD size);
 // Fails with ERROR_ACCESS_DENIED when the key has subkeys.
+TVX_EXPORT LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name);
 TVX_EXPORT LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey);
+TVX_EXPORT LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize,
+                                     LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
+TVX_EXPORT LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR cls, LPDWORD clsSize, LPDWORD reserved,
+                                        LPDWORD subKeys, LPDWORD maxSubKeyLength,
+                                        LPDWORD maxClassLength, LPDWORD values,
+                                        LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                        LPDWORD securityDescriptor, PFILETIME lastWrite);
 TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize,
                                      LPDWORD reserved, LPSTR cls, LPDWORD clsSize,
                                      PFILETIME lastWrite);

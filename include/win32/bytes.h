@@ -12,6 +12,14 @@
 
 namespace tvx::bytes {
 
+// The value of a hexadecimal digit of either case, or -1.
+constexpr int hex_digit(char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+}
+
 constexpr uint16_t get_u16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
 constexpr uint32_t get_u32(const uint8_t *p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);

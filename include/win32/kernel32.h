@@ -304,6 +304,8 @@ TVX_EXPORT HANDLE WINAPI CreateSemaphoreA(LPSECURITY_ATTRIBUTES sa, LONG initial
 TVX_EXPORT BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG count, LPLONG previous);
 // Waits for a semaphore count or for a process to end.
 TVX_EXPORT DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
+TVX_EXPORT LONG WINAPI InterlockedIncrement(LONG volatile *value);
+TVX_EXPORT LONG WINAPI InterlockedDecrement(LONG volatile *value);
 
 // ---- strings and code pages (the ANSI code page is 1252)
 #define CP_ACP 0

@@ -523,6 +523,14 @@ TVX_EXPORT LONG WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR 
     return err;
 }
 
+TVX_EXPORT LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) {
+    return Registry::the().with_key(key, nullptr, {Access::Set}, [&](Found &found) -> LONG {
+        if (!found.key().values.erase(folded(name ? name : "")))
+            return ERROR_FILE_NOT_FOUND;
+        return found.commit();
+    });
+}
+
 TVX_EXPORT LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     return Registry::the().with_key(key, subKey, {Access::Delete}, [&](Found &found) -> LONG {
         if (!found.key().children.empty())
@@ -539,6 +547,43 @@ TVX_EXPORT LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD 
         if (index >= children.size())
             return ERROR_NO_MORE_ITEMS;
         return copy_name(std::next(children.begin(), index)->second->name, name, nameSize);
+    });
+}
+
+TVX_EXPORT LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD,
+                                     LPDWORD type, LPBYTE data, LPDWORD size) {
+    return Registry::the().with_key(key, nullptr, {Access::Read}, [&](Found &found) -> LONG {
+        const auto &values = found.key().values;
+        if (index >= values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const Value &value = std::next(values.begin(), index)->second;
+        if (LONG err = copy_name(value.name, name, nameSize))
+            return err;
+        return copy_data(value, type, data, size);
+    });
+}
+
+TVX_EXPORT LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR, LPDWORD, LPDWORD, LPDWORD subKeys,
+                                        LPDWORD maxSubKeyLength, LPDWORD, LPDWORD values,
+                                        LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD,
+                                        PFILETIME) {
+    return Registry::the().with_key(key, nullptr, {Access::Read}, [&](Found &found) -> LONG {
+        const Key &node = found.key();
+        DWORD maxKey = 0, maxName = 0, maxData = 0;
+        for (const auto &[folded_name, child] : node.children)
+            maxKey = std::max(maxKey, DWORD(child->name.size()));
+        for (const auto &[folded_name, value] : node.values) {
+            maxName = std::max(maxName, DWORD(value.name.size()));
+            maxData = std::max(maxData, DWORD(value.data.size()));
+        }
+        for (auto [out, n] : {std::pair{subKeys, DWORD(node.children.size())},
+                              {maxSubKeyLength, maxKey},
+                              {values, DWORD(node.values.size())},
+                              {maxValueNameLength, maxName},
+                              {maxValueLength, maxData}})
+            if (out)
+                *out = n;
+        return ERROR_SUCCESS;
     });
 }
 

@@ -1,23 +1,15 @@
-// The reference count and interface query that every platform stream shares.
+// What every platform stream shares: its interface query and the checks around Read and Write.
 #pragma once
 
-#include <atomic>
-
 #include "com/objidl.h"
+#include "com_object.h"
 
 namespace tvx::com {
 
-class StreamObject : public IStream {
+class StreamObject : public ComObject<IStream> {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **object) override {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_ISequentialStream && riid != IID_IStream)
-            return E_NOINTERFACE;
-        *object = static_cast<IStream *>(this);
-        AddRef();
-        return S_OK;
+        return answer(riid, object, IID_ISequentialStream, IID_IStream);
     }
     HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *read) final {
         ULONG done = 0;
@@ -33,16 +25,9 @@ public:
             *written = done;
         return result;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
 protected:
-    virtual ~StreamObject() = default;
+    ~StreamObject() override = default;
 
     // The transfers behind Read and Write, with a valid buffer; `done` counts the bytes moved.
     virtual HRESULT read_into(void *buffer, ULONG count, ULONG &done) = 0;
@@ -60,9 +45,6 @@ protected:
             return -1;
         return base + move.QuadPart;
     }
-
-private:
-    std::atomic<ULONG> references_{1};
 };
 
 } // namespace tvx::com

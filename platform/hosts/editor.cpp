@@ -7,6 +7,7 @@
 #include "hosts/tool.h"
 #include "mfc/afx.h"
 #include "tvxfrmwk/uiitem.h"
+#include "tvxplat/registry_key.h"
 #include "win32/advapi32.h"
 #include "win32/bytes.h"
 #include "win32/kernel32.h"
@@ -17,49 +18,16 @@ namespace {
 
 BitmapEditor *g_current = nullptr;
 
-// An open registry key, closed when it goes.
-class RegistryKey {
-public:
-    RegistryKey(HKEY parent, const std::string &path, REGSAM access = KEY_READ) {
-        if (RegOpenKeyExA(parent, path.c_str(), 0, access, &key_) != ERROR_SUCCESS)
-            key_ = nullptr;
-    }
-    ~RegistryKey() {
-        if (key_)
-            RegCloseKey(key_);
-    }
-    RegistryKey(const RegistryKey &) = delete;
-    RegistryKey &operator=(const RegistryKey &) = delete;
+// The host reads a string value with its terminator into a buffer of 1024 bytes: a longer one
+// is missing to it, as is one that is not a string.
+constexpr size_t kHostValueBuffer = 1024;
 
-    explicit operator bool() const { return key_ != nullptr; }
-    HKEY get() const { return key_; }
-
-    // A string value (null name: the default value), or nothing when it is missing, is not a
-    // string or does not fit the host's limit.
-    std::optional<std::string> string(const char *name) const {
-        char buffer[1024];
-        DWORD type = 0, size = sizeof buffer - 1;
-        if (RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size) !=
-                ERROR_SUCCESS ||
-            type != REG_SZ)
-            return std::nullopt;
-        buffer[size] = 0; // the value need not hold its terminator
-        return std::string(buffer);
-    }
-
-    // The name of subkey `index`, or nothing past the last.
-    std::optional<std::string> subkey(DWORD index) const {
-        char name[256];
-        DWORD size = sizeof name;
-        if (RegEnumKeyExA(key_, index, name, &size, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS)
-            return std::nullopt;
-        return std::string(name, size);
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
+std::optional<std::string> host_string(const RegistryKey &key, const char *name) {
+    auto text = key ? key.string(name) : std::nullopt;
+    if (text && text->size() + 1 >= kHostValueBuffer)
+        return std::nullopt;
+    return text;
+}
 
 class ValueList final : public ITavixValueList {
 public:
@@ -195,20 +163,22 @@ HRESULT BitmapEditor::registerPlugin(const std::string &modulePath) {
 }
 
 int BitmapEditor::loadComponents() {
-    RegistryKey list(HKEY_LOCAL_MACHINE, TAVIX_COMPONENT_LIST_KEY);
-    if (!list)
+    RegistryKey list;
+    if (list.open(HKEY_LOCAL_MACHINE, TAVIX_COMPONENT_LIST_KEY))
         return int(components_.size());
     for (DWORD index = 0;; ++index) {
         auto progId = list.subkey(index);
         if (!progId)
             break;
-        RegistryKey entry(list.get(), *progId);
-        auto classId = entry ? entry.string("CLSID") : std::nullopt;
-        auto hostId = entry ? entry.string("HostID") : std::nullopt;
+        RegistryKey entry;
+        entry.open(list.get(), *progId);
+        auto classId = host_string(entry, "CLSID");
+        auto hostId = host_string(entry, "HostID");
         if (!classId || hostId != std::to_string(TAVIX_HOST_BITMAP_EDITOR))
             continue;
-        RegistryKey server(HKEY_CLASSES_ROOT, "CLSID\\" + *classId + "\\InprocServer32");
-        auto path = server ? server.string(nullptr) : std::nullopt;
+        RegistryKey server;
+        server.open(HKEY_CLASSES_ROOT, "CLSID\\" + *classId + "\\InprocServer32");
+        auto path = host_string(server, nullptr);
         if (!path || path->empty())
             continue;
 

@@ -118,6 +118,13 @@ TVX_EXPORT DWORD WINAPI WaitForSingleObject(HANDLE h, DWORD ms) {
     return WAIT_OBJECT_0;
 }
 
+TVX_EXPORT LONG WINAPI InterlockedIncrement(LONG volatile *value) {
+    return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
+}
+TVX_EXPORT LONG WINAPI InterlockedDecrement(LONG volatile *value) {
+    return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST);
+}
+
 TVX_EXPORT UINT WINAPI GetACP(void) { return 1252; }
 
 TVX_EXPORT int WINAPI MultiByteToWideChar(UINT codePage, DWORD, LPCSTR in, int inLength,

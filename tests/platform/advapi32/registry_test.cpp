@@ -287,6 +287,7 @@ TEST_P(DamagedStore, FailsEveryCallWithBadDbAndKeepsTheFile) {
          }},
         {"RegSetValueA",
          [&] { return RegSetValueA(HKEY_CURRENT_USER, "Software", REG_SZ, "x", 1); }},
+        {"RegDeleteValueA", [&] { return RegDeleteValueA(HKEY_CURRENT_USER, "v"); }},
         {"RegDeleteKeyA", [&] { return RegDeleteKeyA(HKEY_CURRENT_USER, "Software"); }},
         {"RegOpenKeyExA",
          [&] { return RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &k); }},
@@ -302,6 +303,17 @@ TEST_P(DamagedStore, FailsEveryCallWithBadDbAndKeepsTheFile) {
              DWORD n = sizeof name;
              return RegEnumKeyExA(HKEY_CURRENT_USER, 0, name, &n, nullptr, nullptr, nullptr,
                                   nullptr);
+         }},
+        {"RegEnumValueA",
+         [&] {
+             DWORD n = sizeof name;
+             return RegEnumValueA(HKEY_CURRENT_USER, 0, name, &n, nullptr, &type, nullptr, nullptr);
+         }},
+        {"RegQueryInfoKeyA",
+         [&] {
+             DWORD keys = 0;
+             return RegQueryInfoKeyA(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, &keys, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
          }},
     };
     for (const auto &call : calls)
