@@ -184,9 +184,9 @@ bool display_has_font(const char *name, FMStyleWord style) {
 FMFontId add_device_font(const Lookup &lookup, BYTE charset, int owner) {
     if (std::strlen(lookup.name) > size_t(kFaceNameMax))
         return kNoFont; // no LOGFONT holds the name: no device can report it as asked
-    const bool atmAdds = !FMGlobals::the().noAtmFonts;
+    // A font the type manager has is its font; while Type 1 fonts are off nothing is added then.
     int kind = kKindGdi;
-    if (atmAdds && FMAtmHasFont(lookup.name, lookup.style))
+    if (FMAtmHasFont(lookup.name, lookup.style))
         kind = kKindAtm;
     else if (!display_has_font(lookup.name, lookup.style))
         return kNoFont;
