@@ -14,6 +14,7 @@
 #include "fontbay/face_lookup.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/panose/settings_file.h"
+#include "tests/fontbay/panose/panose_kinds.h"
 #include "tvxutl/ini.h"
 
 using namespace fontbay;
@@ -486,6 +487,59 @@ TEST_F(InstalledMapping, AStyleTheFaceLacksIsFoundThroughItsNearestStyle) {
         EXPECT_EQ(m.id, id) << c.family;
         EXPECT_EQ(m.style, expected) << c.family;
         EXPECT_NE(FMStyleWord(mask) & m.style, 0u) << c.family << ": a style the face offers";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Fonts the machine lacks, each mapped by the engine to an installed face of its kind.
+TEST_F(InstalledMapping, MissingFontsMapToAnInstalledFaceOfTheirKind) {
+    struct Case {
+        const char *name;
+        const char *kind;
+        BYTE charset = ANSI_CHARSET;
+    } cases[] = {
+        {"Geneva", "sans"},
+        {"Chicago", "sans"},
+        {"Optima", "sans"},
+        {"Futura", "sans"},
+        {"Gill Sans", "sans"},
+        {"New York", "serif"},
+        {"Baskerville", "serif"},
+        {"Bookman Old Style", "serif"},
+        {"Rockwell", "serif"},
+        {"Lucida Bright", "serif"},
+        {"Letter Gothic", "monospace"},
+        {"Monaco", "monospace"},
+        {"Lucida Console", "monospace"},
+        {"Courier 10 Pitch", "monospace"},
+        {"Lucida Calligraphy", "script"},
+        {"Brush Script MT", "script"},
+        {"Mistral", "script"},
+        {"Apple Chancery", "script"},
+        {"Dingbats", "symbol", SYMBOL_CHARSET},
+        {"Wingdings", "symbol", SYMBOL_CHARSET},
+    };
+    ASSERT_EQ(XFMIsATMProperlyLoaded(), 1) << "Type 1 fonts are on";
+    Session session;
+    for (const Case &c : cases) {
+        ASSERT_EQ(FMFindFontId(c.name, c.charset), kNoFont) << c.name << " is missing here";
+        session.set(c.name, c.charset);
+    }
+    ASSERT_EQ(XFMMapFonts(session.get(), 1, nullptr), 0);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        Mapping m = mapping_of(session, i);
+        EXPECT_EQ(m.kind, FM_MAPPED_SUBSTITUTE) << c.name;
+        EXPECT_EQ(m.result, 1) << c.name;
+        BYTE number[10];
+        FMStyleWord style = m.style & kStyleBits ? m.style : kRegular;
+        ASSERT_EQ(XFMGetPanoseNumber(m.id, style, number), 1) << c.name;
+        EXPECT_TRUE(panose_test::fits_kind(c.kind, std::to_array(number)))
+            << c.name << " -> " << typeface_name(m.id) << " is no " << c.kind << " face";
+        EXPECT_EQ(font_id_charset(m.id), c.charset) << c.name;
     }
 }
 

@@ -8,8 +8,8 @@ Run from the repository root on a machine with the test font set installed:
 
 A family with an installed clone or the same design takes the digits of the clone's 'OS/2'
 table (one file per style, found with fc-match); any other takes the digits of its class.
-Names the built-in database or installed_fonts.inc already file, and installed families, get
-no row."""
+Names the built-in database or installed_fonts.inc already file (under any spelling that
+normalises alike), and installed families, get no row."""
 import os
 import re
 import struct
@@ -198,11 +198,13 @@ def main():
         if fam in installed:
             continue
         names = [fam + s[0] for s in STYLES]
-        if any(normalised(n) in filed for n in names):
+        if normalised(names[0]) in filed:
             continue
         kind = KIND_OF_CLASS.get(cls, cls)
         count += 1
         for (suffix, style, bold, italic), name in zip(STYLES, names):
+            if normalised(name) in filed:
+                continue  # the built-in database files this style under another spelling
             if clone and kind != "symbol":
                 digits, source = os2_panose(clone, style)
                 note = "%s; OS/2 of %s%s" % (kind, clone, " " + style if style else "")

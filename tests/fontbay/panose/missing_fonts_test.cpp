@@ -12,6 +12,7 @@
 
 #include "fontbay/panose/builtin_database.h"
 #include "fontbay/panose/default_database.h"
+#include "tests/fontbay/panose/panose_kinds.h"
 
 namespace {
 
@@ -46,29 +47,12 @@ std::vector<NotedRow> noted_rows() {
     return rows;
 }
 
-// Whether a number fits a kind of face.
-bool fits(const std::string &kind, const PanoseNumber &n) {
-    constexpr uint8_t kTextFamily = 2, kScriptFamily = 3, kPictorialFamily = 5;
-    constexpr uint8_t kMonospaced = 9;
-    if (kind == "sans")
-        return n[0] == kTextFamily && n[1] >= 11 && n[1] <= 15 && n[3] != kMonospaced;
-    if (kind == "serif")
-        return n[0] == kTextFamily && n[1] >= 2 && n[1] <= 10 && n[3] != kMonospaced;
-    if (kind == "monospace")
-        return n[0] == kTextFamily && n[3] == kMonospaced;
-    if (kind == "script")
-        return n[0] == kScriptFamily;
-    if (kind == "symbol")
-        return n[0] == kPictorialFamily;
-    return false;
-}
-
 TEST(MissingFonts, EveryRowHasTheDigitsOfItsKind) {
     const auto rows = noted_rows();
     ASSERT_GE(rows.size(), 400u) << "at least 100 families in four styles";
     std::set<std::string> kinds;
     for (const auto &r : rows) {
-        EXPECT_TRUE(fits(r.kind, r.number)) << r.name << " is noted " << r.kind;
+        EXPECT_TRUE(panose_test::fits_kind(r.kind, r.number)) << r.name << " is noted " << r.kind;
         kinds.insert(r.kind);
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"monospace", "sans", "script", "serif", "symbol"}));
@@ -79,11 +63,14 @@ TEST(MissingFonts, EveryFamilyHasItsFourStylesInTheDefaultFile) {
     std::set<std::string> names;
     for (const auto &r : rows)
         names.insert(r.name);
+    auto builtin = PanoseBuiltinDatabase::open(PanoseBuiltinDatabaseBytes());
+    ASSERT_TRUE(builtin);
     for (const auto &r : rows) {
         if (r.name.find('-') != std::string::npos)
             continue;
         for (const char *suffix : {"-Bold", "-Italic", "-BoldItalic"})
-            EXPECT_TRUE(names.count(r.name + suffix)) << r.name << suffix;
+            EXPECT_TRUE(names.count(r.name + suffix) || builtin->find(r.name + suffix))
+                << r.name << suffix << " is filed here or by the built-in database";
     }
     const auto defaults = PanoseDefaultDatabaseRows();
     for (const auto &r : rows) {
