@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes fontbay/panose/data/missing_fonts.inc: PANOSE rows for families that documents often
 name and this machine lacks (the families fontconfig's 45-latin.conf and 60-latin.conf classify,
-and common families of the Windows, Mac OS, office and foundry catalogues).
+those the other loaded configuration files give a generic default, and common families of the Windows, Mac OS, office and foundry catalogues).
 
 Run from the repository root on a machine with the test font set installed:
     python3 fontbay/panose/tools/missing_families.py > fontbay/panose/data/missing_fonts.inc
@@ -130,13 +130,25 @@ def installed_families():
     return {f.strip() for line in out.splitlines() for f in line.split(",")}
 
 
-def fontconfig_families():
-    found = {}
+def config_files():
+    """45-latin.conf and 60-latin.conf, and every other file fontconfig loads here."""
+    paths = []
     for name in ("45-latin.conf", "60-latin.conf"):
         path = next((os.path.join(d, name) for d in CONF_DIRS
                      if os.path.exists(os.path.join(d, name))), None)
         if not path:
             sys.exit("no " + name)
+        paths.append(path)
+    loaded = "/etc/fonts/conf.d"
+    if os.path.isdir(loaded):
+        paths += [os.path.join(loaded, f) for f in sorted(os.listdir(loaded))
+                  if f.endswith(".conf") and f not in ("45-latin.conf", "60-latin.conf")]
+    return paths
+
+
+def fontconfig_families():
+    found = {}
+    for path in config_files():
         text = open(path).read()
         for alias in re.findall(r"<alias[^>]*>(.*?)</alias>", text, re.S):
             head = re.match(r"\s*<family>([^<]+)</family>", alias)
