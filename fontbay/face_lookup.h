@@ -15,3 +15,19 @@ int FMGetFaceFromName(const char *name, BYTE charset, FMFaceInfo *info, int *use
 // The font a mapping session may use for a name, charset and one-hot style, or -1.
 FMFontId FMFindMappableFont(const char *name, BYTE charset, const FMStyleWord *style,
                             int subsetOnly, int documentId, FMStyleWord *nearestStyle);
+
+// Calls fn(info) with the record of every face whose flags hold one of `faceFlags` (kFaceSymbol,
+// kFaceNonSymbol) and whose family is no document font or one of the nonzero documentId, in
+// catalogue order; stops when fn returns false.
+template <class Fn> void FMForEachListedFace(int faceFlags, int documentId, Fn fn) {
+    FMForEachFace([&](FMFontId id, PHYSTYPEFACE &typeface, PHYSFACEDATA &face) {
+        if (!(face.flags & faceFlags))
+            return true;
+        if (typeface.is_document() && (documentId == 0 || typeface.documentId != documentId))
+            return true;
+        FMFaceInfo info;
+        if (!FMFillFaceInfo(id, &info))
+            return true;
+        return fn(info);
+    });
+}

@@ -194,4 +194,88 @@ TVX_EXPORT int WINAPI XFMIsATMFontAvailable(const LOGFONTA *logfont);
 // given) the replaced object.
 TVX_EXPORT int WINAPI XFM_ATMSelectObject(HDC dc, HGDIOBJ font, WORD options, HGDIOBJ *previous);
 
+// ---- catalogue queries
+
+// Enumeration callbacks: nonzero continues, 0 stops.
+typedef int(CALLBACK *FMFaceEnumProc)(FMFaceInfo *info, LPARAM user);
+
+// 1 with the face record of the id; 0 for a null record or an invalid id. Ids -1 to -20 name the
+// LOGFONT access slot (-id - 1): its face name, the style of its weight and slant, and the
+// underline and strike-out kinds of its LOGFONT, when the slot holds that id.
+TVX_EXPORT int WINAPI XFMGetFace(FMFontId id, FMFaceInfo *info);
+// = XFMEnumFaceEx(callback, user, symbol, 0).
+TVX_EXPORT int WINAPI XFMEnumFace(FMFaceEnumProc callback, LPARAM user, int symbol);
+// Reports every symbol face (symbol nonzero) or non-symbol face (symbol 0) in catalogue order,
+// leaving out document fonts other than those of a nonzero documentId; 1.
+TVX_EXPORT int WINAPI XFMEnumFaceEx(FMFaceEnumProc callback, LPARAM user, int symbol,
+                                    int documentId);
+
+// ---- font-mapping sessions: a document's fonts mapped in one pass. A session names its entries
+// by index, from 0 in the order they were set; only one session is mapped at a time.
+
+typedef struct FMMapSession *FMMapSessionHandle;
+
+// Mapping kinds of XFMGetFontMappingEx.
+#define FM_MAPPED_AS_NAMED 0
+#define FM_MAPPED_SUBSTITUTE 1
+#define FM_MAPPED_FM_DEFAULT 2
+#define FM_MAPPED_PREFS_DEFAULT 3
+
+// A new empty session, or null when memory is short.
+TVX_EXPORT FMMapSessionHandle WINAPI XFMBeginMapFonts(void);
+// The entry index of the font: an existing entry of the same name (case-sensitive), charset and
+// style (both none, or the same word) is returned unchanged; else a new entry (name cut to 63
+// characters, second name to 31). -1 for a null session or name, or when memory is short.
+TVX_EXPORT int WINAPI XFMSetMapFont(FMMapSessionHandle session, const char *name, int charset,
+                                    const FMStyleWord *style, const BYTE *panose,
+                                    const char *secondName);
+// Maps every entry: the catalogue, the device (only with a nonzero owner and not to a subset),
+// the nearest style a found face offers, the PANOSE engine, and last the default font. quiet
+// nonzero never shows the results dialog. 0 when the pass ran, -2 when the user cancelled the
+// results dialog (unmapped entries keep font -1), -1 for a null session. *catalogueChanged
+// (when given) is set to 1 when the pass added a typeface to the catalogue, else 0.
+TVX_EXPORT int WINAPI XFMMapFonts(FMMapSessionHandle session, int quiet, HWND parentWindow);
+TVX_EXPORT int WINAPI XFMMapFontsEx(FMMapSessionHandle session, int quiet, HWND parentWindow,
+                                    int owner, int *catalogueChanged);
+// The same against the subset's faces only (no device fonts are added).
+TVX_EXPORT int WINAPI XFMMapFontsToSubset(FMMapSessionHandle session, int quiet, HWND parentWindow);
+TVX_EXPORT int WINAPI XFMMapFontsToSubsetEx(FMMapSessionHandle session, int quiet,
+                                            HWND parentWindow, int owner, int *catalogueChanged);
+// The result of an entry: 1 for kinds 0 and 1, 0 for kinds 2 and 3; 0 with the outputs untouched
+// for a null session or an index it does not hold. A null output is skipped.
+TVX_EXPORT int WINAPI XFMGetFontMapping(FMMapSessionHandle session, int index, FMFontId *id,
+                                        FMStyleWord *style);
+TVX_EXPORT int WINAPI XFMGetFontMappingEx(FMMapSessionHandle session, int index, FMFontId *id,
+                                          FMStyleWord *style, int *kind);
+// Frees the session (null is accepted) and the engine's lists of the pass; 1.
+TVX_EXPORT int WINAPI XFMEndMapFonts(FMMapSessionHandle session);
+// A session of one font, quiet: 1 with the mapped font and style (and *defaultUsed 1 when a
+// default font was used, else 0); 0 with the outputs untouched when the session could not be
+// made or mapped. `unused` is not read.
+TVX_EXPORT int WINAPI XFMMapFont(const char *name, int charset, const FMStyleWord *style,
+                                 const BYTE *panose, FMFontId *id, FMStyleWord *styleOut,
+                                 int unused);
+TVX_EXPORT int WINAPI XFMMapFontEx(const char *name, int charset, const FMStyleWord *style,
+                                   const BYTE *panose, FMFontId *id, FMStyleWord *styleOut,
+                                   int unused, int *defaultUsed);
+
+// ---- PANOSE
+
+// Available-font callbacks: the engine name (family and style suffix), the face's charset and
+// script name, and the record (16-bit typeface index, 16-bit weight code). 0 stops.
+typedef int(CALLBACK *FMPanoseFontProc)(const char *name, int charset, const char *secondName,
+                                        const void *record, LPARAM user);
+
+// The matching preferences' allow flag; 0 when the engine cannot be opened.
+TVX_EXPORT int WINAPI XFMIsPanoseMappingEnabled(void);
+// Reports every style of every available face (no document fonts) in catalogue order; 1, or 0
+// for a null callback.
+TVX_EXPORT int WINAPI XFMEnumAvailablePanoseFonts(FMPanoseFontProc callback, LPARAM user);
+// 1 with the PANOSE number of the face in that style; 0 with the unknown number (all digits 1)
+// for an invalid id or when the engine cannot be opened. 0 for a null output.
+TVX_EXPORT int WINAPI XFMGetPanoseNumber(FMFontId id, FMStyleWord style, BYTE *number);
+// 1 with the number of the name (the unknown number for a name no source knows); 0 with the
+// unknown number when the engine cannot be opened. 0 for a null output.
+TVX_EXPORT int WINAPI XFMGetPanoseNumberFromName(const char *name, BYTE *number);
+
 } // extern "C"

@@ -11,6 +11,7 @@ namespace {
 
 constexpr panose_db::Row kRows[] = {
 #include "fontbay/panose/data/installed_fonts.inc"
+#include "fontbay/panose/data/missing_fonts.inc"
 };
 
 constexpr uint16_t kBuckets = 16;

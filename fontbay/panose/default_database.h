@@ -1,6 +1,7 @@
 // The "panose.dat" a fresh platform root gets: the numbers of the installed families that carry
 // no usable number of their own (the URW base-35 families, DejaVu Math TeX Gyre), built from
-// data/installed_fonts.inc.
+// data/installed_fonts.inc, and the families documents often name that this machine lacks, from
+// data/missing_fonts.inc.
 #pragma once
 
 #include <cstdint>

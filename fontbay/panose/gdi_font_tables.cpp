@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "fontbay/panose/selected_font.h"
 #include "win32/gdi32.h"
 #include "win32/kernel32.h"
 #include "win32/user32.h"
@@ -31,29 +32,6 @@ public:
 private:
     HWND window_;
     HDC dc_;
-};
-
-// A font created and selected into a DC, put back and deleted at the end of the scope.
-class SelectedFont {
-public:
-    SelectedFont(HDC dc, const LOGFONTA &logfont) : dc_(dc), font_(CreateFontIndirectA(&logfont)) {
-        if (font_)
-            previous_ = SelectObject(dc_, font_);
-    }
-    ~SelectedFont() {
-        if (previous_)
-            SelectObject(dc_, previous_);
-        if (font_)
-            DeleteObject(font_);
-    }
-    SelectedFont(const SelectedFont &) = delete;
-    SelectedFont &operator=(const SelectedFont &) = delete;
-    bool selected() const { return previous_ != nullptr; }
-
-private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ previous_ = nullptr;
 };
 
 class GdiFontTables final : public PanoseFontTableSource {

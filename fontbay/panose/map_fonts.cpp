@@ -72,8 +72,8 @@ class Cascade {
 public:
     Cascade(PanoseEngine &engine, const PanoseSettings &settings,
             const PanoseLockedFontList &available)
-        : engine_(engine), prefs_(settings.preferences), exceptions_(settings.exceptions),
-          available_(available) {}
+        : engine_(engine), prefsDefault_(PanosePrefsDefaultForRun(engine, settings.preferences)),
+          exceptions_(settings.exceptions), available_(available) {}
 
     PanoseFontRecord result_for(const PanoseFontRecord &missing) {
         PanoseFontRecord result = choose(missing);
@@ -106,7 +106,7 @@ private:
     // font of that charset (when asked), the preferences' default in any charset, and last the
     // font manager's default.
     PanoseFontRecord default_fonts(const PanoseFontRecord &m, bool anyOfCharset) {
-        if (const auto *a = find_in_charset(prefs_.defaultName, nullptr, m.charset))
+        if (const auto *a = find_in_charset(prefsDefault_.name, nullptr, m.charset))
             return prefs_default(*a, a->secondName);
         const PanoseFontRecord *any =
             anyOfCharset ? find_in_charset(nullptr, nullptr, m.charset) : nullptr;
@@ -115,7 +115,7 @@ private:
             r.secondName[0] = 0;
             return r;
         }
-        if (const auto *a = find(prefs_.defaultName, nullptr, CharsetFilter::all()))
+        if (const auto *a = find(prefsDefault_.name, nullptr, CharsetFilter::all()))
             return prefs_default(*a, "");
         return fm_default();
     }
@@ -186,10 +186,10 @@ private:
     // The preferences' default font, standing on available record a.
     PanoseFontRecord prefs_default(const PanoseFontRecord &a, const char *secondName) const {
         PanoseFontRecord r = fresh();
-        PanoseCopyField(r.name, prefs_.defaultName);
+        PanoseCopyField(r.name, prefsDefault_.name);
         PanoseCopyField(r.secondName, secondName);
         r.charset = a.charset;
-        std::memcpy(r.panose, prefs_.defaultNumber, sizeof r.panose);
+        std::memcpy(r.panose, prefsDefault_.number, sizeof r.panose);
         r.fontWord = a.index;
         r.flags |= kPanoseResultPrefsDefault;
         r.status = kPanoseStatusPrefsDefault;
@@ -214,7 +214,7 @@ private:
     }
 
     PanoseEngine &engine_;
-    const PanosePreferences &prefs_;
+    const PanoseRunDefault prefsDefault_;
     const GArray &exceptions_;
     const PanoseLockedFontList &available_;
 };

@@ -7,8 +7,8 @@
 #include "fontbay/panose/panose_lookup.h"
 #include "fontbay/panose/panose_result.h"
 #include "fontbay/panose/text_field.h"
-#include "win32/global_block.h"
 #include "win32/gdi32.h"
+#include "win32/global_block.h"
 #include "win32/user32.h"
 #include "win32/winuser.h"
 
@@ -128,6 +128,13 @@ uint16_t PanoseSetFMDefaultFont(HGLOBAL handle, const char *name) {
         return kPanoseFailure;
     set_fm_default(access.engine(), name);
     return kPanoseSuccess;
+}
+
+PanoseRunDefault PanosePrefsDefaultForRun(const PanoseEngine &engine,
+                                          const PanosePreferences &preferences) {
+    if (engine.prefsDefaultMissing)
+        return {engine.fmDefaultName, engine.fmDefaultNumber};
+    return {preferences.defaultName, preferences.defaultNumber};
 }
 
 uint16_t PanoseGetErrorWord(HGLOBAL handle) {

@@ -30,6 +30,9 @@ struct PanoseEngine {
     char fmDefaultName[64];
     char fmDefaultLabel[96]; // the name followed by " (Tavix default)"
     uint8_t fmDefaultNumber[kPanoseDigits];
+    // Nonzero while the preferences' default font is not installed: for this run the fallback
+    // default stands in for it (the stored name stays until the user picks another).
+    uint32_t prefsDefaultMissing;
     // The results dialog's status words.
     char temporaryWord[kPanoseStatusWordMax + 1];
     char permanentWord[kPanoseStatusWordMax + 1];
@@ -69,6 +72,15 @@ uint16_t PanoseEngineClose(HGLOBAL engine, uint16_t mode);
 // Takes `name` as the font manager's fallback default: its label with string 6977 and its
 // PANOSE number. kPanoseFailure for an engine that cannot be locked.
 uint16_t PanoseSetFMDefaultFont(HGLOBAL engine, const char *name);
+
+// The preferences' default font as this run uses it: the stored one, or the fallback default
+// while the stored one is not installed.
+struct PanoseRunDefault {
+    const char *name;
+    const uint8_t *number;
+};
+PanoseRunDefault PanosePrefsDefaultForRun(const PanoseEngine &engine,
+                                          const PanosePreferences &preferences);
 
 // The engine's error word.
 uint16_t PanoseGetErrorWord(HGLOBAL engine);
