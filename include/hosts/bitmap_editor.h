@@ -45,45 +45,74 @@ private:
 
 // Scripted results: the next `times` calls of a method (-1: every call) return `value` instead
 // of what the host would answer; for a method that returns an object, 0 makes it return null.
+// A method that answers a real number takes a real one (setReal; 52.9 stays 52.9).
 // The service lookup is scripted by "QueryInterface:<number>".
 class TVX_EXPORT_CLASS HostScript {
 public:
+    struct Result {
+        LONG_PTR value;
+        double real;
+    };
     void set(const std::string &method, LONG_PTR value, int times = -1);
+    void setReal(const std::string &method, double value, int times = -1);
     void clear();
     // The scripted result of one call, used up by the call.
-    std::optional<LONG_PTR> take(const std::string &method);
+    std::optional<Result> take(const std::string &method);
 
 private:
     struct Entry {
         std::string method;
-        LONG_PTR value;
+        Result result;
         int times;
     };
+    void add(const std::string &method, Result result, int times);
     std::vector<Entry> entries_;
 };
 
-// A node of the host's path, in millionths of an inch.
-struct PathNode {
-    LONG x = 0;
-    LONG y = 0;
-    BYTE type = 0;
-};
-
-// The state the host's objects keep; tests read and set it directly (that is not traced).
-struct PathState {
-    std::vector<PathNode> nodes;
-    int currentNode = -1;
-    int currentSubPath = -1;
+// The host's path, in millionths of an inch: one flat array of nodes, each with its point,
+// its node-type byte (ovxrip/rcontext.h: a sub-path starts with a move, a cubic segment is two
+// control points and its curve end, the closing flag ends a closed sub-path) and its selection.
+// Tests read and set it directly (that is not traced); the path's calls keep it consistent.
+struct TVX_EXPORT_CLASS PathState {
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    std::vector<BYTE> selected;
+    int currentNode = -1;    // the node being edited (path slots 13, 14)
+    int currentSubPath = -1; // what the tool keeps as the current sub-path (slots 15, 16)
+    int hitNode = -1;        // the node the last press hit (slots 10, 11)
+    int continueMark = -1;   // 0: the next node continues the last open sub-path (slot 12)
+    int dragPending = 0;     // slots 19, 20
+    int endPending = 0;      // slots 17, 18
     int editable = 1;
+    int elastic = 0;
+    // What a press took hold of: a node (moves the selection) or a control point (moves that
+    // point alone); -1 for nothing. The points as they were when the move began.
+    int grabbed = -1;
+    int grabbedControl = 0;
+    int recordActive = 0; // the drag record shows what the press took (its slot 9)
+    std::vector<POINT> moveBase;
+    // The sub-path that nodes added without a place go to, -1 for the last one.
+    int building = -1;
+
+    int count() const { return int(points.size()); }
+    void append(POINT p, BYTE type);
+    void insert(int at, POINT p, BYTE type);
+    void erase(int at);
+    // First and last node of each sub-path, in order.
+    std::vector<std::pair<int, int>> subPaths() const;
+    // The sub-path holding a node, -1 for none.
+    int subPathOf(int node) const;
+    bool closed(int subPath) const;
 };
 
+// The canvas's state; its nudge distances are millionths of an inch.
 struct CanvasState {
     int editState = 350; // the path tool's sub-tool state (Shape)
     int hasMask = 0;
     int editing = 0;
     int serviceValue = 0;
-    int nudgeX = 1;
-    int nudgeY = 1;
+    int nudgeX = 10417; // one pixel at 96 dpi
+    int nudgeY = 10417;
     std::optional<PathState> path;
 };
 
@@ -212,8 +241,16 @@ public:
     int currentToolCommand() const;
     bool toolSwitchLocked = false;
     // Sends an event to the current tool: the pointer (view point) and the mode flags become
-    // the event's, then ITool::DrawToolUI(code). Its result, or 0 without a tool.
+    // the event's, then ITool::DrawToolUI(code), with the host's own road around it: a press
+    // (1) captures the mouse for the view's window and then calls StartDrawTool, a drag step (3)
+    // ContinueDrawTool, a release (2) EndDrawTool and frees a capture still held. DrawToolUI's
+    // result, or 0 without a tool.
     int sendToolEvent(int code, POINT viewPoint, UINT mode = 0, int keyRepeat = 1);
+    // The grid that SnapPointInDirection snaps to, in image pixels from the image's origin; 0
+    // (the default) is no grid.
+    void setGrid(int spacing);
+    // The host cursor number a handle of LoadToolCursor stands for, or nothing.
+    std::optional<int> hostCursorNumber(HCURSOR cursor) const;
 
     // ---- what the host was asked
     HostTrace &trace();

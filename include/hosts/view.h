@@ -1,13 +1,13 @@
 // The bitmap editor's view, document, canvas and path objects as the tools see them, in slot
-// order. Slots that no plug-in calls are left out. Path coordinates are in millionths of an inch.
+// order. Slots that no plug-in calls are left out. The path is hosts/path.h.
 #pragma once
 
+#include "hosts/path.h"
 #include "win32/types.h"
 
 class CRasterizerContext; // ovxrip
 class IBzlDocument;
 class IBzlCanvas;
-class IBzlPath;
 
 // A view of a document (service number 101 gives the active one); it is also a window.
 class IBzlView {
@@ -39,32 +39,21 @@ protected:
 // The document's canvas: its image, its path and the tools' edit state.
 class IBzlCanvas {
 public:
-    virtual double GetXPixelsPerInch() = 0;      // 5
-    virtual double GetYPixelsPerInch() = 0;      // 6
-    virtual int GetNudgeX() = 0;                 // 7: nudge distance in pixels
-    virtual int GetNudgeY() = 0;                 // 8
-    virtual void Refresh() = 0;                  // 26
-    virtual IBzlPath *GetPath() = 0;             // 28: null without a path
-    virtual int GetServiceValue() = 0;           // 30: value handed to services slot 106
-    virtual int GetEditState() = 0;              // 32
-    virtual void SetEditState(int state) = 0;    // 33
-    virtual int HasMask() = 0;                   // 61
-    virtual void RedrawPath(IBzlPath *path) = 0; // 72
-    virtual void SetEditing(int editing) = 0;    // 133
+    virtual double GetXPixelsPerInch() = 0;   // 5
+    virtual double GetYPixelsPerInch() = 0;   // 6
+    virtual int GetNudgeX() = 0;              // 7: nudge distance, millionths of an inch
+    virtual int GetNudgeY() = 0;              // 8
+    virtual void Refresh() = 0;               // 26
+    virtual IBzlPath *GetPath() = 0;          // 28: null without a path
+    virtual int GetServiceValue() = 0;        // 30: value handed to services slot 106
+    virtual int GetEditState() = 0;           // 32
+    virtual void SetEditState(int state) = 0; // 33
+    virtual int HasMask() = 0;                // 61
+    // 72: draws the path over the area (null: all of it) with the view's context.
+    virtual void RedrawPath(IBzlPath *path, HDC dc, const CRasterizerContext *context,
+                            const RECT *area) = 0;
+    virtual void SetEditing(int editing) = 0; // 133
 
 protected:
     ~IBzlCanvas() = default;
-};
-
-// The canvas's path: sub-paths of nodes.
-class IBzlPath {
-public:
-    virtual int GetNodeCount() = 0;                // 7
-    virtual void SetCurrentNode(int index) = 0;    // 14
-    virtual int GetCurrentSubPath() = 0;           // 15: -1 without one
-    virtual void SetCurrentSubPath(int index) = 0; // 16
-    virtual int IsEditable() = 0;                  // 42
-
-protected:
-    ~IBzlPath() = default;
 };

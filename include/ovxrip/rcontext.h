@@ -9,13 +9,16 @@
 #include "ovxrip/rrect.h"
 #include "win32/types.h"
 
-// A curve node's type byte: bits 6-7 are its kind.
+// A curve node's type byte, shared by the editor's path, the curve library and PolyFill: bits 6-7
+// are its kind; the low bits are flags that only the path editing reads.
 typedef BYTE NODETYPE;
 #define RIP_NODE_KIND(type) ((type)&0xC0)
 #define RIP_NODE_MOVE 0x00
 #define RIP_NODE_LINE 0x40
 #define RIP_NODE_CURVE 0x80   // end point of a cubic segment
 #define RIP_NODE_CONTROL 0xC0 // two control points precede every curve end
+#define RIP_NODE_CLOSED 0x08  // the last node of a closed sub-path
+#define RIP_NODE_DRAGGED 0x04 // a node made by a press-and-drag
 
 // Logical x maps to device x as deviceOrigin.x + (x - logicalOrigin.x) * deviceExtent.cx /
 // logicalExtent.cx, and y likewise; extents are never 0. A new context maps one to one.

@@ -54,6 +54,10 @@ namespace tvx::ui {
 TVX_EXPORT std::vector<TvxFocusRect> focus_rects();
 TVX_EXPORT void clear_focus_rects();
 
+// How many times MessageBeep sounded since the last reset.
+TVX_EXPORT int beep_count();
+TVX_EXPORT void reset_beep_count();
+
 // Queues an action that a modal loop runs the next time it has no message to handle.
 TVX_EXPORT void push_action(std::function<void()> action);
 // Runs the next queued action; false when there is none.

@@ -18,7 +18,7 @@ int CBzlCom::QueryInterface(int number, void **out) {
     if (!editor)
         return 0;
     auto numbered = editor->script().take("QueryInterface:" + std::to_string(number));
-    if ((scripted && !*scripted) || (numbered && !*numbered))
+    if ((scripted && !scripted->value) || (numbered && !numbered->value))
         return 0;
     BitmapEditor::Private &state = editor->internals();
     switch (number) {

@@ -47,7 +47,8 @@ std::string call_text(const char *object, const char *method, const Args &...arg
 
 // Records the call with the current editor; its scripted result, if one is set.
 template <class... Args>
-std::optional<LONG_PTR> on_call(const char *object, const char *method, const Args &...args) {
+std::optional<HostScript::Result> on_call(const char *object, const char *method,
+                                          const Args &...args) {
     BitmapEditor *editor = BitmapEditor::current();
     if (!editor)
         return std::nullopt;
@@ -56,15 +57,15 @@ std::optional<LONG_PTR> on_call(const char *object, const char *method, const Ar
 }
 
 // The scripted result of a call as the call's own type.
-template <class T> T scripted_or(const std::optional<LONG_PTR> &scripted, T otherwise) {
+template <class T> T scripted_or(const std::optional<HostScript::Result> &scripted, T otherwise) {
     if (!scripted)
         return otherwise;
     if constexpr (std::is_pointer_v<T>)
-        return *scripted ? otherwise : nullptr; // a script can only take an object away
+        return scripted->value ? otherwise : nullptr; // a script can only take an object away
     else if constexpr (std::is_floating_point_v<T>)
-        return T(*scripted);
+        return T(scripted->real);
     else
-        return static_cast<T>(*scripted);
+        return static_cast<T>(scripted->value);
 }
 
 } // namespace tvx::hosts

@@ -11,6 +11,7 @@
 #include "win32/advapi32.h"
 #include "win32/bytes.h"
 #include "win32/kernel32.h"
+#include "win32/winuser.h"
 
 namespace tvx::hosts {
 
@@ -317,7 +318,39 @@ int BitmapEditor::sendToolEvent(int code, POINT viewPoint, UINT mode, int keyRep
         tool->startLogicalPoint = tool->currentLogicalPoint;
         tool->startDevicePoint = tool->currentDevicePoint;
     }
-    return d_->tool->DrawToolUI(code);
+    HWND window = viewWindow();
+    if (code == 1 && window) {
+        d_->trace.record("Host.SetCapture()");
+        SetCapture(window);
+    }
+    ITool *target = d_->tool;
+    int result = target->DrawToolUI(code);
+    // The tool may have gone while it handled the event (a reset can replace it).
+    if (d_->tool != target)
+        return result;
+    POINT point = viewPoint;
+    if (code == 1)
+        target->StartDrawTool(point);
+    else if (code == 3)
+        target->ContinueDrawTool(point);
+    else if (code == 2)
+        target->EndDrawTool();
+    if (code == 2 && window && GetCapture() == window) {
+        d_->trace.record("Host.ReleaseCapture()");
+        ReleaseCapture();
+    }
+    return result;
+}
+
+void BitmapEditor::setGrid(int spacing) {
+    d_->gridSpacing = std::max(0, spacing);
+}
+
+std::optional<int> BitmapEditor::hostCursorNumber(HCURSOR cursor) const {
+    auto it = d_->cursorNumbers.find(cursor);
+    if (it == d_->cursorNumbers.end())
+        return std::nullopt;
+    return it->second;
 }
 
 } // namespace tvx::hosts

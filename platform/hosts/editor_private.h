@@ -1,7 +1,10 @@
 // The editor's state that its objects share.
 #pragma once
 
+#include <map>
 #include <memory>
+
+#include "ovxcrv/ovxcrv.h"
 
 #include "host_objects.h"
 #include "hosts/bitmap_editor.h"
@@ -19,7 +22,14 @@ struct BitmapEditor::Private {
     int statusHint = 0;
     DWORD pathColour[3] = {0, 0, 0};
     POINT centreMark = {0, 0};
+    int gridSpacing = 0;                          // image pixels; 0 is no grid
+    std::map<HCURSOR, int> cursorNumbers;         // host cursors handed out, by handle
+    std::unique_ptr<CRV_DRAWINGINFO> drawingInfo; // the current tool's
+    std::optional<PathState> undoPath;            // the last edit applied
 };
+
+// Host cursor n is the cursor resource kHostCursorBase + n of no module.
+inline constexpr int kHostCursorBase = 0x6000;
 
 // The current editor's state, or null without an editor.
 inline BitmapEditor::Private *current_editor() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "hosts/app_services.h"
 #include "hosts/bitmap_editor.h"
@@ -98,27 +99,136 @@ private:
     SettingsState &state_;
 };
 
+class HostPath;
+
+class HostSubPath final : public IBzlSubPath {
+public:
+    HostSubPath(HostPath &path, int index) : path_(path), index_(index) {}
+
+    POINT *GetPoints() override;
+    NODETYPE *GetTypes() override;
+    int GetCount() override;
+    int GetFirstIndex() override;
+    int IsClosed() override;
+    void SetClosed(int closed) override;
+    void CloseOnFirstNode(int close) override;
+    IBzlSubPath *GetNext() override;
+
+private:
+    HostPath &path_;
+    int index_;
+};
+
+class HostNodeData final : public IBzlNodeData {
+public:
+    explicit HostNodeData(HostPath &path) : path_(path) {}
+
+    POINT *GetPoints() override;
+    NODETYPE *GetTypes() override;
+    int GetCount() override;
+    void SetControlIndex(int index) override;
+    int MakeCurve(int index) override;
+    void SetSegmentIndex(int index) override;
+    void SetSegmentValue(double value) override;
+    void DeselectNode(int index) override;
+    void SetElastic(int elastic) override;
+    void EndDrag() override;
+    int AcceptNode() override;
+    void ShowClosed(CRV_DRAWINGINFO *info, IBzlSubPath *subPath, int closed) override;
+    void ShowNode(CRV_DRAWINGINFO *info) override;
+    void RedrawSubPath(CRV_DRAWINGINFO *info) override;
+    void Initialise(CRV_DRAWINGINFO *info) override;
+    void DrawControls(CRV_DRAWINGINFO *info, int kind, int subPath, int node) override;
+    void UpdateNode(CRV_DRAWINGINFO *info) override;
+    int DropCurrentNode() override;
+    void EndSubPath(int closed) override;
+
+private:
+    HostPath &path_;
+};
+
+class HostDragRecord final : public IBzlDragRecord {
+public:
+    explicit HostDragRecord(HostPath &path) : path_(path) {}
+
+    int IsActive() override;
+    void SetActive(int active) override;
+    int GetIndex() override;
+    int GetNodeIndex() override;
+    double GetValue() override;
+    int GetOpenEnds(int *node, int *otherEnd) override;
+    void Draw(CRV_DRAWINGINFO *info, int index, double value) override;
+    void SetDrawingInfo(CRV_DRAWINGINFO *info) override;
+
+private:
+    HostPath &path_;
+};
+
 class HostPath final : public IBzlPath {
 public:
-    explicit HostPath(CanvasState &canvas) : canvas_(canvas) {}
+    HostPath(CanvasState &canvas, double dpi)
+        : canvas_(canvas), dpi_(dpi), nodeData_(*this), dragRecord_(*this) {}
 
+    IBzlSubPath *GetFirstSubPath() override;
     int GetNodeCount() override;
+    int HasSelection() override;
+    void ClearHitNode(int flag) override;
+    int GetHitNode() override;
+    void SetContinueMark(int mark) override;
+    int GetCurrentNode() override;
     void SetCurrentNode(int index) override;
     int GetCurrentSubPath() override;
     void SetCurrentSubPath(int index) override;
+    int GetEndPending() override;
+    void SetEndPending(int pending) override;
+    int GetDragPending() override;
+    void SetDragPending(int pending) override;
+    void SelectNodesInRect(const RECT &rect) override;
+    void DropSelection(CRV_DRAWINGINFO *info, int flag) override;
+    void SelectNodesInLasso(CRV_FREEHANDINFO *lasso, CRV_DRAWINGINFO *info) override;
+    IBzlNodeData *GetNodeData() override;
+    IBzlDragRecord *GetDragRecord() override;
+    void StartSubPath() override;
+    void BeginMove(int elastic) override;
+    void EndMove() override;
+    void MoveSelection(CRV_DRAWINGINFO *info, LONG dx, LONG dy) override;
+    int HitTest(CRV_DRAWINGINFO *info, int addToSelection, int controlsOnly, int *selectionChanged,
+                POINT press, POINT device, const RECT &nodeRect, const RECT &segmentRect) override;
+    void Redraw() override;
+    int GetBounds(RECT &bounds, int selectedOnly) override;
     int IsEditable() override;
 
-private:
     PathState &path() { return *canvas_.path; }
+    double dpi() const { return dpi_; }
+    // The object of sub-path `index` (made on first use), or null past the last.
+    IBzlSubPath *subPath(int index);
+
+private:
     CanvasState &canvas_;
+    double dpi_;
+    HostNodeData nodeData_;
+    HostDragRecord dragRecord_;
+    std::vector<std::unique_ptr<HostSubPath>> subPaths_;
 };
+
+// What the services do to a path's nodes, shared by the path's own calls.
+// Moves what the press took hold of by (dx, dy) from the move's base (taken now when missing).
+void move_grabbed(PathState &path, LONG dx, LONG dy);
+// Sets the closing flag of a sub-path's last node; with dropLast the last node (and the control
+// points before it) goes first, as the closing segment takes its place.
+void close_sub_path(PathState &path, int subPath, bool dropLast);
+// The sub-path nodes without a place go to: the one being built, else the last open one; -1.
+int building_sub_path(const PathState &path);
+// Path units (millionths of an inch) of image pixels at a resolution, and back; a resolution
+// of 0 or less gives 0.
+double pixels_of(LONG units, double dpi);
+LONG units_of(double pixels, double dpi);
 
 class HostDocument;
 
 class HostCanvas final : public IBzlCanvas {
 public:
-    HostCanvas(HostDocument &document, CanvasState &state)
-        : document_(document), state_(state), path_(state) {}
+    HostCanvas(HostDocument &document, CanvasState &state);
 
     double GetXPixelsPerInch() override;
     double GetYPixelsPerInch() override;
@@ -130,7 +240,8 @@ public:
     int GetEditState() override;
     void SetEditState(int state) override;
     int HasMask() override;
-    void RedrawPath(IBzlPath *path) override;
+    void RedrawPath(IBzlPath *path, HDC dc, const CRasterizerContext *context,
+                    const RECT *area) override;
     void SetEditing(int editing) override;
 
     // The path object, whether or not the canvas has a path now.

@@ -45,26 +45,10 @@ void HostSettings::SetTransformKind(int kind) {
     state_.transformKind = kind;
 }
 
-// ---- path (only handed out while the canvas has one)
-int HostPath::GetNodeCount() {
-    return scripted_or(on_call("Path", "GetNodeCount"), int(path().nodes.size()));
-}
-void HostPath::SetCurrentNode(int index) {
-    on_call("Path", "SetCurrentNode", index);
-    path().currentNode = index;
-}
-int HostPath::GetCurrentSubPath() {
-    return scripted_or(on_call("Path", "GetCurrentSubPath"), path().currentSubPath);
-}
-void HostPath::SetCurrentSubPath(int index) {
-    on_call("Path", "SetCurrentSubPath", index);
-    path().currentSubPath = index;
-}
-int HostPath::IsEditable() {
-    return scripted_or(on_call("Path", "IsEditable"), path().editable);
-}
-
 // ---- canvas
+HostCanvas::HostCanvas(HostDocument &document, CanvasState &state)
+    : document_(document), state_(state), path_(state, document.dpi()) {}
+
 double HostCanvas::GetXPixelsPerInch() {
     return scripted_or(on_call("Canvas", "GetXPixelsPerInch"), document_.dpi());
 }
@@ -97,8 +81,9 @@ void HostCanvas::SetEditState(int state) {
 int HostCanvas::HasMask() {
     return scripted_or(on_call("Canvas", "HasMask"), state_.hasMask);
 }
-void HostCanvas::RedrawPath(IBzlPath *path) {
-    on_call("Canvas", "RedrawPath", path);
+void HostCanvas::RedrawPath(IBzlPath *path, HDC dc, const CRasterizerContext *context,
+                            const RECT *area) {
+    on_call("Canvas", "RedrawPath", path, dc, context, area ? *area : RECT{0, 0, 0, 0});
 }
 void HostCanvas::SetEditing(int editing) {
     on_call("Canvas", "SetEditing", editing);

@@ -1,24 +1,31 @@
 // The host's application and nudge services: one process-wide object that serves the current
-// editor. The path geometry it offers is simple and exact; the node commands are recorded.
+// editor. The path geometry it offers is simple and exact: nodes are added, moved and closed and
+// freehand strokes fitted; the other node commands are recorded.
 #include <cmath>
 #include <numbers>
+
+#include <algorithm>
 
 #include "call_record.h"
 #include "editor_private.h"
 #include "hosts/tool.h"
+#include "ovxcrv/ovxcrv.h"
+#include "ovxrip/ovxrip.h"
+#include "tvxfrmwk/uiitem.h"
+#include "tvxplat/rounding.h"
 #include "win32/winuser.h"
 
 namespace tvx::hosts {
 
 namespace {
 
-// A copy of the path as it was before a change.
-struct EditSnapshot {
-    std::optional<PathState> path;
-};
-
-HCURSOR host_cursor(int) {
-    return LoadCursorA(nullptr, IDC_ARROW);
+// A host cursor of its own number: one handle per number, kept with the number so that a test
+// can tell which cursor a tool set.
+HCURSOR host_cursor(int number) {
+    HCURSOR cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(kHostCursorBase + number));
+    if (auto *editor = current_editor())
+        editor->cursorNumbers[cursor] = number;
+    return cursor;
 }
 
 CanvasState *canvas_of_current() {
@@ -26,17 +33,54 @@ CanvasState *canvas_of_current() {
     return editor && editor->document ? &editor->document->state() : nullptr;
 }
 
+// The grid line at or next to `v` in a direction (-1 or +1), or the nearest one (0).
+LONG grid_line(LONG v, LONG spacing, int direction) {
+    LONG below = LONG(std::floor(double(v) / spacing)) * spacing;
+    if (direction < 0)
+        return below == v ? v - spacing : below;
+    if (direction > 0)
+        return below + spacing;
+    return v - below <= below + spacing - v ? below : below + spacing;
+}
+
+// Keeps the tolerance of a freehand fit: the indices of the points to keep (first and last
+// always) so that every point lies within `tolerance` of the polyline through them.
+void keep_within(const std::vector<POINT> &points, size_t from, size_t to, double tolerance,
+                 std::vector<bool> &keep) {
+    if (to <= from + 1)
+        return;
+    double ax = points[from].x, ay = points[from].y;
+    double dx = points[to].x - ax, dy = points[to].y - ay, length = dx * dx + dy * dy;
+    double worst = -1;
+    size_t at = from;
+    for (size_t i = from + 1; i < to; ++i) {
+        double px = points[i].x - ax, py = points[i].y - ay;
+        double t = length > 0 ? std::clamp((px * dx + py * dy) / length, 0.0, 1.0) : 0.0;
+        double ex = px - t * dx, ey = py - t * dy, distance = std::sqrt(ex * ex + ey * ey);
+        if (distance > worst) {
+            worst = distance;
+            at = i;
+        }
+    }
+    if (worst <= tolerance)
+        return;
+    keep[at] = true;
+    keep_within(points, from, at, tolerance, keep);
+    keep_within(points, at, to, tolerance, keep);
+}
+
 } // namespace
 
-} // namespace tvx::hosts
-
 // The host's record of a path; it is only ever made and freed by the services.
-class CBzlEditObject {
+class EditObject final : public CBzlEditObject {
 public:
-    tvx::hosts::EditSnapshot snapshot;
+    void TakeCopy(IBzlPath *path) override {
+        on_call("EditObject", "TakeCopy", path);
+        if (CanvasState *canvas = canvas_of_current())
+            snapshot = canvas->path;
+    }
+    std::optional<PathState> snapshot;
 };
-
-namespace tvx::hosts {
 
 CTool *tool_object(ITool *tool) {
     return tool ? dynamic_cast<CTool *>(tool) : nullptr;
@@ -52,6 +96,7 @@ void end_current_tool(BitmapEditor::Private &editor) {
         tool->OnEndTool();
     }
     delete old;
+    editor.drawingInfo.reset();
 }
 
 void start_tool(BitmapEditor::Private &editor, int command, ITool *tool) {
@@ -61,6 +106,9 @@ void start_tool(BitmapEditor::Private &editor, int command, ITool *tool) {
     CTool *object = tool_object(tool);
     if (!object)
         return;
+    // Each tool draws the host's path objects through a drawing record of its own.
+    editor.drawingInfo = std::make_unique<CRV_DRAWINGINFO>();
+    object->drawingInfo = editor.drawingInfo.get();
     object->SetToolSettings(&editor.settingsObject);
     object->OnNewTool(&editor.settingsObject);
     if (editor.view)
@@ -74,24 +122,29 @@ HostServices &HostServices::the() {
 
 CBzlEditObject *HostServices::NewEditObject() {
     auto scripted = on_call("Services", "NewEditObject");
-    if (scripted && !*scripted)
+    if (scripted && !scripted->value)
         return nullptr;
-    auto *object = new CBzlEditObject;
+    auto *object = new EditObject;
     if (CanvasState *canvas = canvas_of_current())
-        object->snapshot.path = canvas->path;
+        object->snapshot = canvas->path;
     return object;
 }
 
 void HostServices::FreeEditObject(CBzlEditObject *object) {
     on_call("Services", "FreeEditObject", object);
-    delete object;
+    delete static_cast<EditObject *>(object);
 }
 
+// The current tool is reset, then every item is brought up to date.
 void HostServices::UpdateTools() {
     on_call("Services", "UpdateTools");
     auto *editor = current_editor();
     if (CTool *tool = editor ? tool_object(editor->tool) : nullptr)
         tool->OnResetTool(&editor->settingsObject);
+    if (BitmapEditor *host = BitmapEditor::current())
+        for (WCmnUI_UIItem *item : host->items())
+            if (item)
+                host->updateCommand(item->GetCommand());
 }
 
 HCURSOR HostServices::LoadToolCursor(int cursor) {
@@ -197,9 +250,29 @@ HCURSOR HostServices::GetSkewCursor(int handleIndex) {
     return host_cursor(handleIndex);
 }
 
+// With a grid, the view point moves (in image pixels) to the nearest grid point (16) or to the
+// next grid line left (1), right (2), up (4) or down (8); nonzero when it moved.
 int HostServices::SnapPointInDirection(IBzlView *view, POINT &point, int direction, int flag) {
-    return scripted_or(on_call("Services", "SnapPointInDirection", view, point, direction, flag),
-                       0);
+    auto scripted = on_call("Services", "SnapPointInDirection", view, point, direction, flag);
+    auto *editor = current_editor();
+    if (!editor || !editor->view || editor->gridSpacing <= 0)
+        return scripted_or(scripted, 0);
+    const CRasterizerContext *context = &editor->view->context();
+    LONG g = editor->gridSpacing;
+    POINT p = point;
+    RIPLogPtToDevPt(context, &p, 1);
+    POINT snapped = p;
+    if (direction == 16) {
+        snapped = POINT{grid_line(p.x, g, 0), grid_line(p.y, g, 0)};
+    } else if (direction == 1 || direction == 2) {
+        snapped.x = grid_line(p.x, g, direction == 1 ? -1 : 1);
+    } else if (direction == 4 || direction == 8) {
+        snapped.y = grid_line(p.y, g, direction == 4 ? 1 : -1); // image rows grow upward
+    }
+    RIPDevPtToLogPt(context, &snapped, 1);
+    int moved = snapped.x != point.x || snapped.y != point.y;
+    point = snapped;
+    return scripted_or(scripted, moved);
 }
 
 void HostServices::WidenRect(IBzlView *view, RECT &rect, int dx, int dy) {
@@ -213,7 +286,7 @@ void HostServices::WidenRect(IBzlView *view, RECT &rect, int dx, int dy) {
 IBzlPath *HostServices::CreatePath(IBzlDocument *document, int flag) {
     auto scripted = on_call("Services", "CreatePath", document, flag);
     auto *editor = current_editor();
-    if ((scripted && !*scripted) || !editor || !editor->document)
+    if ((scripted && !scripted->value) || !editor || !editor->document)
         return nullptr;
     CanvasState &canvas = editor->document->state();
     if (!canvas.path)
@@ -221,7 +294,9 @@ IBzlPath *HostServices::CreatePath(IBzlDocument *document, int flag) {
     return &editor->document->canvasObject().pathObject();
 }
 
-// Appends the node (or puts it after `after`); a node that starts a sub-path becomes current.
+// A node that starts a sub-path is a move at the end of the path, unless the path was told to
+// continue an open sub-path; another node is a line after `after`, or at the end of the sub-path
+// being built. The new node is selected alone; its index is the result.
 int HostServices::AddNode(IBzlDocument *document, LONG x, LONG y, int startsSubPath, int after,
                           int onNode, int flag) {
     auto scripted =
@@ -229,19 +304,52 @@ int HostServices::AddNode(IBzlDocument *document, LONG x, LONG y, int startsSubP
     CanvasState *canvas = canvas_of_current();
     if (!canvas || !canvas->path)
         return scripted_or(scripted, -1);
-    auto &nodes = canvas->path->nodes;
-    size_t at = after >= 0 && size_t(after) < nodes.size() ? size_t(after) + 1 : nodes.size();
-    nodes.insert(nodes.begin() + ptrdiff_t(at), PathNode{x, y, BYTE(startsSubPath ? 0 : 1)});
-    return scripted_or(scripted, int(at));
+    PathState &path = *canvas->path;
+    int building = building_sub_path(path);
+    bool continuing = path.continueMark == 0 && building >= 0;
+    int at = path.count();
+    BYTE type = RIP_NODE_LINE;
+    if (startsSubPath && !continuing) {
+        type = RIP_NODE_MOVE;
+    } else if (after >= 0 && after < path.count()) {
+        at = after + 1;
+    } else if (building >= 0) {
+        at = path.subPaths()[size_t(building)].second + 1;
+    } else {
+        type = RIP_NODE_MOVE; // nothing to go on from
+    }
+    path.continueMark = -1;
+    // A node put after the last node of a closed sub-path takes over its closing flag.
+    if (at > 0 && type != RIP_NODE_MOVE && (path.types[size_t(at - 1)] & RIP_NODE_CLOSED)) {
+        path.types[size_t(at - 1)] &= BYTE(~RIP_NODE_CLOSED);
+        type |= RIP_NODE_CLOSED;
+    }
+    path.insert(at, POINT{x, y}, type);
+    if (type == RIP_NODE_MOVE)
+        path.building = int(path.subPaths().size()) - 1;
+    std::fill(path.selected.begin(), path.selected.end(), BYTE(0));
+    path.selected[size_t(at)] = 1;
+    return scripted_or(scripted, at);
 }
 
 void HostServices::NodeDoubleClickCommand(IBzlDocument *document, int flag) {
     on_call("Services", "NodeDoubleClickCommand", document, flag);
 }
 
+// Moves what the press took hold of by (dx, dy) from where the move began; with closingNode
+// the dragged end of an open sub-path lands on its other end and closes it.
 void HostServices::MoveNodes(IBzlDocument *document, LONG dx, LONG dy, int elastic,
                              CRV_DRAWINGINFO *info, int closingNode, int flag) {
     on_call("Services", "MoveNodes", document, dx, dy, elastic, info, closingNode, flag);
+    CanvasState *canvas = canvas_of_current();
+    if (!canvas || !canvas->path)
+        return;
+    PathState &path = *canvas->path;
+    int subPath = path.subPathOf(path.grabbed);
+    move_grabbed(path, dx, dy);
+    path.moveBase.clear();
+    if (closingNode && subPath >= 0 && !path.closed(subPath))
+        close_sub_path(path, subPath, true);
 }
 
 void HostServices::MaskToPath(IBzlDocument *document, int flag) {
@@ -293,25 +401,71 @@ void HostServices::SymmetricalCommand(IBzlDocument *document, int flag) {
     on_call("Services", "SymmetricalCommand", document, flag);
 }
 
-// The path takes the state the edit object holds.
+// The edit becomes the document's last undo step: the path as the edit object holds it.
 void HostServices::ApplyEditObject(IBzlDocument *document, int value, CBzlEditObject *object,
                                    int flag) {
     on_call("Services", "ApplyEditObject", document, value, object, flag);
-    CanvasState *canvas = canvas_of_current();
-    if (canvas && object)
-        canvas->path = object->snapshot.path;
+    auto *editor = current_editor();
+    if (editor && object)
+        editor->undoPath = static_cast<EditObject *>(object)->snapshot;
 }
 
 void HostServices::OpenPathDocker(IBzlDocument *document, int flag) {
     on_call("Services", "OpenPathDocker", document, flag);
 }
 
+// Fits the recorded points (image pixels) into line nodes that pass within `tolerance` pixels
+// of every one of them. A stroke that starts on the end of an open sub-path continues it, any
+// other starts a new sub-path; `closing` closes the result. 0 for fewer than two points.
 int HostServices::CreateFreehandPath(IBzlDocument *document, CRV_DRAWINGINFO *info,
                                      CRV_FREEHANDINFO *freehand, double smoothness, int tolerance,
                                      int closing, int flag) {
-    return scripted_or(on_call("Services", "CreateFreehandPath", document, info, freehand,
-                               smoothness, tolerance, closing, flag),
-                       1);
+    auto scripted = on_call("Services", "CreateFreehandPath", document, info, freehand, smoothness,
+                            tolerance, closing, flag);
+    auto *editor = current_editor();
+    int count = CRV_FreehandInfoGetCount(freehand);
+    if (!editor || !editor->document || !editor->document->state().path || count < 2)
+        return scripted_or(scripted, 0);
+    double dpi = editor->document->dpi();
+    PathState &path = *editor->document->state().path;
+    std::vector<POINT> points(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        CRV_FreehandInfoGetPoint(freehand, i, &points[size_t(i)], nullptr);
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = keep.back() = true;
+    keep_within(points, 0, points.size() - 1, std::max(0, tolerance), keep);
+
+    auto pixel = [&](int node) {
+        const POINT &q = path.points[size_t(node)];
+        return POINT{tvx::round_to_long(pixels_of(q.x, dpi)),
+                     tvx::round_to_long(pixels_of(q.y, dpi))};
+    };
+    int continued = -1;
+    auto runs = path.subPaths();
+    for (size_t k = 0; k < runs.size() && continued < 0; ++k) {
+        POINT end = pixel(runs[k].second);
+        if (end.x == points[0].x && end.y == points[0].y)
+            continued = int(k);
+    }
+    int at = continued >= 0 ? runs[size_t(continued)].second + 1 : path.count();
+    // A sub-path closed onto its first node for this stroke hands its closing flag on.
+    bool wasClosed = continued >= 0 && path.closed(continued);
+    if (wasClosed)
+        path.types[size_t(at - 1)] &= BYTE(~RIP_NODE_CLOSED);
+    for (size_t i = continued >= 0 ? 1 : 0; i < points.size(); ++i) {
+        if (!keep[i])
+            continue;
+        BYTE type = continued < 0 && i == 0 ? RIP_NODE_MOVE : RIP_NODE_LINE;
+        path.insert(at++, POINT{units_of(points[i].x, dpi), units_of(points[i].y, dpi)}, type);
+    }
+    int subPath = path.subPathOf(at - 1);
+    if (closing || wasClosed) {
+        auto [first, last] = path.subPaths()[size_t(subPath)];
+        const POINT &a = path.points[size_t(first)], &b = path.points[size_t(last)];
+        close_sub_path(path, subPath, a.x == b.x && a.y == b.y);
+    }
+    path.building = subPath;
+    return scripted_or(scripted, 1);
 }
 
 void HostServices::PreviewSmoothing(IBzlView *view, double amount, int stage) {
@@ -331,6 +485,8 @@ void HostServices::MakeHitRect(LONG x, LONG y, RECT &rect, int halfSize) {
 
 void HostServices::SetDrawingDC(CRV_DRAWINGINFO *info, HDC dc) {
     on_call("Services", "SetDrawingDC", info, dc);
+    if (info)
+        info->dc = dc;
 }
 
 void HostServices::SelectTool(int command, ITool *tool) {

@@ -25,25 +25,33 @@ std::vector<std::string> HostTrace::calls(const std::string &method) const {
     return found;
 }
 
-void HostScript::set(const std::string &method, LONG_PTR value, int times) {
+void HostScript::add(const std::string &method, Result result, int times) {
     std::erase_if(entries_, [&](const Entry &e) { return e.method == method; });
     if (times != 0)
-        entries_.push_back({method, value, times});
+        entries_.push_back({method, result, times});
+}
+
+void HostScript::set(const std::string &method, LONG_PTR value, int times) {
+    add(method, Result{value, double(value)}, times);
+}
+
+void HostScript::setReal(const std::string &method, double value, int times) {
+    add(method, Result{LONG_PTR(value), value}, times);
 }
 
 void HostScript::clear() {
     entries_.clear();
 }
 
-std::optional<LONG_PTR> HostScript::take(const std::string &method) {
+std::optional<HostScript::Result> HostScript::take(const std::string &method) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry &e) { return e.method == method; });
     if (it == entries_.end())
         return std::nullopt;
-    LONG_PTR value = it->value;
+    Result result = it->result;
     if (it->times > 0 && --it->times == 0)
         entries_.erase(it);
-    return value;
+    return result;
 }
 
 } // namespace tvx::hosts

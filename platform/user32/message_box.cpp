@@ -1,5 +1,6 @@
 // The message-box sink: records each box and answers it from the script; a box with no script
 // and no handler prints its caption and text on standard error and returns IDOK.
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -9,6 +10,8 @@
 #include "win32/user32.h"
 
 namespace {
+
+std::atomic<int> g_beeps{0}; // sounds of MessageBeep, for tests
 
 struct MessageBoxSink {
     std::mutex lock;
@@ -31,6 +34,18 @@ std::vector<TvxMessageBoxRecord> message_boxes() {
     return sink.shown;
 }
 } // namespace tvx
+
+namespace tvx::ui {
+
+int beep_count() {
+    return g_beeps.load();
+}
+
+void reset_beep_count() {
+    g_beeps = 0;
+}
+
+} // namespace tvx::ui
 
 extern "C" {
 
@@ -83,6 +98,7 @@ TVX_EXPORT int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT 
 }
 
 TVX_EXPORT BOOL WINAPI MessageBeep(UINT) {
+    ++g_beeps;
     return TRUE;
 }
 

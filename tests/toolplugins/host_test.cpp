@@ -223,7 +223,7 @@ TEST_F(Host, ToolEventsCarryTheirPointsAndModeToTheTool) {
     ASSERT_NE(tool, nullptr);
     editor->setZoom(2.0);
 
-    EXPECT_EQ(editor->sendToolEvent(1, POINT{10, 20}, 0x20), 0); // the path tool takes nothing yet
+    EXPECT_EQ(editor->sendToolEvent(1, POINT{10, 20}, 0x20), 1); // the path tool takes a press
     editor->sendToolEvent(3, POINT{30, 40}, 0x20);
     EXPECT_EQ(tool->GetCurrentMode(), 0x20u);
     EXPECT_EQ(tool->GetStartLogicalPoint().x, 10);
@@ -240,8 +240,12 @@ TEST_F(Host, UpdateToolsResetsTheCurrentToolOnTheSettings) {
     ASSERT_EQ(editor->executeCommand(34508), 0);
     editor->trace().clear();
     editor->services()->UpdateTools();
-    const std::vector<std::string> expected = {"Services.UpdateTools()", "CTool.OnResetTool(ptr)"};
-    EXPECT_EQ(editor->trace().entries(), expected);
+    const auto &entries = editor->trace().entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0], "Services.UpdateTools()");
+    EXPECT_EQ(entries[1], "CTool.OnResetTool(ptr)");
+    // Then the items are brought up to date: nodix's commands ask for the current tool.
+    EXPECT_GE(editor->trace().count("GetToolCommand"), 1u);
     EXPECT_EQ(editor->currentTool()->GetToolSettingsInterface(), editor->settings());
 }
 
