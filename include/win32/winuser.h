@@ -147,6 +147,21 @@ typedef struct tagCOMPAREITEMSTRUCT {
     DWORD dwLocaleId;
 } COMPAREITEMSTRUCT, *PCOMPAREITEMSTRUCT, *LPCOMPAREITEMSTRUCT;
 
+// ---- hooks: only the computer-based-training hook of the calling thread, which hears of each
+// window the thread makes (HCBT_CREATEWND) before its first message; nonzero refuses it. Each
+// hook of the thread is called, newest first.
+DECLARE_HANDLE(HHOOK);
+typedef LRESULT(CALLBACK *HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_CBT 5
+#define HCBT_CREATEWND 3
+typedef struct tagCBT_CREATEWNDA {
+    CREATESTRUCTA *lpcs;
+    HWND hwndInsertAfter;
+} CBT_CREATEWNDA, *LPCBT_CREATEWNDA;
+TVX_EXPORT HHOOK WINAPI SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DWORD thread);
+TVX_EXPORT BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+TVX_EXPORT LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
 // ---- painting
 typedef struct tagPAINTSTRUCT {
     HDC hdc;

@@ -274,6 +274,8 @@ template <class T> std::shared_ptr<T> control_state(HWND h) {
         },
         nullptr);
 }
+// Asks the calling thread's hooks whether the window just made may be; false refuses it.
+bool window_creation_allowed(HWND h, CREATESTRUCTA *cs, HWND insertAfter);
 // Forgets the recorded focus rectangles, icon draws and help calls.
 void clear_call_logs();
 // Runs a modal loop until the dialog ends; returns its result.
