@@ -59,30 +59,29 @@ LRESULT CWinThread::ProcessWndProcException(CException *e, const tagMSG *) {
 
 namespace {
 
-// The module's file name without folder and extension.
-std::string module_title(HINSTANCE module) {
+// The module's file name (with its folder) without its extension.
+std::string module_stem(HINSTANCE module) {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(module, path, sizeof path);
     std::string name = path;
     auto slash = name.find_last_of("\\/");
-    if (slash != std::string::npos)
-        name.erase(0, slash + 1);
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
     auto dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
+    if (dot != std::string::npos && dot > start)
         name.erase(dot);
     return name;
 }
 
+// The module's file name without folder and extension.
+std::string module_title(HINSTANCE module) {
+    std::string stem = module_stem(module);
+    auto slash = stem.find_last_of("\\/");
+    return slash == std::string::npos ? stem : stem.substr(slash + 1);
+}
+
 // The module's file name with the extension .HLP.
 std::string help_path(HINSTANCE module) {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(module, path, sizeof path);
-    std::string name = path;
-    auto dot = name.rfind('.');
-    auto slash = name.find_last_of("\\/");
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        name.erase(dot);
-    return name + ".HLP";
+    return module_stem(module) + ".HLP";
 }
 
 } // namespace

@@ -38,26 +38,28 @@ LRESULT CALLBACK attach_on_create(int code, WPARAM wp, LPARAM lp) {
     return CallNextHookEx(t_hook, code, wp, lp);
 }
 
-// The entry of `map` (or its bases) for a message, with a command's code and id.
+// Whether an entry answers a message; a command's entry also names its code and id range (none:
+// any id).
+bool answers(const AFX_MSGMAP_ENTRY &e, UINT message, UINT code, UINT id) {
+    if (e.nMessage != message)
+        return false;
+    if (message != WM_COMMAND && message != WM_REFLECT_BASE + WM_COMMAND)
+        return true;
+    bool anyId = e.nID == 0 && e.nLastID == 0;
+    return e.nCode == code && (anyId || (id >= e.nID && id <= e.nLastID));
+}
+
+// The entry of `map`, or of its base classes' maps, for a message.
 const AFX_MSGMAP_ENTRY *find_entry(const AFX_MSGMAP *map, UINT message, UINT code, UINT id) {
-    for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY *e = map->lpEntries; e && e->nMessage; ++e) {
-            if (e->nMessage != message)
-                continue;
-            bool command = message == WM_COMMAND || message == WM_REFLECT_BASE + WM_COMMAND;
-            if (command &&
-                (e->nCode != code || ((e->nID || e->nLastID) && (id < e->nID || id > e->nLastID))))
-                continue;
-            return e;
-        }
-        if (!map->pfnGetBaseMap)
-            break;
-    }
+    for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+        for (const AFX_MSGMAP_ENTRY *e = map->lpEntries; e && e->nMessage; ++e)
+            if (answers(*e, message, code, id))
+                return e;
     return nullptr;
 }
 
 // The control a notification to `parent` comes from, when it is a child of `parent`.
-HWND notifying_child(HWND parent, UINT message, WPARAM wp, LPARAM lp) {
+HWND notifying_child(HWND parent, UINT message, LPARAM lp) {
     HWND child = nullptr;
     switch (message) {
     case WM_COMMAND:
@@ -79,7 +81,6 @@ HWND notifying_child(HWND parent, UINT message, WPARAM wp, LPARAM lp) {
     default:
         return nullptr;
     }
-    (void)wp;
     return child && child != parent && ::GetParent(child) == parent ? child : nullptr;
 }
 
@@ -268,7 +269,7 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pR
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult) {
-    if (HWND child = notifying_child(m_hWnd, message, wParam, lParam))
+    if (HWND child = notifying_child(m_hWnd, message, lParam))
         if (CWnd *control = FromHandlePermanent(child))
             if (control->OnChildNotify(message, wParam, lParam, pResult))
                 return TRUE;
