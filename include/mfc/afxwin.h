@@ -11,7 +11,9 @@
 class CWnd;
 class CWinApp;
 class CDynLinkLibrary;
+class CException;
 struct tagMSG;
+struct AFX_MSGMAP;
 
 // ---- module states. Every module (the program and each library) has one: its instance, the
 // module its resources are looked up in first, its application object and its resource chain.
@@ -71,6 +73,14 @@ class TVX_EXPORT_CLASS CCmdTarget : public CObject {
 public:
     CCmdTarget();
     virtual ~CCmdTarget();
+    // The object's message map: its class's entries, chained to its base classes'.
+    virtual const AFX_MSGMAP *GetMessageMap() const;
+    // Runs the handler of a command (WM_COMMAND with code nCode from control or command nID);
+    // whether one was found.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode);
+
+protected:
+    static const AFX_MSGMAP *PASCAL GetThisMessageMap();
 };
 
 class TVX_EXPORT_CLASS CWinThread : public CCmdTarget {
@@ -82,6 +92,10 @@ public:
     virtual BOOL InitInstance();
     virtual int ExitInstance();
     virtual CWnd *GetMainWnd();
+    // Idle time of the message loop: the temporary window objects go; FALSE (no more to do).
+    virtual BOOL OnIdle(LONG lCount);
+    // The message loop, until WM_QUIT; then ExitInstance's result.
+    virtual int Run();
     // An exception that escaped a window procedure: reports it and returns 0.
     virtual LRESULT ProcessWndProcException(CException *e, const tagMSG *pMsg);
 
@@ -101,11 +115,26 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
+    // The icon resource of this application's resource chain.
+    HICON LoadIcon(LPCSTR lpszResourceName) const;
+    HICON LoadIcon(UINT nIDResource) const;
+    // The 3-D look is the only look: nothing to do; TRUE.
+    BOOL Enable3dControls();
+    // The Help command: help on the main window's help id (WinHelp with HELP_CONTEXT, or
+    // HELP_FINDER without one).
+    void OnHelp();
+
     HINSTANCE m_hInstance;
     LPCSTR m_pszAppName; // the given name, else the module's file name without extension
+    LPCSTR m_pszHelpFilePath; // the module's file name with the extension .HLP
+
+protected:
+    static const AFX_MSGMAP *PASCAL GetThisMessageMap();
+    const AFX_MSGMAP *GetMessageMap() const override;
 
 private:
     char *m_ownedName;
+    char *m_ownedHelpPath;
 };
 
 // The current state's application object, or null.

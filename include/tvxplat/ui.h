@@ -2,6 +2,7 @@
 // actions that modal loops run when idle, and what a simulated user can do to a control.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,7 +49,36 @@ struct TvxFocusRect {
     RECT rect;
 };
 
+// The image an owner-drawn control's items were drawn on: 0x00RRGGBB pixels, rows top down.
+struct TvxItemImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// A call of DrawIcon or WinHelpA, as recorded.
+struct TvxIconDraw {
+    HDC dc;
+    int x, y;
+    HICON icon;
+};
+struct TvxHelpCall {
+    HWND window;
+    std::string file;
+    UINT command;
+    ULONG_PTR data;
+};
+
 namespace tvx::ui {
+
+// The image of an owner-drawn list box's items or a combo box's list, or with `field` of a
+// combo box's selection field; empty when none was drawn.
+TVX_EXPORT TvxItemImage item_image(HWND control, bool field = false);
+
+// The icons drawn and the help calls made since the last reset, in order.
+TVX_EXPORT std::vector<TvxIconDraw> drawn_icons();
+TVX_EXPORT std::vector<TvxHelpCall> help_calls();
 
 // The focus rectangles drawn since the last reset, in order.
 TVX_EXPORT std::vector<TvxFocusRect> focus_rects();
@@ -71,7 +101,8 @@ TVX_EXPORT HWND current_dialog();
 // Sets the state of a key as GetKeyState and GetAsyncKeyState report it.
 TVX_EXPORT void set_key_state(int vk, bool down);
 // Presses a key in a dialog: Enter, Escape and Tab act as the dialog manager does; other keys go
-// to the focus window as WM_KEYDOWN, WM_CHAR and WM_KEYUP.
+// to the focus window as WM_KEYDOWN, then at once the WM_CHAR of a character or backspace, then
+// WM_KEYUP.
 TVX_EXPORT void press_key(HWND dialog, int vk);
 
 // Files dropped on a window (WM_DROPFILES with an HDROP the window frees with DragFinish).

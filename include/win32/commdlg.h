@@ -41,6 +41,7 @@ typedef struct tagOFNA {
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_EXPLORER 0x00080000
+#define OFN_LONGNAMES 0x00200000
 #define FNERR_BUFFERTOOSMALL 0x3003
 
 // Answered from the script of the simulated user: a path, or cancel (FALSE).

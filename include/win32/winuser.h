@@ -95,6 +95,83 @@ typedef struct tagSCROLLINFO {
     int nTrackPos;
 } SCROLLINFO;
 
+// ---- owner-drawn controls: what a list box or combo box asks its owner to draw, measure and
+// compare
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODT_STATIC 5
+
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+#define ODS_DEFAULT 0x0020
+#define ODS_COMBOBOXEDIT 0x1000
+
+typedef struct tagDRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+} DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
+
+typedef struct tagMEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+} MEASUREITEMSTRUCT, *PMEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
+
+typedef struct tagCOMPAREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    HWND hwndItem;
+    UINT itemID1;
+    ULONG_PTR itemData1;
+    UINT itemID2;
+    ULONG_PTR itemData2;
+    DWORD dwLocaleId;
+} COMPAREITEMSTRUCT, *PCOMPAREITEMSTRUCT, *LPCOMPAREITEMSTRUCT;
+
+// ---- hooks: only the computer-based-training hook of the calling thread, which hears of each
+// window the thread makes (HCBT_CREATEWND) before its first message; nonzero refuses it. Each
+// hook of the thread is called, newest first.
+DECLARE_HANDLE(HHOOK);
+typedef LRESULT(CALLBACK *HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_CBT 5
+#define HCBT_CREATEWND 3
+typedef struct tagCBT_CREATEWNDA {
+    CREATESTRUCTA *lpcs;
+    HWND hwndInsertAfter;
+} CBT_CREATEWNDA, *LPCBT_CREATEWNDA;
+TVX_EXPORT HHOOK WINAPI SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DWORD thread);
+TVX_EXPORT BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+TVX_EXPORT LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
+// ---- painting
+typedef struct tagPAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
+
 // ---- messages
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
@@ -121,6 +198,7 @@ typedef struct tagSCROLLINFO {
 #define WM_FONTCHANGE 0x001D
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+#define WM_ICONERASEBKGND 0x0027
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
 #define WM_DELETEITEM 0x002D
@@ -130,6 +208,7 @@ typedef struct tagSCROLLINFO {
 #define WM_GETFONT 0x0031
 #define WM_QUERYDRAGICON 0x0037
 #define WM_COMPAREITEM 0x0039
+#define WM_SETICON 0x0080
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NOTIFY 0x004E
@@ -204,6 +283,7 @@ typedef struct tagSCROLLINFO {
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_CLIENTEDGE 0x00000200L
 #define WS_EX_CONTROLPARENT 0x00010000L
+#define WS_EX_APPWINDOW 0x00040000L
 #define CW_USEDEFAULT ((int)0x80000000)
 
 // ---- window longs and class longs
@@ -683,8 +763,15 @@ TVX_EXPORT BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable);
 TVX_EXPORT BOOL WINAPI IsWindowEnabled(HWND hwnd);
 TVX_EXPORT BOOL WINAPI ShowWindow(HWND hwnd, int command);
 TVX_EXPORT BOOL WINAPI IsWindowVisible(HWND hwnd);
+// A window marked by InvalidateRect gets WM_PAINT from UpdateWindow; BeginPaint unmarks it. The
+// paint DC is a DC of the screen (no pixels are drawn for windows) and rcPaint the client area.
 TVX_EXPORT BOOL WINAPI UpdateWindow(HWND hwnd);
 TVX_EXPORT BOOL WINAPI InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase);
+TVX_EXPORT HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
+TVX_EXPORT BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *paint);
+// A window is iconic from SW_MINIMIZE (or SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE) until
+// SW_RESTORE (or SW_SHOWNORMAL, SW_SHOWMAXIMIZED).
+TVX_EXPORT BOOL WINAPI IsIconic(HWND hwnd);
 TVX_EXPORT BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect);
 TVX_EXPORT BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);
 TVX_EXPORT BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
@@ -764,6 +851,26 @@ TVX_EXPORT BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, PVOID pv
 
 // Draws the dotted focus rectangle (it inverts: drawing it twice removes it).
 TVX_EXPORT BOOL WINAPI DrawFocusRect(HDC dc, const RECT *rect);
+
+// ---- icons: a handle stands for (module, id); WM_SETICON keeps one per size and answers the
+// previous one, WM_GETICON reads it back. DrawIcon draws nothing (no pixels for windows) and
+// is recorded, as WinHelpA is.
+#define ICON_SMALL 0
+#define ICON_BIG 1
+#define WM_GETICON 0x007F
+TVX_EXPORT HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
+TVX_EXPORT BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
+
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_FINDER 0x000B
+TVX_EXPORT BOOL WINAPI WinHelpA(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR data);
+
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
+#define SC_RESTORE 0xF120
 
 // ---- dialogs
 TVX_EXPORT INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent,

@@ -14,5 +14,8 @@ std::recursive_mutex &chain_lock();
 void for_each_module_state(const std::function<void(AFX_MODULE_STATE &)> &visit);
 // The state of a module (made on first use); null module: the calling thread's current state.
 AFX_MODULE_STATE *state_of_module(HMODULE module);
+// Runs `make`, which makes a window on the calling thread: the first window made is attached to
+// `wnd` and routed through its object before its first message.
+void while_creating(CWnd *wnd, const std::function<void()> &make);
 
 } // namespace tvx::mfc

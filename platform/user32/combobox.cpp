@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "item_list.h"
+#include "owner_draw.h"
 #include "tvxplat/ui.h"
 #include "window_manager.h"
 
 namespace tvx::ui {
 namespace {
 
-struct ComboState : ControlState {
+struct ComboState : OwnerDrawnState {
     ItemList list;
     std::string edit;
     int selStart = 0, selEnd = 0;
@@ -27,15 +28,76 @@ int kind(DWORD style) {
 bool has_edit(DWORD style) {
     return kind(style) != CBS_DROPDOWNLIST;
 }
+bool owner_drawn(DWORD style) {
+    return style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
+}
 bool stores_strings(DWORD style) {
-    return !(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (style & CBS_HASSTRINGS);
+    return !owner_drawn(style) || (style & CBS_HASSTRINGS);
 }
 
-void set_current(ComboState &s, int index) {
+// An owner-drawn combo box sends its draw, measure and compare requests to its own window, so
+// that a subclass sees them first; its class procedure passes them on to the parent.
+OwnerDraw owner_draw(HWND h, DWORD style) {
+    if (!owner_drawn(style))
+        return {};
+    return {h, h, ODT_COMBOBOX, UINT(GetDlgCtrlID(h))};
+}
+
+RowLayout rows(const ComboState &s, DWORD style) {
+    return {s.top, s.itemHeight, (style & CBS_OWNERDRAWVARIABLE) != 0};
+}
+
+// The selection field of a drop-down list shows the selected item, drawn by the owner.
+void draw_field(HWND h, ComboState &s, DWORD style, UINT action) {
+    if (!owner_drawn(style) || has_edit(style) || !IsWindowVisible(h))
+        return;
+    UINT state = ODS_COMBOBOXEDIT;
+    if (GetFocus() == h)
+        state |= ODS_SELECTED | ODS_FOCUS;
+    if (style & WS_DISABLED)
+        state |= ODS_DISABLED;
+    int current = s.list.current;
+    SIZE size{client_size(h).cx, s.fieldHeight};
+    LONG_PTR data = s.list.valid(current) ? s.list.items[size_t(current)].data : 0;
+    draw_items(owner_draw(h, style), s.fieldImage, size,
+               {{current, action, state, RECT{0, 0, size.cx, size.cy}, data}});
+}
+
+// The open list draws its visible ones of `items`, the selected one highlighted.
+void draw_list(HWND h, ComboState &s, DWORD style, const std::vector<int> &items, UINT action) {
+    if (!owner_drawn(style) || !s.dropped || !IsWindowVisible(h))
+        return;
+    draw_rows(owner_draw(h, style), s.listImage, s.list, rows(s, style), client_size(h), items,
+              action, [&](int i) { return i == s.list.current ? UINT(ODS_SELECTED) : 0u; });
+}
+
+void draw_open_list(HWND h, ComboState &s, DWORD style) {
+    draw_list(h, s, style, every_item(s.list), ODA_DRAWENTIRE);
+}
+
+void paint(HWND h, ComboState &s, DWORD style) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    draw_field(h, s, style, ODA_DRAWENTIRE);
+    draw_open_list(h, s, style);
+    EndPaint(h, &ps);
+}
+
+void select_item(ComboState &s, int index) {
     s.list.current = s.list.valid(index) ? index : -1;
     s.edit = s.list.current >= 0 ? s.list.items[size_t(s.list.current)].text : std::string();
     s.selStart = 0;
     s.selEnd = int(s.edit.size());
+}
+
+// A new selection: the field shows the new item, the open list moves its highlight.
+void set_current(HWND h, ComboState &s, DWORD style, int index) {
+    int old = s.list.current;
+    select_item(s, index);
+    if (old == s.list.current)
+        return;
+    draw_list(h, s, style, {old, s.list.current}, ODA_SELECT);
+    draw_field(h, s, style, ODA_DRAWENTIRE);
 }
 
 void close_up(HWND h, ComboState &s) {
@@ -50,6 +112,7 @@ void drop_down(HWND h, ComboState &s, DWORD style) {
         return;
     notify_parent(h, CBN_DROPDOWN);
     s.dropped = true;
+    draw_open_list(h, s, style);
 }
 
 void type_text(HWND h, ComboState &s, const char *text) {
@@ -81,8 +144,13 @@ const ItemMessageCodes kItemCodes = {{{{CB_ADDSTRING, ItemMessage::Add},
                                      CB_ERRSPACE,
                                      UINT(CBN_ERRSPACE)};
 
-ItemStyle item_style(DWORD style) {
-    return {stores_strings(style), (style & CBS_SORT) != 0, true};
+ItemStyle item_style(HWND h, const ComboState &s, DWORD style) {
+    return {stores_strings(style),
+            (style & CBS_SORT) != 0,
+            true,
+            owner_draw(h, style),
+            (style & CBS_OWNERDRAWVARIABLE) != 0,
+            s.itemHeight};
 }
 
 // The list: its selection, the drop-down, the item heights and the top index.
@@ -90,7 +158,7 @@ std::optional<LRESULT> list_message(HWND h, ComboState &s, DWORD style, UINT msg
                                     LPARAM lp) {
     switch (msg) {
     case CB_SETCURSEL:
-        set_current(s, int(wp));
+        set_current(h, s, style, int(wp));
         return s.list.current < 0 ? CB_ERR : s.list.current;
     case CB_GETCURSEL:
         return s.list.current;
@@ -98,7 +166,7 @@ std::optional<LRESULT> list_message(HWND h, ComboState &s, DWORD style, UINT msg
         int i = s.list.find(LONG_PTR(int(wp)), reinterpret_cast<const char *>(lp), false);
         if (i < 0)
             return CB_ERR;
-        set_current(s, i);
+        set_current(h, s, style, i);
         return i;
     }
     case CB_SHOWDROPDOWN:
@@ -112,10 +180,22 @@ std::optional<LRESULT> list_message(HWND h, ComboState &s, DWORD style, UINT msg
     case CB_SETITEMHEIGHT:
         if (LOWORD(lp) == 0 || LOWORD(lp) > 255)
             return CB_ERR;
-        (int(wp) == -1 ? s.fieldHeight : s.itemHeight) = LOWORD(lp);
+        if (int(wp) == -1)
+            s.fieldHeight = LOWORD(lp);
+        else if (!(style & CBS_OWNERDRAWVARIABLE))
+            s.itemHeight = LOWORD(lp);
+        else if (s.list.valid(LONG_PTR(int(wp))))
+            s.list.items[wp].height = LOWORD(lp);
+        else
+            return CB_ERR;
         return 0;
     case CB_GETITEMHEIGHT:
-        return int(wp) == -1 ? s.fieldHeight : s.itemHeight;
+        if (int(wp) == -1)
+            return s.fieldHeight;
+        if (!(style & CBS_OWNERDRAWVARIABLE))
+            return s.itemHeight;
+        return s.list.valid(LONG_PTR(int(wp))) ? row_height(s.list, rows(s, style), int(wp))
+                                               : CB_ERR;
     case CB_SETEXTENDEDUI:
         s.extendedUi = wp != 0;
         return CB_OKAY;
@@ -134,13 +214,13 @@ std::optional<LRESULT> list_message(HWND h, ComboState &s, DWORD style, UINT msg
 }
 
 // A drop-down list has no edit field: setting its text selects the item of that text.
-LRESULT set_text(ComboState &s, DWORD style, LPARAM lp) {
+LRESULT set_text(HWND h, ComboState &s, DWORD style, LPARAM lp) {
     const char *text = lp ? reinterpret_cast<const char *>(lp) : "";
     if (!has_edit(style)) {
         int i = s.list.find(-1, text, true);
         if (i < 0)
             return CB_ERR;
-        set_current(s, i);
+        set_current(h, s, style, i);
         return TRUE;
     }
     s.edit = text;
@@ -165,7 +245,8 @@ LRESULT get_edit_selection(const ComboState &s, WPARAM start, LPARAM end) {
 }
 
 // The edit field: its text, limit and selection.
-std::optional<LRESULT> edit_message(ComboState &s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> edit_message(HWND h, ComboState &s, DWORD style, UINT msg, WPARAM wp,
+                                    LPARAM lp) {
     switch (msg) {
     case CB_LIMITTEXT:
         if (!has_edit(style))
@@ -177,7 +258,7 @@ std::optional<LRESULT> edit_message(ComboState &s, DWORD style, UINT msg, WPARAM
     case CB_GETEDITSEL:
         return has_edit(style) ? get_edit_selection(s, wp, lp) : CB_ERR;
     case WM_SETTEXT:
-        return set_text(s, style, lp);
+        return set_text(h, s, style, lp);
     case WM_GETTEXT:
         return copy_text(s.edit, wp, lp);
     case WM_GETTEXTLENGTH:
@@ -193,7 +274,7 @@ LRESULT user_pick(HWND h, ComboState &s, DWORD style, WPARAM index) {
         return CB_ERR;
     if (!s.dropped && kind(style) != CBS_SIMPLE)
         drop_down(h, s, style);
-    set_current(s, int(index));
+    set_current(h, s, style, int(index));
     notify_parent(h, CBN_SELENDOK);
     close_up(h, s);
     notify_parent(h, CBN_SELCHANGE);
@@ -201,12 +282,12 @@ LRESULT user_pick(HWND h, ComboState &s, DWORD style, WPARAM index) {
 }
 
 // Arrow keys on the closed control change the selection at once.
-LRESULT user_select(HWND h, ComboState &s, WPARAM index) {
+LRESULT user_select(HWND h, ComboState &s, DWORD style, WPARAM index) {
     if (!s.list.valid(LONG_PTR(index)))
         return CB_ERR;
     if (GetFocus() != h)
         SetFocus(h);
-    set_current(s, int(index));
+    set_current(h, s, style, int(index));
     notify_parent(h, CBN_SELCHANGE);
     return 0;
 }
@@ -229,7 +310,7 @@ std::optional<LRESULT> user_message(HWND h, ComboState &s, DWORD style, UINT msg
         close_up(h, s);
         return 0;
     case TVXM_USER_SELECT:
-        return user_select(h, s, wp);
+        return user_select(h, s, style, wp);
     case TVXM_USER_TYPE:
         if (!has_edit(style))
             return 0;
@@ -242,14 +323,58 @@ std::optional<LRESULT> user_message(HWND h, ComboState &s, DWORD style, UINT msg
     }
 }
 
-// Focus and the dialog manager's question.
+// An owner-drawn combo box asks the height of its field (itemID -1) at creation, and of its
+// items too when they all have one height.
+void measure_fixed(HWND h, ComboState &s, DWORD style) {
+    if (!owner_drawn(style))
+        return;
+    OwnerDraw od = owner_draw(h, style);
+    int width = client_size(h).cx;
+    s.fieldHeight = measure_item(od, -1, 0, width, s.fieldHeight);
+    if (!(style & CBS_OWNERDRAWVARIABLE))
+        s.itemHeight = measure_item(od, 0, 0, width, s.itemHeight);
+}
+
+// A typed character: an owner-drawn combo box without strings asks its own window which item it
+// selects (WM_CHARTOITEM; below 0: none). Backspace and other control characters are keys.
+void type_char(HWND h, ComboState &s, DWORD style, WPARAM c) {
+    if (stores_strings(style) || c < 32)
+        return;
+    LRESULT item = SendMessageA(h, WM_CHARTOITEM, MAKEWPARAM(WORD(c), WORD(s.list.current)),
+                                reinterpret_cast<LPARAM>(h));
+    if (item >= 0 && s.list.valid(item)) {
+        set_current(h, s, style, int(item));
+        notify_parent(h, CBN_SELCHANGE);
+    }
+}
+
+// Focus, painting, keys, the owner-draw requests and the dialog manager's question.
 LRESULT window_message(HWND h, ComboState &s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_CREATE:
+        measure_fixed(h, s, style);
+        return 0;
+    case WM_PAINT:
+        paint(h, s, style);
+        return 0;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_COMPAREITEM: {
+        HWND parent = GetParent(h);
+        return parent ? SendMessageA(parent, msg, wp, lp) : 0;
+    }
+    case WM_CHARTOITEM:
+        return -1;
+    case WM_CHAR:
+        type_char(h, s, style, wp);
+        return 0;
     case WM_SETFOCUS:
+        draw_field(h, s, style, ODA_FOCUS);
         notify_parent(h, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         close_up(h, s);
+        draw_field(h, s, style, ODA_FOCUS);
         notify_parent(h, CBN_KILLFOCUS);
         return 0;
     case WM_GETDLGCODE:
@@ -268,11 +393,12 @@ LRESULT CALLBACK combobox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));
     if (msg == CB_RESETCONTENT)
         s->edit.clear(); // the edit text goes with the items
-    if (auto answer = answer_item_message(h, s->list, kItemCodes, item_style(style), msg, wp, lp))
+    if (auto answer =
+            answer_item_message(h, s->list, kItemCodes, item_style(h, *s, style), msg, wp, lp))
         return *answer;
     if (auto answer = list_message(h, *s, style, msg, wp, lp))
         return *answer;
-    if (auto answer = edit_message(*s, style, msg, wp, lp))
+    if (auto answer = edit_message(h, *s, style, msg, wp, lp))
         return *answer;
     if (auto answer = user_message(h, *s, style, msg, wp, lp))
         return *answer;

@@ -191,7 +191,7 @@ void reset() {
         in.focus = in.capture = in.active = nullptr;
     });
     wm.drop_queue(GetCurrentThreadId());
-    clear_focus_rects();
+    clear_call_logs();
 }
 
 HWND current_dialog() {
@@ -214,6 +214,11 @@ void press_key(HWND dialog, int vk) {
         TranslateMessage(&down);
         DispatchMessageA(&down);
     }
+    // The character the key gave follows at once, as it would come next from the queue.
+    MSG typed;
+    if (IsWindow(target) && PeekMessageA(&typed, target, WM_CHAR, WM_CHAR, PM_REMOVE))
+        if (!IsDialogMessageA(dialog, &typed))
+            DispatchMessageA(&typed);
     set_key_state(vk, false);
     MSG up{target, WM_KEYUP, WPARAM(vk), LPARAM(0xC0000001u), GetTickCount(), {0, 0}};
     DispatchMessageA(&up);

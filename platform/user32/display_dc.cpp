@@ -1,6 +1,6 @@
 // The display: the screen DC that GetDC gives for every window (no pixels are drawn for windows)
-// and ReleaseDC, and the system parameters of fonts (the smoothing switch lives in gdi32, whose
-// text output reads it).
+// and ReleaseDC, the system parameters of fonts (the smoothing switch lives in gdi32, whose text
+// output reads it), and the drawing and help calls that are only recorded.
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "win32/gdi32.h"
 #include "win32/user32.h"
 #include "win32/winuser.h"
+#include "window_manager.h"
 
 namespace {
 
@@ -64,26 +65,50 @@ BOOL system_parameters(UINT action, UINT uiParam, PVOID pvParam) {
     }
 }
 
-struct FocusLog {
-    std::mutex lock;
-    std::vector<TvxFocusRect> rects;
+// The calls that draw nothing here but that tests want to see, in order.
+template <class Call> class CallLog {
+public:
+    void add(Call call) {
+        std::lock_guard guard(lock_);
+        calls_.push_back(std::move(call));
+    }
+    std::vector<Call> read() {
+        std::lock_guard guard(lock_);
+        return calls_;
+    }
+    void clear() {
+        std::lock_guard guard(lock_);
+        calls_.clear();
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<Call> calls_;
 };
 
-FocusLog &focus_log() {
-    static FocusLog log;
-    return log;
-}
+CallLog<TvxFocusRect> focus_log;
+CallLog<TvxIconDraw> icon_log;
+CallLog<TvxHelpCall> help_log;
 
 } // namespace
 
 namespace tvx::ui {
 std::vector<TvxFocusRect> focus_rects() {
-    std::lock_guard guard(focus_log().lock);
-    return focus_log().rects;
+    return focus_log.read();
+}
+std::vector<TvxIconDraw> drawn_icons() {
+    return icon_log.read();
+}
+std::vector<TvxHelpCall> help_calls() {
+    return help_log.read();
 }
 void clear_focus_rects() {
-    std::lock_guard guard(focus_log().lock);
-    focus_log().rects.clear();
+    focus_log.clear();
+}
+void clear_call_logs() {
+    focus_log.clear();
+    icon_log.clear();
+    help_log.clear();
 }
 } // namespace tvx::ui
 
@@ -102,11 +127,21 @@ TVX_EXPORT int WINAPI ReleaseDC(HWND, HDC dc) {
 TVX_EXPORT BOOL WINAPI DrawFocusRect(HDC dc, const RECT *rect) {
     if (!dc || !rect)
         return FALSE;
-    {
-        std::lock_guard guard(focus_log().lock);
-        focus_log().rects.push_back({dc, *rect});
-    }
+    focus_log.add({dc, *rect});
     // Dotted lines are drawn by inverting; without a raster layer the call is only recorded.
+    return TRUE;
+}
+
+TVX_EXPORT BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {
+    if (!dc || !icon)
+        return FALSE;
+    icon_log.add({dc, x, y, icon});
+    return TRUE;
+}
+
+// There is no help viewer: the request is recorded.
+TVX_EXPORT BOOL WINAPI WinHelpA(HWND window, LPCSTR file, UINT command, ULONG_PTR data) {
+    help_log.add({window, file ? file : "", command, data});
     return TRUE;
 }
 

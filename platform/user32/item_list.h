@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "owner_draw.h"
 #include "win32/types.h"
 
 namespace tvx::ui {
@@ -15,6 +17,7 @@ struct ListItem {
     std::string text;
     LONG_PTR data = 0;
     bool selected = false;
+    int height = 0; // the owner's measure, for a control whose items vary in height
 };
 
 class ItemList {
@@ -26,6 +29,11 @@ public:
     bool valid(LONG_PTR i) const { return i >= 0 && i < LONG_PTR(items.size()); }
     // Adds at the end, or at its sorted place (after equal strings); -2 when memory runs out.
     int add(const std::string &text, LONG_PTR data, bool sorted);
+    // Adds before the first item that the new one precedes (after equal ones), found by halving
+    // as the items are in that order; -2 when memory runs out. `precedes` may ask a window that
+    // changes the list meanwhile: the bounds are kept within the items left.
+    int add_ordered(const std::string &text, LONG_PTR data,
+                    const std::function<bool(int index)> &precedes);
     // Inserts before `index` (-1 appends); -1 for a bad index, -2 when memory runs out.
     int insert(LONG_PTR index, const std::string &text, LONG_PTR data);
     // Removes an item; the count left, or -1 for a bad index.
@@ -36,6 +44,8 @@ public:
     }
     // Searches after `start` (-1: from the top), wrapping once round; -1 when none matches.
     int find(LONG_PTR start, const char *text, bool exact) const;
+    // The same with `matches(index)` as the test; it may change the list meanwhile.
+    int find_if(LONG_PTR start, const std::function<bool(int index)> &matches) const;
 };
 
 // The item messages a list box and a combo box both answer, each spelled its own way.
@@ -65,8 +75,11 @@ struct ItemMessageCodes {
 // What a control's style makes of its items.
 struct ItemStyle {
     bool storesStrings; // else owner-drawn items whose "string" is their item data
-    bool sorted;        // strings go to their sorted place
+    bool sorted;        // strings, or the owner's order of items without strings
     bool notifies;      // the parent hears when memory runs out
+    OwnerDraw owner{};  // where the requests of an owner-drawn control go
+    bool measuresEach = false; // the owner measures each item as it comes
+    int itemHeight = 16;       // what a measure starts from
 };
 
 // Answers a message of `codes` on the items of `control`; nullopt for any other message.

@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "item_list.h"
+#include "owner_draw.h"
 #include "tvxplat/ui.h"
 #include "window_manager.h"
 
 namespace tvx::ui {
 namespace {
 
-struct ListBoxState : ControlState {
+struct ListBoxState : OwnerDrawnState {
     ItemList list;
     int current = -1; // single selection
     int caret = -1;
@@ -24,8 +25,88 @@ struct ListBoxState : ControlState {
 bool multi(DWORD style) {
     return style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
 }
+bool owner_drawn(DWORD style) {
+    return style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+}
 bool stores_strings(DWORD style) {
-    return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
+    return !owner_drawn(style) || (style & LBS_HASSTRINGS);
+}
+
+// An owner-drawn list box asks its owner to draw, measure and compare its items.
+OwnerDraw owner_draw(HWND h, DWORD style) {
+    if (!owner_drawn(style))
+        return {};
+    return {h, GetParent(h), ODT_LISTBOX, UINT(GetDlgCtrlID(h))};
+}
+
+RowLayout rows(const ListBoxState &s, DWORD style) {
+    return {s.top, s.itemHeight, (style & LBS_OWNERDRAWVARIABLE) != 0};
+}
+
+bool is_selected(const ListBoxState &s, DWORD style, int i) {
+    return multi(style) ? s.list.items[size_t(i)].selected : i == s.list.current;
+}
+
+// The item that shows the focus: the caret, or the selection of a single-selection list.
+int focus_item(const ListBoxState &s, DWORD style) {
+    return multi(style) ? s.caret : s.list.current;
+}
+
+UINT item_state(HWND h, const ListBoxState &s, DWORD style, int i) {
+    UINT state = is_selected(s, style, i) ? ODS_SELECTED : 0;
+    if (i == focus_item(s, style) && GetFocus() == h)
+        state |= ODS_FOCUS;
+    if (style & WS_DISABLED)
+        state |= ODS_DISABLED;
+    return state;
+}
+
+// Draws the visible ones of `items` with `action`; a list that is not shown draws nothing.
+void draw(HWND h, ListBoxState &s, DWORD style, const std::vector<int> &items, UINT action) {
+    if (!owner_drawn(style) || !IsWindowVisible(h))
+        return;
+    draw_rows(owner_draw(h, style), s.listImage, s.list, rows(s, style), client_size(h), items,
+              action, [&](int i) { return item_state(h, s, style, i); });
+}
+
+void draw_all(HWND h, ListBoxState &s, DWORD style) {
+    draw(h, s, style, every_item(s.list), ODA_DRAWENTIRE);
+}
+
+std::vector<bool> selection_of(const ListBoxState &s, DWORD style) {
+    std::vector<bool> selected(size_t(s.list.count()));
+    for (int i = 0; i < s.list.count(); ++i)
+        selected[size_t(i)] = is_selected(s, style, i);
+    return selected;
+}
+
+// After a selection change the items that lost the selection are drawn, then those that won it.
+void draw_selection_change(HWND h, ListBoxState &s, DWORD style, const std::vector<bool> &before) {
+    std::vector<bool> after = selection_of(s, style);
+    if (after.size() != before.size())
+        return;
+    std::vector<int> lost, won;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (before[i] != after[i])
+            (after[i] ? won : lost).push_back(int(i));
+    lost.insert(lost.end(), won.begin(), won.end());
+    draw(h, s, style, lost, ODA_SELECT);
+}
+
+bool changes_selection(UINT msg) {
+    switch (msg) {
+    case LB_SETCURSEL:
+    case LB_SETSEL:
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX:
+    case LB_SELECTSTRING:
+    case TVXM_USER_SELECT:
+    case TVXM_USER_DBLCLK:
+    case WM_CHAR:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void notify(HWND h, DWORD style, UINT code) {
@@ -81,8 +162,13 @@ const ItemMessageCodes kItemCodes = {{{{LB_ADDSTRING, ItemMessage::Add},
                                      LB_ERRSPACE,
                                      UINT(LBN_ERRSPACE)};
 
-ItemStyle item_style(DWORD style) {
-    return {stores_strings(style), (style & LBS_SORT) != 0, (style & LBS_NOTIFY) != 0};
+ItemStyle item_style(HWND h, const ListBoxState &s, DWORD style) {
+    return {stores_strings(style),
+            (style & LBS_SORT) != 0,
+            (style & LBS_NOTIFY) != 0,
+            owner_draw(h, style),
+            (style & LBS_OWNERDRAWVARIABLE) != 0,
+            s.itemHeight};
 }
 
 LRESULT set_sel(ListBoxState &s, DWORD style, bool select, int index) {
@@ -197,7 +283,8 @@ LRESULT item_rect(HWND h, const ListBoxState &s, WPARAM index, LPARAM out) {
 }
 
 // Rows: the top index, their height and rectangles, tab stops and the horizontal extent.
-std::optional<LRESULT> layout_message(HWND h, ListBoxState &s, UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> layout_message(HWND h, ListBoxState &s, DWORD style, UINT msg, WPARAM wp,
+                                      LPARAM lp) {
     switch (msg) {
     case LB_SETTOPINDEX:
         if (!valid_row(s, wp))
@@ -209,10 +296,18 @@ std::optional<LRESULT> layout_message(HWND h, ListBoxState &s, UINT msg, WPARAM 
     case LB_SETITEMHEIGHT:
         if (LOWORD(lp) == 0 || LOWORD(lp) > 255)
             return LB_ERR;
-        s.itemHeight = LOWORD(lp);
+        if (!(style & LBS_OWNERDRAWVARIABLE))
+            s.itemHeight = LOWORD(lp);
+        else if (s.list.valid(LONG_PTR(int(wp))))
+            s.list.items[wp].height = LOWORD(lp);
+        else
+            return LB_ERR;
         return LB_OKAY;
     case LB_GETITEMHEIGHT:
-        return s.itemHeight;
+        if (!(style & LBS_OWNERDRAWVARIABLE))
+            return s.itemHeight;
+        return s.list.valid(LONG_PTR(int(wp))) ? row_height(s.list, rows(s, style), int(wp))
+                                               : LB_ERR;
     case LB_GETITEMRECT:
         return item_rect(h, s, wp, lp);
     case LB_ITEMFROMPOINT: {
@@ -234,14 +329,54 @@ std::optional<LRESULT> layout_message(HWND h, ListBoxState &s, UINT msg, WPARAM 
     }
 }
 
-// Focus, the dialog manager's question and what a simulated user does.
+// A list box of fixed-height owner-drawn items asks its owner their height once.
+void measure_fixed(HWND h, ListBoxState &s, DWORD style) {
+    if (owner_drawn(style) && !(style & LBS_OWNERDRAWVARIABLE))
+        s.itemHeight = measure_item(owner_draw(h, style), 0, 0, client_size(h).cx, s.itemHeight);
+}
+
+void paint(HWND h, ListBoxState &s, DWORD style) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    draw_all(h, s, style);
+    EndPaint(h, &ps);
+}
+
+void draw_focus(HWND h, ListBoxState &s, DWORD style) {
+    draw(h, s, style, {focus_item(s, style)}, ODA_FOCUS);
+}
+
+// A typed character: an owner-drawn list without strings that wants the keyboard lets its owner
+// choose the item (WM_CHARTOITEM; below 0: no choice).
+void type_char(HWND h, ListBoxState &s, DWORD style, WPARAM c) {
+    if (stores_strings(style) || !(style & LBS_WANTKEYBOARDINPUT))
+        return;
+    LRESULT item =
+        SendMessageA(GetParent(h), WM_CHARTOITEM, MAKEWPARAM(WORD(c), WORD(focus_item(s, style))),
+                     reinterpret_cast<LPARAM>(h));
+    if (item >= 0)
+        user_select(h, s, style, int(item), 0);
+}
+
+// Focus, painting, keys, the dialog manager's question and what a simulated user does.
 LRESULT window_message(HWND h, ListBoxState &s, DWORD style, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_CREATE:
+        measure_fixed(h, s, style);
+        return 0;
+    case WM_PAINT:
+        paint(h, s, style);
+        return 0;
     case WM_SETFOCUS:
+        draw_focus(h, s, style);
         notify(h, style, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        draw_focus(h, s, style);
         notify(h, style, LBN_KILLFOCUS);
+        return 0;
+    case WM_CHAR:
+        type_char(h, s, style, wp);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -268,13 +403,21 @@ LRESULT CALLBACK listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         s->caret = s->anchor = -1; // the positions go with the items
         s->top = 0;
     }
-    if (auto answer = answer_item_message(h, s->list, kItemCodes, item_style(style), msg, wp, lp))
+    if (auto answer =
+            answer_item_message(h, s->list, kItemCodes, item_style(h, *s, style), msg, wp, lp))
         return *answer;
-    if (auto answer = selection_message(*s, style, msg, wp, lp))
-        return *answer;
-    if (auto answer = layout_message(h, *s, msg, wp, lp))
-        return *answer;
-    return window_message(h, *s, style, msg, wp, lp);
+    std::vector<bool> before;
+    bool drawsSelection = owner_drawn(style) && changes_selection(msg);
+    if (drawsSelection)
+        before = selection_of(*s, style);
+    std::optional<LRESULT> answer = selection_message(*s, style, msg, wp, lp);
+    if (!answer)
+        answer = layout_message(h, *s, style, msg, wp, lp);
+    if (!answer)
+        answer = window_message(h, *s, style, msg, wp, lp);
+    if (drawsSelection)
+        draw_selection_change(h, *s, style, before);
+    return *answer;
 }
 
 } // namespace tvx::ui

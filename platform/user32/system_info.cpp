@@ -107,4 +107,10 @@ TVX_EXPORT HBRUSH WINAPI GetSysColorBrush(int index) {
     return reinterpret_cast<HBRUSH>(uintptr_t(0x30000 + 4 * index));
 }
 
+TVX_EXPORT HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
+    if (!name)
+        return nullptr;
+    return static_cast<HICON>(handle_for(instance, name, 2));
+}
+
 } // extern "C"

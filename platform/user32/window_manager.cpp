@@ -485,7 +485,8 @@ TVX_EXPORT HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
     HWND h = made.handle;
     CREATESTRUCTA cs{param, instance, menu,        parent,     height,    width,
                      y,     x,        LONG(style), windowName, className, exStyle};
-    if (!SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
+    if (!window_creation_allowed(h, &cs, HWND_TOP) ||
+        !SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
         SendMessageA(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(h);
         return nullptr;
@@ -660,14 +661,41 @@ TVX_EXPORT BOOL WINAPI IsWindowEnabled(HWND hwnd) {
         hwnd, [](Window &w) { return !(w.style & WS_DISABLED); }, false);
 }
 
+namespace {
+
+// What a show command does to WS_MINIMIZE: set, cleared, or left as it is.
+std::optional<bool> minimized_by(int command) {
+    switch (command) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+        return true;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOWMAXIMIZED:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 TVX_EXPORT BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     bool show = command != SW_HIDE;
     std::optional<bool> wasVisible = set_style_bit(hwnd, WS_VISIBLE, show, [] {});
     if (!wasVisible)
         return FALSE;
+    if (std::optional<bool> minimized = minimized_by(command))
+        set_style_bit(hwnd, WS_MINIMIZE, *minimized, [] {});
     if (*wasVisible != show)
         SendMessageA(hwnd, WM_SHOWWINDOW, WPARAM(show), 0);
     return *wasVisible;
+}
+
+TVX_EXPORT BOOL WINAPI IsIconic(HWND hwnd) {
+    return WindowManager::the().with_window(
+        hwnd, [](Window &w) { return (w.style & WS_MINIMIZE) ? TRUE : FALSE; }, FALSE);
 }
 
 TVX_EXPORT BOOL WINAPI IsWindowVisible(HWND hwnd) {
@@ -682,11 +710,48 @@ TVX_EXPORT BOOL WINAPI IsWindowVisible(HWND hwnd) {
         FALSE);
 }
 
+// A window that was invalidated gets WM_PAINT, then its children that were.
 TVX_EXPORT BOOL WINAPI UpdateWindow(HWND hwnd) {
-    return IsWindow(hwnd);
+    std::optional<std::pair<bool, std::vector<HWND>>> marked = WindowManager::the().with_window(
+        hwnd, [](Window &w) { return std::optional(std::pair(w.needsPaint, w.children)); },
+        std::nullopt);
+    if (!marked)
+        return FALSE;
+    if (marked->first)
+        SendMessageA(hwnd, WM_PAINT, 0, 0);
+    for (HWND child : marked->second)
+        UpdateWindow(child);
+    return TRUE;
 }
+
+// The whole client area is what needs painting: no part of a window is painted alone.
 TVX_EXPORT BOOL WINAPI InvalidateRect(HWND hwnd, const RECT *, BOOL) {
-    return hwnd == nullptr || IsWindow(hwnd);
+    if (!hwnd)
+        return TRUE;
+    return WindowManager::the().with_window(hwnd, [](Window &w) { w.needsPaint = true; });
+}
+
+TVX_EXPORT HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
+    if (!paint)
+        return nullptr;
+    *paint = PAINTSTRUCT{};
+    bool found = WindowManager::the().with_window(hwnd, [&](Window &w) {
+        paint->fErase = w.needsPaint;
+        w.needsPaint = false;
+    });
+    if (!found)
+        return nullptr;
+    GetClientRect(hwnd, &paint->rcPaint);
+    paint->hdc = GetDC(hwnd);
+    return paint->hdc;
+}
+
+TVX_EXPORT BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *paint) {
+    if (!paint)
+        return FALSE;
+    if (paint->hdc)
+        ReleaseDC(hwnd, paint->hdc);
+    return TRUE;
 }
 
 TVX_EXPORT BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
@@ -828,6 +893,25 @@ TVX_EXPORT LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ICONERASEBKGND:
+        return TRUE; // nothing to erase: no pixels are drawn for windows
+    case WM_SETICON:
+        return wm.with_window(
+            hwnd,
+            [&](Window &w) {
+                return reinterpret_cast<LRESULT>(
+                    std::exchange(w.icons[wp == ICON_BIG], reinterpret_cast<HICON>(lp)));
+            },
+            0);
+    case WM_GETICON:
+        return wm.with_window(
+            hwnd, [&](Window &w) { return reinterpret_cast<LRESULT>(w.icons[wp == ICON_BIG]); }, 0);
     case WM_HELP:
     case WM_CONTEXTMENU:
     case WM_SETCURSOR: {

@@ -55,6 +55,8 @@ struct Window {
     DWORD thread = 0;
     std::vector<HWND> children; // in z-order, first on top
     HANDLE font = nullptr;
+    HICON icons[2] = {nullptr, nullptr}; // ICON_SMALL, ICON_BIG
+    bool needsPaint = false;             // invalidated since it was last painted
     // Shared with the control's procedure while it runs, which may outlive the window.
     std::shared_ptr<ControlState> control;
     std::unique_ptr<DialogState> dialog;
@@ -272,6 +274,10 @@ template <class T> std::shared_ptr<T> control_state(HWND h) {
         },
         nullptr);
 }
+// Asks the calling thread's hooks whether the window just made may be; false refuses it.
+bool window_creation_allowed(HWND h, CREATESTRUCTA *cs, HWND insertAfter);
+// Forgets the recorded focus rectangles, icon draws and help calls.
+void clear_call_logs();
 // Runs a modal loop until the dialog ends; returns its result.
 INT_PTR run_modal_loop(HWND dialog);
 // Copies text into a caller's buffer of `size` characters: truncated and terminated.

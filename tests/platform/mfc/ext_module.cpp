@@ -15,6 +15,19 @@ const TvxModuleResources kTables = {kStrings, 2, kBlobs, 1, nullptr, 0};
 
 AFX_EXTENSION_MODULE extension = {FALSE, NULL, NULL};
 
+// The library's own application object: it answers the exceptions of window handlers that run
+// while its state is in effect.
+class CExtApp : public CWinApp {
+public:
+    CExtApp() : CWinApp("Extension") {}
+    LRESULT ProcessWndProcException(CException *, const tagMSG *) override {
+        ++caught;
+        return 77;
+    }
+    int caught = 0;
+};
+CExtApp extApp;
+
 } // namespace
 
 TVX_MODULE_RESOURCES(kTables)
@@ -45,6 +58,16 @@ TVX_EXPORT BOOL WINAPI TestExtLoadString(UINT id, LPSTR buffer, int size) {
         return FALSE;
     lstrcpyA(buffer, text);
     return TRUE;
+}
+
+// Sends a message in the library's own state; the exceptions its application answered so far.
+TVX_EXPORT LRESULT WINAPI TestExtSendMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return SendMessageA(window, message, wp, lp);
+}
+
+TVX_EXPORT int WINAPI TestExtCaughtExceptions(void) {
+    return extApp.caught;
 }
 
 } // extern "C"
