@@ -33,8 +33,8 @@ ATMFixedMatrix text_matrix(const FMAccessSlot &s) {
     double sx = s.windowExt.x ? double(s.viewportExt.x) / s.windowExt.x : 1;
     double sy = s.windowExt.y ? double(s.viewportExt.y) / s.windowExt.y : 1;
     UTLStretchMatrix(&m, sx, -sy, 0, 0);
-    return {truncated(m.m11 * kFixedOne),       -truncated(m.m12 * kFixedOne),
-            truncated(m.m21 * kFixedOne),       -truncated(m.m22 * kFixedOne),
+    return {truncated(m.m11 * kFixedOne),        -truncated(m.m12 * kFixedOne),
+            truncated(m.m21 * kFixedOne),        -truncated(m.m22 * kFixedOne),
             truncated(m.dx / kDisplacementUnit), truncated(m.dy / kDisplacementUnit)};
 }
 
@@ -61,8 +61,7 @@ ATMFixed device_fixed(LONG v) {
 
 } // namespace
 
-int FMDrawTextAtm(int slot, int count, const WORD *codes, const POINT *positions,
-                  COLORREF colour) {
+int FMDrawTextAtm(int slot, int count, const WORD *codes, const POINT *positions, COLORREF colour) {
     const FMAccessSlot &s = FMSlotAt(slot);
     HDC dc = s.dc->hdc;
     UINT codePage = fontbay::FMCodePageOfCharset(s.textMetrics.tmCharSet);

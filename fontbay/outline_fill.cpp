@@ -20,8 +20,8 @@ using namespace fontbay;
 
 namespace {
 
-constexpr int kCurvePoints = 257;    // room per curve when the block is sized
-constexpr int kFlattenPoints = 255;  // most points one curve flattens into
+constexpr int kCurvePoints = 257;   // room per curve when the block is sized
+constexpr int kFlattenPoints = 255; // most points one curve flattens into
 constexpr LONG kFlattenTolerance = 1;
 constexpr int kFineUnit = 16;        // sixteenths of a pixel
 constexpr WORD kFirstPrintable = 33; // codes below are never drawn (spaces and controls)

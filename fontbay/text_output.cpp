@@ -525,8 +525,9 @@ int output_core(int handle, int count, WORD *codes, POINT *positions, const FMTe
     if (!glyphMode && FMCapsMode(s) != 0)
         for (int i = 0; i < count; ++i)
             codes[i] = WORD(FMToUpper(codes[i], s.textMetrics.tmCharSet));
-    bool any = glyphMode ? count > 0
-                         : std::any_of(codes, codes + count, [&](WORD c) { return range.holds(c); });
+    bool any = glyphMode
+                   ? count > 0
+                   : std::any_of(codes, codes + count, [&](WORD c) { return range.holds(c); });
     if (!any)
         return 1;
     TextRun run{count, codes, positions};
@@ -641,8 +642,8 @@ bool FMInvertImage(HDC dc, const FMTextImage &image) {
         return false;
     DWORD colours = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? 1u << h.biBitCount : 0);
     size_t masks = h.biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
-    const BYTE *bits = reinterpret_cast<const BYTE *>(info) + h.biSize + masks +
-                       colours * sizeof(RGBQUAD);
+    const BYTE *bits =
+        reinterpret_cast<const BYTE *>(info) + h.biSize + masks + colours * sizeof(RGBQUAD);
     const RECT &r = *image.rectangle;
     int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     return StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, h.biWidth,
