@@ -575,10 +575,11 @@ int output_small_capitals(int handle, int count, WORD *codes, POINT *positions,
     if (!block)
         return 0;
     FMCacheBlock<void> hold(block);
-    auto *letters = static_cast<WORD *>(block);
-    auto *letterAt = reinterpret_cast<POINT *>(letters + larger);
-    auto *others = reinterpret_cast<WORD *>(letterAt + larger);
-    auto *otherAt = reinterpret_cast<POINT *>(others + larger);
+    // Positions first, so that every point stays aligned.
+    auto *letterAt = static_cast<POINT *>(block);
+    auto *otherAt = letterAt + larger;
+    auto *letters = reinterpret_cast<WORD *>(otherAt + larger);
+    auto *others = letters + larger;
     int nl = 0, no = 0;
     for (int i = 0; i < count; ++i) {
         if (FMIsAsciiLower(codes[i], charset)) {

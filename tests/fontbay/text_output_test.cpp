@@ -60,6 +60,10 @@ public:
         std::memset(bits_, 0xFF, size_t(stride()) * height);
     }
     ~Canvas() {
+        // An access on the canvas ends before its DC goes.
+        for (int h = 1; h <= kFMSlotCount; ++h)
+            while (XFMGetCgiDC(h) == dc_ && XFMEndFontAccess(h)) {
+            }
         SelectObject(dc_->hdc, previous_);
         DeleteObject(bitmap_);
         CgiDeleteDC(dc_);
@@ -598,9 +602,9 @@ protected:
         return XFMGetTextMaskFromRIP(handle, int(codes.size()), codes.data(), at.data(), &context);
     }
     int pixel(int x, int y) const {
-        BYTE v = 0;
-        RIPGetImageData(image_, x, y, 1, 1, &v);
-        return v;
+        BYTE row[4] = {}; // rows come padded to four bytes
+        RIPGetImageData(image_, x, y, 1, 1, row);
+        return row[0];
     }
     int filled() const {
         int n = 0;
