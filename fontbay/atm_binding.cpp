@@ -21,6 +21,8 @@ struct AtmEntries {
     WORD(WINAPI *setFlags)(WORD, WORD);
     int(WINAPI *getOutline)(HDC, WORD, const ATMFixedMatrix *, ATMMoveToProc, ATMLineToProc,
                             ATMCurveToProc, ATMClosePathProc, LPVOID);
+    int(WINAPI *showText)(HDC, int, int, LPCSTR, int, const ATMFixedPoint *,
+                          const ATMFixedMatrix *, WORD, RECT *, ATMFixedPoint *);
 };
 
 struct AtmBinding {
@@ -144,6 +146,19 @@ int AtmGetOutline(HDC dc, WORD character, const ATMFixedMatrix *matrix, ATMMoveT
     if (!b.entries.getOutline)
         return b.loaded ? kAtmEntryMissing : kAtmNotBound;
     return b.entries.getOutline(dc, character, matrix, moveTo, lineTo, curveTo, closePath, data);
+}
+
+int AtmShowText(HDC dc, int x, int y, LPCSTR text, int count, const ATMFixedPoint *deltas,
+                const ATMFixedMatrix *matrix, WORD flags, RECT *box, ATMFixedPoint *next,
+                DWORD, int result) {
+    if (UTLIsPlatformNT())
+        return result; // the newer platform draws Type 1 text through GDI
+    // The older platform's entry lives behind its 16-bit bridge, which this build does not have:
+    // the entry is bound only where that bridge resolved it.
+    const AtmEntries &e = AtmBinding::the().entries;
+    if (!e.showText)
+        return 0;
+    return e.showText(dc, x, y, text, count, deltas, matrix, flags, box, next);
 }
 
 int AtmSetFlags(WORD, WORD) {

@@ -42,6 +42,15 @@ int AtmGetOutline(HDC dc, WORD character, const ATMFixedMatrix *matrix, ATMMoveT
 // result is 0.
 int AtmSetFlags(WORD flags, WORD mask);
 
+// The type manager's show-text call with box and baseline: its twelve arguments are the DC, the
+// start point, the bytes and their count, the 16.16 deltas, the text matrix, the flags, the box
+// and next-origin outputs, a reserved word and the answer to give where the call is not made.
+// On the newer platform the call is not made and `result` is returned; 0 when the entry is
+// missing.
+int AtmShowText(HDC dc, int x, int y, LPCSTR text, int count, const ATMFixedPoint *deltas,
+                const ATMFixedMatrix *matrix, WORD flags, RECT *box, ATMFixedPoint *next,
+                DWORD reserved, int result);
+
 // 1 when the type manager is bound and has the family in the weight class and slant of the
 // style's one-hot bit (weight 400 upright for no or several bits); else 0.
 int FMAtmHasFont(const char *name, FMStyleWord style);

@@ -1,6 +1,8 @@
 // The library's module entry: at load it joins the loading program's resource chain as an
-// extension module and lets the library object keep the module instance.
+// extension module and lets the library object keep the module instance; at unload it lets the
+// rendering library go.
 #include "fontbay/library_object.h"
+#include "fontbay/rip_text_mask.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ TVX_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         FMTheApp().InitInstance();
     } else if (reason == DLL_PROCESS_DETACH) {
         FMTheApp().ExitInstance();
+        FMUnbindRipLibrary();
         AfxTermExtensionModule(fontbayModule);
     }
     return TRUE;

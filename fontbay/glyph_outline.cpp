@@ -169,26 +169,22 @@ bool heap_copy(const POINT *points, const BYTE *types, size_t n, POINT **outPoin
     return true;
 }
 
-// A cached outline: count, points and types owned by the cache until its next store.
-struct CachedOutline {
-    size_t count = 0;
-    const POINT *points = nullptr;
-    const BYTE *types = nullptr;
-};
+} // namespace
 
-// The slot's cached outline of a character in requested-size units, read and stored on a miss.
-std::optional<CachedOutline> cached_outline(int handle, UINT character) {
+std::optional<FMCachedOutline> FMCachedGlyphOutline(int handle, UINT character,
+                                                    bool finePrecision) {
     int slot = FMAccessSlotFromHandle(handle);
     if (slot < 0)
         return std::nullopt;
     if (character > 0xFFFF) // the cache and the characters of an access are 16-bit
         return std::nullopt;
+    int32_t kind = finePrecision ? kGlyphFineOutline : kGlyphOutline;
     FMGlyphPayload payload{};
-    if (FMGlyphCacheFetch(slot, uint16_t(character), &payload, kGlyphOutline))
-        return CachedOutline{size_t(payload.words[0]),
+    if (FMGlyphCacheFetch(slot, uint16_t(character), &payload, kind))
+        return FMCachedOutline{size_t(payload.words[0]),
                              reinterpret_cast<const POINT *>(payload.words[1]),
                              reinterpret_cast<const BYTE *>(payload.words[2])};
-    auto nodes = FMOutlineForChar(handle, character, false);
+    auto nodes = FMOutlineForChar(handle, character, finePrecision);
     if (!nodes || nodes->size() > fontbay::kMaxOutlineNodes)
         return std::nullopt;
     POINT *points = nullptr;
@@ -198,11 +194,9 @@ std::optional<CachedOutline> cached_outline(int handle, UINT character) {
     payload.words[0] = nodes->size();
     payload.words[1] = reinterpret_cast<UINT_PTR>(points);
     payload.words[2] = reinterpret_cast<UINT_PTR>(types);
-    FMGlyphCacheStore(slot, uint16_t(character), payload, kGlyphOutline);
-    return CachedOutline{nodes->size(), points, types};
+    FMGlyphCacheStore(slot, uint16_t(character), payload, kind);
+    return FMCachedOutline{nodes->size(), points, types};
 }
-
-} // namespace
 
 std::optional<FMCurveNodes> FMGetGlyphOutlineCore(int handle, UINT character, const MATRIX *output,
                                                   bool finePrecision, bool scaleUpSmall) {
@@ -304,7 +298,7 @@ TVX_EXPORT int WINAPI XFMGetCharOutline(int handle, UINT character, MEMCONTEXT c
     if (!block)
         return 0;
     *block = nullptr;
-    auto outline = cached_outline(handle, character);
+    auto outline = FMCachedGlyphOutline(handle, character, false);
     if (!outline)
         return 0;
     size_t n = outline->count;
@@ -330,7 +324,7 @@ TVX_EXPORT int WINAPI XFMGetCharOutlineQuickly(int handle, UINT character, POINT
     *points = nullptr;
     *types = nullptr;
     *count = 0;
-    auto outline = cached_outline(handle, character);
+    auto outline = FMCachedGlyphOutline(handle, character, false);
     if (!outline || !heap_copy(outline->points, outline->types, outline->count, points, types))
         return 0;
     *count = unsigned(outline->count);

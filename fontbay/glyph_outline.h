@@ -24,6 +24,17 @@ std::optional<fontbay::FMCurveNodes> FMOutlineForChar(int handle, UINT character
 std::optional<fontbay::FMCurveNodes> FMOutlineInDeviceSpace(int handle, UINT character,
                                                             bool finePrecision);
 
+// A cached outline: count, points and types owned by the glyph cache until its next store.
+struct FMCachedOutline {
+    size_t count = 0;
+    const POINT *points = nullptr;
+    const BYTE *types = nullptr;
+};
+// The slot's cached outline of a character in requested-size units (sixteenths of a unit with
+// fine precision, kept apart), read and stored on a miss.
+std::optional<FMCachedOutline> FMCachedGlyphOutline(int handle, UINT character,
+                                                    bool finePrecision);
+
 extern "C" {
 
 // The outline of a character in requested-size units, from the slot's cache when it is there:

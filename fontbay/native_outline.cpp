@@ -18,15 +18,6 @@ bool older_platform() {
     return (GetVersion() & 0x80000000u) != 0;
 }
 
-UINT code_page_of(int charset) {
-    if (charset < 0)
-        return kWesternCodePage;
-    CHARSETINFO info{};
-    if (!TranslateCharsetInfo(reinterpret_cast<DWORD *>(UINT_PTR(charset)), &info, TCI_SRCCHARSET))
-        return kWesternCodePage;
-    return info.ciACP;
-}
-
 // The Unicode value of a character of the font's code page: a double-byte character has its
 // lead byte in the high byte.
 WORD unicode_of(UINT character, UINT codePage) {
@@ -43,6 +34,15 @@ WORD unicode_of(UINT character, UINT codePage) {
 
 } // namespace
 
+UINT FMCodePageOfCharset(int charset) {
+    if (charset < 0)
+        return kWesternCodePage;
+    CHARSETINFO info{};
+    if (!TranslateCharsetInfo(reinterpret_cast<DWORD *>(UINT_PTR(charset)), &info, TCI_SRCCHARSET))
+        return kWesternCodePage;
+    return info.ciACP;
+}
+
 std::optional<FMCurveNodes> GlyphOutlineToCurve(HDC dc, const FMNativeGlyphRequest &request,
                                                 bool finePrecision) {
     UINT format = GGO_NATIVE;
@@ -50,7 +50,7 @@ std::optional<FMCurveNodes> GlyphOutlineToCurve(HDC dc, const FMNativeGlyphReque
     if (request.glyphIndexMode) {
         format |= GGO_GLYPH_INDEX;
     } else if (older_platform() && !I18NIsFarEastWindows() && !request.symbolFont) {
-        code = MapCharThroughCmap(dc, unicode_of(request.character, code_page_of(request.charset)));
+        code = MapCharThroughCmap(dc, unicode_of(request.character, FMCodePageOfCharset(request.charset)));
         format |= GGO_GLYPH_INDEX;
     }
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};

@@ -17,6 +17,9 @@ struct FMNativeGlyphRequest {
     bool symbolFont = false;
 };
 
+// The code page of a character set (1252 for -1 or a set the platform does not know).
+UINT FMCodePageOfCharset(int charset);
+
 // The glyph's outline in device units (sixteenths with fine precision) under the identity
 // transform, marked. Empty nodes for a glyph without contours; nullopt when the platform fails
 // or its outline is malformed. On the older platform (not Far East Windows) a character of a

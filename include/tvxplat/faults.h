@@ -19,6 +19,7 @@ enum TvxFaultKind {
     TVX_FAULT_FILE_READ,        // ReadFile and everything that reads through it
     TVX_FAULT_DC_CREATE,        // creating a DC or an information context (CreateDC, CreateIC,
                                 // CreateCompatibleDC, and GetDC, which makes its DC that way)
+    TVX_FAULT_EXT_TEXT_OUT,     // ExtTextOutA
     TVX_FAULT_KIND_COUNT
 };
 

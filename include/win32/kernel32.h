@@ -311,6 +311,7 @@ TVX_EXPORT LONG WINAPI InterlockedDecrement(LONG volatile *value);
 #define CP_ACP 0
 #define CP_OEMCP 1
 #define CP_UTF8 65001
+#define MB_USEGLYPHCHARS 0x0004 // glyph characters for the control codes (not mapped here)
 TVX_EXPORT int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR in, int inLength,
                                           LPWSTR out, int outLength);
 TVX_EXPORT int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR in, int inLength,

@@ -5,6 +5,7 @@
 
 #include "drawing.h"
 #include "realized_font.h"
+#include "text_log.h"
 #include "tvxplat/font_smoothing.h"
 
 #include FT_OUTLINE_H
@@ -301,6 +302,8 @@ TVX_EXPORT BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
 
 TVX_EXPORT BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT *rect,
                                    LPCSTR text, UINT count, const INT *dx) {
+    if (!note_ansi_text_out(count))
+        return FALSE;
     return ext_text_out(dc, x, y, options, rect, text, count, dx, true);
 }
 

@@ -1,5 +1,5 @@
-// Test views into gdi32: virtual raster and device fonts for a screen that has none, and the
-// palette display. A deliverable
+// Test views into gdi32: virtual raster and device fonts for a screen that has none, the
+// palette display and the log of ExtTextOutA calls. A deliverable
 // never calls these. Virtual fonts are forgotten when the platform root changes.
 #pragma once
 
@@ -31,5 +31,13 @@ TVX_EXPORT void TvxGdiClearVirtualFonts(void);
 // [display] of "<root>/platform.ini"; 32 bits otherwise) and starts the screen afresh: blank
 // pixels and a system palette holding only the static colours.
 TVX_EXPORT void TvxGdiUsePaletteDisplay(BOOL on);
+
+// The log of ExtTextOutA calls: on starts an empty log (kept until off or until the platform root
+// changes), and every call appends its byte count, also a call that fails
+// (TVX_FAULT_EXT_TEXT_OUT fails the nth).
+TVX_EXPORT void TvxGdiLogAnsiTextOut(BOOL on);
+// The calls logged, and the byte count of one (-1 outside the log).
+TVX_EXPORT int TvxGdiAnsiTextOutCount(void);
+TVX_EXPORT int TvxGdiAnsiTextOutBytes(int index);
 
 } // extern "C"
