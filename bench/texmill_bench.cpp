@@ -1,6 +1,6 @@
 // Texture engine hot paths against straightforward loops of the same kind, side by side; the
-// ratios of each pair are printed after the table. Every side reuses its buffers across
-// iterations, so both run with warm caches and no allocation in the timed loop.
+// ratios of each pair are printed after the table. Every side writes into the same buffer in
+// every iteration, so both run with warm caches.
 // - Id13Fractal / PlainFractalTexture: the engine's texture 13 at 1024 x 1024 (a diamond-square
 //   grid, normalised, coloured by stops) against a plain diamond-square loop on the same lattice,
 //   normalised and coloured by a ramp; both seed the generator and draw one random number per
@@ -9,7 +9,7 @@
 //   against the sine of the distance from the centre, per pixel.
 // - Id170EscapeTime / PlainEscapeTime: texture 170 against a plain loop with its recurrence
 //   (x2 = X^2, y2 = Y^2, X = x2 - y2 + cx, Y = 2 Y X + cy with the new X, while x2 + y2 < 2),
-//   its cap of 100 iterations and its window (-2..1 by -1.5..1.5), the count coloured by a ramp.
+//   its cap of 100 iterations and its window (-2..1 by -1.5..1.5), the count as a grey level.
 // - FilterEntry / NaiveConvolution: the filter entry's 3 x 3 filter in place against a naive
 //   convolution with the same kernel into a second buffer.
 // - FractalGrid / PlainDiamondSquare per size: the engine's grid alone against the plain loop on
