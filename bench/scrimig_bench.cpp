@@ -1,42 +1,35 @@
 // Converting a generated script of 200,000 lines in memory, against a plain copy of the same
-// lines (the floor any line-by-line pass pays for reading and writing its text).
+// lines (the floor any line-by-line pass pays for reading and writing its text); the ratio is
+// printed after the table. Both sides read the same lines, made once before the runs, so both
+// run with warm caches.
+// - ConvertScriptLines: the converter's ConvertLines with one converter kept across the runs,
+//   as a program converting file after file keeps it: every line through the per-line engine
+//   into the output text, then the output lines as strings. The script's rules write about
+//   1.9 output lines for each input line.
+// - CopyScriptLines: the lines appended to one text, each with its newline, and copied into a
+//   vector of strings.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
+#include "bench/scrimig_script.h"
 #include "scrimig/memory_converter.h"
 
 namespace {
 
 constexpr int kLines = 200000;
 
-// A mix of the lines release 7 to 9 scripts are made of: plain statements and REM lines,
-// lines whose command has a rule, and lines whose name fits a row but not its count.
+// The benchmark's script: its pattern of lines repeated to kLines lines.
 const std::vector<std::string> &ScriptLines() {
     static const std::vector<std::string> lines = [] {
-        const char *pattern[] = {
-            "\tx = x + 1",
-            "\t.SetOutlineColor 5, 255, 0, 0, 0",
-            "\t.ObjectFeather 5",
-            "REM move the object",
-            "\t.EffectSwirl 45",
-            "\t.ObjectDropShadow 1, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9",
-            "\t.FileNew 1, 2",
-            "\t.ApplyFountainFill 1, 2, 3, 4, 5, 6, 7, 8",
-            "\t.SetFountainFillColor 0, 5, 255, 0, 0, 0",
-            "\t.ObjectSkew 2.5, 150, 3",
-            "\t.MaskRotate 1, 2, 455, 4",
-            "\tCall Draw(\"Orvane.Automation.9\")",
-            "\t.TextTool 10, 20, \"abc\"",
-            "\t.TextSettings 700, TRUE, FALSE, 1, \"Arial\", 24, x, 5, 2, y, z",
-            "\t.ImageReplaceColors 0, 1024, 512, 120, 0, 0, 7, 8",
-            "\tFOR i = 1 TO 10",
-        };
         std::vector<std::string> generated;
         generated.reserve(kLines);
         for (int i = 0; i < kLines; ++i)
-            generated.emplace_back(pattern[i % std::size(pattern)]);
+            generated.emplace_back(
+                scrimig_bench::kScriptPattern[i % std::size(scrimig_bench::kScriptPattern)]);
         return generated;
     }();
     return lines;
@@ -70,3 +63,5 @@ void BM_CopyScriptLines(benchmark::State &state) {
 BENCHMARK(BM_CopyScriptLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+TVX_BENCHMARK_MAIN_WITH_RATIOS({"BM_ConvertScriptLines", "BM_CopyScriptLines"})

@@ -1,4 +1,19 @@
-// Texture engine hot paths against straightforward loops of the same kind, side by side.
+// Texture engine hot paths against straightforward loops of the same kind, side by side; the
+// ratios of each pair are printed after the table. Every side writes into the same buffer in
+// every iteration, so both run with warm caches.
+// - Id13Fractal / PlainFractalTexture: the engine's texture 13 at 1024 x 1024 (a diamond-square
+//   grid, normalised, coloured by stops) against a plain diamond-square loop on the same lattice,
+//   normalised and coloured by a ramp; both seed the generator and draw one random number per
+//   displaced point.
+// - Id100Radial / PlainSinePlasma: texture 100 (concentric sine waves from a radial table)
+//   against the sine of the distance from the centre, per pixel.
+// - Id170EscapeTime / PlainEscapeTime: texture 170 against a plain loop with its recurrence
+//   (x2 = X^2, y2 = Y^2, X = x2 - y2 + cx, Y = 2 Y X + cy with the new X, while x2 + y2 < 2),
+//   its cap of 100 iterations and its window (-2..1 by -1.5..1.5), the count as a grey level.
+// - FilterEntry / NaiveConvolution: the filter entry's 3 x 3 filter in place against a naive
+//   convolution with the same kernel into a second buffer.
+// - FractalGrid / PlainDiamondSquare per size: the engine's grid alone against the plain loop on
+//   the lattice the engine would use; both draw one random number per displaced point.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +22,7 @@
 
 #include <cmath>
 
+#include "bench/bench_ratio.h"
 #include "texmill/engine.h"
 #include "texmill/fractal.h"
 #include "texmill/random.h"
@@ -15,12 +31,11 @@
 
 namespace {
 
-// A plain diamond-square loop on a 2^k + 1 grid of bytes, written straightforwardly.
+// A plain diamond-square loop on a 2^k + 1 grid of bytes, written straightforwardly. Like the
+// engine it draws one random number for every displaced point, also once the range is 0.
 void plain_diamond_square(std::vector<uint8_t> &grid, int n) {
     auto at = [&](int y, int x) -> uint8_t & { return grid[size_t(y) * n + x]; };
-    auto noise = [](int range) {
-        return range ? texmill::NextRandom() % (2 * range + 1) - range : 0;
-    };
+    auto noise = [](int range) { return texmill::NextRandom() % (2 * range + 1) - range; };
     auto put = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
     at(0, 0) = 128;
     at(0, n - 1) = 64;
@@ -154,19 +169,20 @@ void BM_Id170EscapeTime(benchmark::State &state) {
                       10, 20, 30, 90, 80, 70, 0});
 }
 
-// A plain Mandelbrot loop with the same cap of 100 iterations over the same window.
-void BM_PlainMandelbrot(benchmark::State &state) {
+// A plain escape-time loop with texture 170's recurrence, cap and window.
+void BM_PlainEscapeTime(benchmark::State &state) {
     std::vector<uint8_t> rgb(size_t(kSide) * kSide * 3);
     for (auto _ : state) {
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
-                double cx = -2.0 + x * 3.0 / kSide, cy = -1.5 + y * 3.0 / kSide;
-                double zx = 0, zy = 0;
+                const double cx = -2.0 + x * 3.0 / kSide, cy = -1.5 + y * 3.0 / kSide;
+                double X = 0, Y = 0, x2 = 0, y2 = 0;
                 int k = 100;
-                while (k > 0 && zx * zx + zy * zy < 4) {
-                    double t = zx * zx - zy * zy + cx;
-                    zy = 2 * zx * zy + cy;
-                    zx = t;
+                while (k > 0 && x2 + y2 < 2) {
+                    x2 = X * X;
+                    y2 = Y * Y;
+                    X = x2 - y2 + cx;
+                    Y = 2 * Y * X + cy;
                     --k;
                 }
                 uint8_t *p = &rgb[(size_t(y) * kSide + x) * 3];
@@ -226,7 +242,7 @@ BENCHMARK(BM_PlainFractalTexture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Id100Radial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSinePlasma)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Id170EscapeTime)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainMandelbrot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainEscapeTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveConvolution)->Unit(benchmark::kMillisecond);
 
@@ -237,3 +253,11 @@ BENCHMARK(BM_FractalGrid)->Arg(1025)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDiamondSquare)->Arg(1025)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FractalGrid)->Arg(1026)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDiamondSquare)->Arg(1026)->Unit(benchmark::kMillisecond);
+
+TVX_BENCHMARK_MAIN_WITH_RATIOS({"BM_Id13Fractal", "BM_PlainFractalTexture"},
+                               {"BM_Id100Radial", "BM_PlainSinePlasma"},
+                               {"BM_Id170EscapeTime", "BM_PlainEscapeTime"},
+                               {"BM_FilterEntry", "BM_NaiveConvolution"},
+                               {"BM_FractalGrid/1024", "BM_PlainDiamondSquare/1024"},
+                               {"BM_FractalGrid/1025", "BM_PlainDiamondSquare/1025"},
+                               {"BM_FractalGrid/1026", "BM_PlainDiamondSquare/1026"})

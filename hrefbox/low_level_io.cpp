@@ -16,7 +16,8 @@ DWORD open_flags(int access) {
     case WLowLevelIO::kRead:
         return MMIO_ALLOCBUF | MMIO_DENYWRITE;
     case WLowLevelIO::kReadWrite:
-        return MMIO_READWRITE;
+        // Writes collect in mmio's buffer; tell and seek flush it, so positions stay exact.
+        return MMIO_READWRITE | MMIO_ALLOCBUF;
     default:
         return MMIO_CREATE | MMIO_WRITE;
     }

@@ -2,7 +2,10 @@
 // new file beside it, which then replaces it in one step; the original is never touched before.
 #include "hrefbox/url_update.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -109,17 +112,44 @@ std::optional<std::string> create_file_beside(const char *path, DWORD attributes
     return made;
 }
 
+// Chunks are copied in blocks of up to a megabyte: large enough that a big body costs few
+// calls per byte, small enough not to matter next to the file.
+constexpr DWORD kCopyBlock = 1u << 20;
+
+// The memory that one update copies its chunks through: as large as the largest block so far,
+// grown in doublings up to kCopyBlock.
+class CopyBuffer {
+public:
+    // Room for the first block of a chunk of `size` bytes; nothing when memory is short.
+    char *room_for(DWORD size) {
+        const size_t want = std::min<size_t>(std::max<DWORD>(size, 1), kCopyBlock);
+        if (want <= size_)
+            return data_.get();
+        const size_t grown = std::max(want, std::min<size_t>(2 * size_, kCopyBlock));
+        data_.reset(new (std::nothrow) char[grown]);
+        size_ = data_ ? grown : 0;
+        return data_.get();
+    }
+    size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+};
+
 // Copies one chunk that is not "url " as it stands; an odd chunk gets a 0 pad byte.
-bool copy_chunk(RiffStream *source, RiffStream *destination, const ChunkRecord &chunk) {
+bool copy_chunk(RiffStream *source, RiffStream *destination, const ChunkRecord &chunk,
+                CopyBuffer &buffer) {
+    char *block = buffer.room_for(chunk.cksize);
+    if (!block)
+        return false;
     ChunkRecord copy{};
     copy.ckid = chunk.ckid;
     copy.cksize = chunk.cksize;
     if (!CreateChunk(destination, &copy, 0))
         return false;
-    constexpr DWORD kBlock = 4096;
-    char block[kBlock];
     for (DWORD left = chunk.cksize; left;) {
-        DWORD n = left < kBlock ? left : kBlock;
+        DWORD n = left < buffer.size() ? left : DWORD(buffer.size());
         if (!ReadExact(source, block, n) || !WriteExact(destination, block, n))
             return false;
         left -= n;
@@ -207,11 +237,12 @@ BOOL CopyChunksReplacingURL(RiffStream *source, RiffStream *destination,
     RiffForm form;
     if (!CheckRiffForm(source, destination, &form))
         return FALSE;
+    CopyBuffer buffer;
     Visit copied = WalkSubChunks(source, form.firstChunk, form.end, [&](const ChunkRecord &chunk) {
         bool ok = chunk.ckid == kUrlId
                       ? SeekTo(source, chunk.dwDataOffset - 8) &&
                             RewriteURLChunk(source, destination, oldNames, newNames)
-                      : copy_chunk(source, destination, chunk);
+                      : copy_chunk(source, destination, chunk, buffer);
         return ok ? Visit::Next : Visit::Fail;
     });
     return copied != Visit::Fail;

@@ -1,8 +1,8 @@
 // Colour and fill rules: five-value colour groups inside a command's arguments become
 // ".StoreColor" statements before it, and a fountain fill is applied after its colours.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 #include "scrimig/hls_color.h"
 #include "scrimig/orvane89_changes.h"
@@ -122,6 +122,19 @@ uint8_t PercentByte(int64_t percent) {
     return static_cast<uint8_t>(255 * std::clamp<int64_t>(percent, 0, 100) / 100);
 }
 
+// Writes " 5, red, green, blue, 0," (an RGB colour group) at `out`, which has room for 21 bytes;
+// returns the end.
+char *PutRgbGroup(char *out, RgbValues rgb) {
+    auto put = [&](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
+    put(" 5");
+    for (uint8_t value : {rgb.red, rgb.green, rgb.blue}) {
+        put(", ");
+        out = std::to_chars(out, out + 3, value).ptr;
+    }
+    put(", 0,");
+    return out;
+}
+
 RgbValues HlsPercentToRgb(int64_t hue, int64_t lightness, int64_t saturation) {
     ColorRecord hls = MakeHlsRecord(static_cast<int16_t>(std::clamp<int64_t>(hue, 0, 360)),
                                     PercentByte(lightness), PercentByte(saturation));
@@ -142,10 +155,10 @@ void Orvane89Changes::ReplaceColorsRule() {
     RgbValues source = HlsPercentToRgb(h1, l1, s1);
     RgbValues target = HlsPercentToRgb(h1 + a[4], l1 + a[6], s1 + a[5]);
 
-    char colours[96];
-    std::snprintf(colours, sizeof colours, " 5, %d, %d, %d, 0, 5, %d, %d, %d, 0, ", source.red,
-                  source.green, source.blue, target.red, target.green, target.blue);
-    WriteLine({prefix, command, colours, GetArgRange(7, ArgumentCount()), ", FALSE"});
+    char colours[64];
+    const char *end = PutRgbGroup(PutRgbGroup(colours, source), target);
+    const std::string_view colourGroups(colours, static_cast<size_t>(end - colours));
+    WriteLine({prefix, command, colourGroups, " ", GetArgRange(7, ArgumentCount()), ", FALSE"});
     Report(ReportKind::Info, msg::FixedDefault, ".ImageReplaceColors");
 }
 

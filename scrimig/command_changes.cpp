@@ -13,11 +13,11 @@ void FoldContinuations(std::string_view rest, std::string &text) {
     text.clear();
     size_t i = 0;
     while (i < rest.size()) {
-        if (rest[i] != '\\' || i + 1 >= rest.size() || rest[i + 1] != '\\') {
-            text += rest[i++];
-            continue;
-        }
-        i = FirstNonBlank(rest, i + 2);
+        const size_t pair = rest.find("\\\\", i);
+        text.append(rest.substr(i, pair == std::string_view::npos ? pair : pair - i));
+        if (pair == std::string_view::npos)
+            break;
+        i = FirstNonBlank(rest, pair + 2);
         if (i == rest.size())
             break;
         text += ' ';
@@ -42,7 +42,11 @@ void FindArgumentStarts(std::string_view text, std::vector<size_t> &starts) {
 
 void CommandChanges::SplitLine(std::string_view text, std::string_view name) {
     line.assign(text);
-    size_t position = text.find(name);
+    // A name that starts the line after its blanks is found there; a name that starts with a
+    // blank could start earlier.
+    size_t position = FirstNonBlank(text);
+    if (name.empty() || IsBlank(name[0]) || !text.substr(position).starts_with(name))
+        position = text.find(name);
     if (position == std::string_view::npos) {
         prefix.clear();
         command.assign(name);

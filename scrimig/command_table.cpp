@@ -1,5 +1,13 @@
 // The command table: which rule rewrites a line, by command name and argument count. The
 // first fitting row wins, so a name that is a prefix of another stands after it.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "scrimig/orvane89_changes.h"
 
 namespace scrimig {
@@ -103,25 +111,115 @@ const CommandRule Orvane89Changes::CommandTable[] = {
 
 namespace {
 
-// Whether every character of `name` equals the character at the same place of `text`.
-bool NameStarts(std::string_view text, const char *name) {
-    size_t k = 0;
-    for (; name[k]; ++k)
-        if (k >= text.size() || text[k] != name[k])
-            return false;
-    return true;
-}
+// A row and its name, as the index keeps them.
+struct IndexedRow {
+    const CommandRule *row;
+    std::string_view name;
+};
+
+// The rows by the first characters of their names: the rows whose name starts a statement
+// are among those whose first characters, as many as the shortest name has and at most eight,
+// are the statement's. Those characters are a row's key; the keys are found through a small
+// open-addressed hash table.
+class CommandIndex {
+public:
+    static const CommandIndex &the() {
+        static const CommandIndex index;
+        return index;
+    }
+
+    // The rows that may fit `statement` by name, in table order.
+    std::span<const IndexedRow> Candidates(std::string_view statement) const {
+        if (statement.empty() || statement.size() < keyLength_ ||
+            !firstCharacters_[FirstByte(statement)])
+            return {};
+        const uint64_t key = KeyOf(statement);
+        for (size_t slot = SlotOf(key);; slot = (slot + 1) % kSlots) {
+            const int16_t group = slots_[slot];
+            if (group == kEmpty)
+                return {};
+            if (groups_[group].key == key)
+                return {rows_.data() + groups_[group].first, groups_[group].count};
+        }
+    }
+
+private:
+    static constexpr size_t kMaxKeyLength = sizeof(uint64_t);
+    static constexpr size_t kSlots = 256; // more than twice the rows, so that probes stay short
+    static constexpr int16_t kEmpty = -1;
+
+    // The rows of one key: rows_[first] on, in table order.
+    struct Group {
+        uint64_t key;
+        size_t first;
+        size_t count;
+    };
+
+    CommandIndex() {
+        for (const CommandRule *row = Orvane89Changes::CommandTable; row->name; ++row) {
+            keyLength_ = std::min(keyLength_, std::string_view(row->name).size());
+            firstCharacters_[FirstByte(row->name)] = true;
+        }
+        keyMask_ = keyLength_ == kMaxKeyLength ? ~uint64_t{0} : (uint64_t{1} << 8 * keyLength_) - 1;
+        std::vector<std::pair<uint64_t, IndexedRow>> entries;
+        for (const CommandRule *row = Orvane89Changes::CommandTable; row->name; ++row)
+            entries.push_back({KeyOf(row->name), {row, row->name}});
+        // Stable, so that the rows of one key stay in table order; the order of the keys
+        // themselves does not matter.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[key, row] : entries) {
+            if (groups_.empty() || groups_.back().key != key)
+                groups_.push_back({key, rows_.size(), 0});
+            ++groups_.back().count;
+            rows_.push_back(row);
+        }
+        slots_.fill(kEmpty);
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            size_t slot = SlotOf(groups_[g].key);
+            while (slots_[slot] != kEmpty)
+                slot = (slot + 1) % kSlots;
+            slots_[slot] = static_cast<int16_t>(g);
+        }
+    }
+
+    // The first keyLength_ characters of `text` (it holds that many) as a number.
+    uint64_t KeyOf(std::string_view text) const {
+        uint64_t key = 0;
+        if (text.size() >= kMaxKeyLength)
+            std::memcpy(&key, text.data(), kMaxKeyLength); // one load
+        else
+            std::memcpy(&key, text.data(), text.size());
+        return key & keyMask_;
+    }
+
+    // Fibonacci hashing: the high bits of the key times 2^64 / phi.
+    static size_t SlotOf(uint64_t key) {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 56) % kSlots;
+    }
+
+    static unsigned char FirstByte(std::string_view text) {
+        return static_cast<unsigned char>(text[0]);
+    }
+
+    size_t keyLength_ = kMaxKeyLength;
+    uint64_t keyMask_ = 0;                    // the bytes of a key that keyLength_ covers
+    std::array<bool, 256> firstCharacters_{}; // the bytes that start a name
+    std::vector<Group> groups_;
+    std::vector<IndexedRow> rows_;
+    std::array<int16_t, kSlots> slots_;
+};
 
 } // namespace
 
 const CommandRule *CommandChanges::LookupCommand(std::string_view text) {
     std::string_view statement = text.substr(FirstNonBlank(text));
-    for (const CommandRule *row = Orvane89Changes::CommandTable; row->name; ++row) {
-        if (!NameStarts(statement, row->name))
+    for (const IndexedRow &entry : CommandIndex::the().Candidates(statement)) {
+        if (!statement.starts_with(entry.name))
             continue;
-        SplitLine(text, row->name);
-        if (row->count == -1 || row->count == ArgumentCount())
-            return row;
+        SplitLine(text, entry.name);
+        if (entry.row->count == -1 || entry.row->count == ArgumentCount())
+            return entry.row;
     }
     return nullptr;
 }

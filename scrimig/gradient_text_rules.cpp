@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "scrimig/orvane89_changes.h"
 #include "scrimig/script_numbers.h"
@@ -27,22 +26,20 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-// The pieces of a text expression joined by "+", blanks around them trimmed; a "+" inside a
-// quoted string belongs to the string.
-std::vector<std::string_view> SplitTextExpression(std::string_view text) {
-    std::vector<std::string_view> pieces;
+// Calls `visit` with each piece of a text expression joined by "+", blanks around it trimmed;
+// a "+" inside a quoted string belongs to the string.
+template <typename Visit> void ForEachTextPiece(std::string_view text, Visit visit) {
     bool quoted = false;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '"')
             quoted = !quoted;
         else if (text[i] == '+' && !quoted) {
-            pieces.push_back(TrimBlanks(text.substr(start, i - start)));
+            visit(TrimBlanks(text.substr(start, i - start)));
             start = i + 1;
         }
     }
-    pieces.push_back(TrimBlanks(text.substr(start)));
-    return pieces;
+    visit(TrimBlanks(text.substr(start)));
 }
 
 } // namespace
@@ -76,18 +73,18 @@ void Orvane89Changes::WriteTextSetting(std::string_view key, std::string_view va
 }
 
 void Orvane89Changes::WriteHeldTextAppends(size_t limit) {
-    for (std::string_view piece : SplitTextExpression(heldText)) {
+    ForEachTextPiece(heldText, [&](std::string_view piece) {
         if (piece == "CHR(13)") {
             WriteLine({prefix, ".TextAppend", " ", "CHR(13)"});
             RefuseTextOutputBeyond(limit);
-            continue;
+            return;
         }
         // The characters between the quotes of a string literal.
         for (size_t i = 1; i + 1 < piece.size(); ++i) {
             WriteLine({prefix, ".TextAppend", " \"", piece.substr(i, 1), "\""});
             RefuseTextOutputBeyond(limit);
         }
-    }
+    });
 }
 
 // The line then keeps its text, as a line whose arguments a rule cannot read does.

@@ -37,7 +37,8 @@ public:
 
 private:
     std::string output;
-    int lineNumber = 1;
+    // Where each newline of the output stands; the output line being produced is the next.
+    std::vector<size_t> lineEnds;
     std::vector<ReportRecord> reports;
 };
 

@@ -86,10 +86,13 @@ void Orvane89Changes::ObjectVisibleRule() {
 }
 
 void Orvane89Changes::DropShadowRule() {
-    ShadowPlacement placement =
-        PlaceShadow(ReadInteger(Arg(1)), ReadInteger(Arg(2)), ReadInteger(Arg(3)));
+    // The placement arguments are read in every release, so that a line without them is
+    // reported; only release 7 needs the placement.
+    const std::string_view direction = Arg(1), x = Arg(2), y = Arg(3);
     const int count = ArgumentCount();
     if (bitmapRelease7) {
+        ShadowPlacement placement =
+            PlaceShadow(ReadInteger(direction), ReadInteger(x), ReadInteger(y));
         std::string placed = " 1, " + std::to_string(placement.angle) + ", " +
                              std::to_string(placement.distance) + ", ";
         WriteLine(
@@ -114,12 +117,15 @@ void Orvane89Changes::ObjectRotateRule() {
 
 // The skew angles in tenths of a degree become degrees with one decimal.
 void Orvane89Changes::ObjectSkewRule() {
-    std::string x = FormatFixed(ReadDecimal(Arg(1)) * 0.1, 2, 1);
-    std::string y = FormatFixed(ReadDecimal(Arg(2)) * 0.1, 2, 1);
-    if (bitmapRelease7)
+    // Both angles are read in every release, so that a line without them is reported.
+    const std::string_view xTenths = Arg(1), yTenths = Arg(2);
+    if (bitmapRelease7) {
+        std::string x = FormatFixed(ReadDecimal(xTenths) * 0.1, 2, 1);
+        std::string y = FormatFixed(ReadDecimal(yTenths) * 0.1, 2, 1);
         WriteLine({prefix, command, " ", x, " , ", y, ", ", GetArgRange(3, ArgumentCount())});
-    else
+    } else {
         WriteLine({line});
+    }
     WriteEndObject(false);
     ReportFixedDefault();
 }

@@ -2,6 +2,12 @@
 // ".ApplyFountainFill" line, the capture of the lines after ".GradientTool", then the rule.
 #include "scrimig/orvane89_changes.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace scrimig {
 namespace {
 
@@ -29,30 +35,126 @@ constexpr char FoldCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-// Position of `upper` (upper case) in `text`, ignoring case; npos when absent.
-size_t FindIgnoringCase(std::string_view text, std::string_view upper) {
+// Whether `text` starts with `upper` (upper case), ignoring case.
+bool StartsIgnoringCase(std::string_view text, std::string_view upper) {
     if (upper.size() > text.size())
-        return std::string_view::npos;
-    for (size_t i = 0; i + upper.size() <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < upper.size() && FoldCase(text[i + k]) == upper[k])
-            ++k;
-        if (k == upper.size())
+        return false;
+    for (size_t k = 0; k < upper.size(); ++k)
+        if (FoldCase(text[k]) != upper[k])
+            return false;
+    return true;
+}
+
+// Every old text starts with the name of one of the two hosts, in upper case here.
+constexpr std::string_view kHosts[] = {"ORVANE", "BRISEL"};
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+// The bytes of `word` that are `byte`, each marked by its high bit.
+constexpr uint64_t BytesEqualTo(uint64_t word, unsigned char byte) {
+    constexpr uint64_t low7 = kEveryByte * 0x7F;
+    const uint64_t v = word ^ (kEveryByte * byte);
+    return ~(((v & low7) + low7) | v | low7);
+}
+
+uint64_t FoldedWordAt(std::string_view text, size_t at) {
+    static_assert(std::endian::native == std::endian::little); // the first byte lowest
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    // Setting bit 5 of every byte turns the letters that matter here, in either case, into
+    // their lower case, and no other byte into those.
+    return word | kEveryByte * 0x20;
+}
+
+// Both names go on with "R".
+static_assert(kHosts[0][1] == 'R' && kHosts[1][1] == 'R');
+
+// The places among the eight at `at` (the text holds nine from there) where a host name may
+// start, each marked by the high bit of its byte: its first two letters are "OR" or "BR".
+uint64_t HostStartsIn(std::string_view text, size_t at) {
+    const uint64_t first = FoldedWordAt(text, at), second = FoldedWordAt(text, at + 1);
+    return (BytesEqualTo(first, 'o') | BytesEqualTo(first, 'b')) & BytesEqualTo(second, 'r');
+}
+
+bool HostAt(std::string_view text, size_t at) {
+    for (std::string_view host : kHosts)
+        if (StartsIgnoringCase(text.substr(at), host))
+            return true;
+    return false;
+}
+
+// Where the first host name at or after `from` starts, ignoring case; npos when none does.
+// The text is read eight places at a time, and only the places that may start a name are
+// tried.
+size_t FindHost(std::string_view text, size_t from) {
+    size_t i = from;
+    for (; i + 9 <= text.size(); i += 8)
+        for (uint64_t starts = HostStartsIn(text, i); starts; starts &= starts - 1)
+            if (size_t at = i + std::countr_zero(starts) / 8; HostAt(text, at))
+                return at;
+    for (; i < text.size(); ++i)
+        if (HostAt(text, i))
             return i;
-    }
     return std::string_view::npos;
 }
 
-// Every old text names one of the two hosts; most lines name neither and skip the searches.
 bool NamesAHost(std::string_view text) {
-    constexpr std::string_view hosts[] = {"ORVANE", "BRISEL"};
-    for (size_t i = 0; i < text.size(); ++i)
-        for (std::string_view host : hosts)
-            if (FoldCase(text[i]) == host[0] &&
-                FindIgnoringCase(text.substr(i, host.size()), host) == 0)
-                return true;
-    return false;
+    return FindHost(text, 0) != std::string_view::npos;
 }
+
+constexpr bool EveryOldTextStartsWithAHost() {
+    for (const ProgIdReplacement &pair : ProgIdReplacements)
+        if (!pair.old.starts_with(kHosts[0]) && !pair.old.starts_with(kHosts[1]))
+            return false;
+    return true;
+}
+static_assert(EveryOldTextStartsWithAHost());
+
+constexpr size_t LongestOldText() {
+    size_t longest = 0;
+    for (const ProgIdReplacement &pair : ProgIdReplacements)
+        longest = std::max(longest, pair.old.size());
+    return longest;
+}
+
+// The places where host names start in a text: the first few are kept, the rest are found
+// again when asked for.
+class HostPlaces {
+public:
+    explicit HostPlaces(std::string_view text) : text_(text) {
+        for (size_t at = FindHost(text, 0); at != std::string_view::npos;
+             at = FindHost(text, at + 1)) {
+            if (count_ == kKept) {
+                more_ = true;
+                break;
+            }
+            kept_[count_++] = at;
+        }
+    }
+
+    // Position of the old text `upper` in the text, ignoring case; npos when absent. The old
+    // text starts with a host name, so only the places of host names are tried.
+    size_t Find(std::string_view upper) const {
+        for (size_t i = 0; i < count_; ++i)
+            if (StartsIgnoringCase(text_.substr(kept_[i]), upper))
+                return kept_[i];
+        if (!more_)
+            return std::string_view::npos;
+        for (size_t at = FindHost(text_, kept_[kKept - 1] + 1); at != std::string_view::npos;
+             at = FindHost(text_, at + 1))
+            if (StartsIgnoringCase(text_.substr(at), upper))
+                return at;
+        return std::string_view::npos;
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+
+    std::string_view text_;
+    std::array<size_t, kKept> kept_{};
+    size_t count_ = 0;
+    bool more_ = false; // there are places after the kept ones
+};
 
 bool StartsWithRem(std::string_view line) {
     std::string_view rest = line.substr(FirstNonBlank(line));
@@ -86,6 +188,13 @@ std::string Orvane89Changes::ConvertLine(std::string_view text) {
     return std::move(lineBuffer);
 }
 
+void Orvane89Changes::ConvertLineToOutput(std::string_view text) {
+    lineBuffer.clear();
+    ProcessLine(text);
+    WriteOutput(lineBuffer);
+    lineBuffer.clear();
+}
+
 std::string Orvane89Changes::ConvertEndOfFile() {
     lineBuffer.clear();
     ReleaseHeldFill(nullptr);
@@ -103,8 +212,13 @@ void Orvane89Changes::FlushLineBuffer() {
 void Orvane89Changes::ProcessLine(std::string_view text) {
     // The replacements are reported as the line is read, before the marker or a released
     // fill goes out, so they carry the number of the first output line made for this input.
-    std::string replaced = ReplaceProgIds(text);
-    std::string_view current = replaced;
+    // Most lines name no host: they are read where they stand.
+    std::string replaced;
+    std::string_view current = text;
+    if (NamesAHost(text)) {
+        replaced = ReplaceProgIds(text);
+        current = replaced;
+    }
     const CommandRule *rule = LookupCommand(current);
     WriteMarkerIfDue(current);
     ReleaseHeldFill(rule);
@@ -136,18 +250,19 @@ void Orvane89Changes::RunRule(const CommandRule &rule) {
 
 std::string Orvane89Changes::ReplaceProgIds(std::string_view text) {
     std::string replaced(text);
-    if (!NamesAHost(replaced))
-        return replaced;
+    HostPlaces places(replaced);
     for (const ProgIdReplacement &pair : ProgIdReplacements) {
-        size_t at = FindIgnoringCase(replaced, pair.old);
+        size_t at = places.Find(pair.old);
         if (at == std::string::npos)
             continue;
         legacyBitmapScript = pair.legacyBitmapScript;
         if (pair.bitmapRelease7 >= 0)
             bitmapRelease7 = pair.bitmapRelease7;
-        const std::string matched = replaced.substr(at, pair.old.size()); // as the line writes it
+        char matched[LongestOldText()]; // the old text as the line writes it
+        replaced.copy(matched, pair.old.size(), at);
         replaced.replace(at, pair.old.size(), pair.replacement);
-        Report(ReportKind::Info, msg::Replaced, matched, pair.replacement);
+        Report(ReportKind::Info, msg::Replaced, {matched, pair.old.size()}, pair.replacement);
+        places = HostPlaces(replaced); // the text has changed
     }
     return replaced;
 }

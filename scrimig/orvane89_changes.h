@@ -34,6 +34,9 @@ public:
     // Empties the line buffer, converts `text` (one logical line) and returns the output
     // lines for it, each ended by a newline; text flushed meanwhile has gone to WriteOutput.
     std::string ConvertLine(std::string_view text);
+    // Converts `text` as ConvertLine does and hands its output lines to WriteOutput, keeping
+    // the line buffer's memory for the next line.
+    void ConvertLineToOutput(std::string_view text);
     // Called after a file's last line: returns what is still held for the file (a fountain
     // fill waiting for its colour lines), in the form of ConvertLine.
     std::string ConvertEndOfFile();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "win32/kernel32.h"
@@ -11,8 +12,10 @@
 namespace {
 
 // An open file with the I/O buffer that MMIO_ALLOCBUF asks for: reads fill it from the file,
-// writes collect in it until a seek elsewhere, a flush or the close. Without a buffer every
-// call goes straight to the file.
+// writes collect in it until a seek elsewhere, a flush or the close; a read of a buffer's worth
+// or more that the buffer does not hold goes straight to the caller's memory. Without a buffer
+// every call goes straight to the file. The handle is only moved when it is not already where
+// the next call starts.
 class MmioFile {
 public:
     MmioFile(HANDLE file, bool writable, size_t bufferSize)
@@ -25,6 +28,8 @@ public:
     bool seek(int64_t to) {
         if (to < 0)
             return false;
+        if (to == pos_)
+            return true; // collected writes go on where they are
         if (dirty_ && !flush())
             return false;
         pos_ = to;
@@ -47,6 +52,13 @@ public:
         size_t done = 0;
         while (done < n) {
             if (pos_ < bufStart_ || pos_ >= bufStart_ + int64_t(bufLength_)) {
+                if (n - done >= buffer_.size()) {
+                    int64_t got = direct_read(static_cast<char *>(out) + done, n - done);
+                    if (got < 0)
+                        return -1;
+                    done += size_t(got);
+                    break;
+                }
                 if (!fill())
                     return -1;
                 if (bufLength_ == 0)
@@ -94,15 +106,29 @@ public:
     }
 
 private:
+    // Moves the handle to pos_ unless it is there.
     bool place() {
+        if (handlePos_ == pos_)
+            return true;
         LARGE_INTEGER to{};
         to.QuadPart = pos_;
-        return SetFilePointerEx(file_, to, nullptr, FILE_BEGIN);
+        handlePos_ = SetFilePointerEx(file_, to, nullptr, FILE_BEGIN) ? pos_ : kUnknown;
+        return handlePos_ == pos_;
+    }
+
+    // Reads at pos_; the handle's position after it, unknown on a failure.
+    bool read_at(void *out, size_t n, DWORD *got) {
+        if (!place() || !ReadFile(file_, out, DWORD(n), got, nullptr)) {
+            handlePos_ = kUnknown;
+            return false;
+        }
+        handlePos_ = pos_ + *got;
+        return true;
     }
 
     int64_t direct_read(void *out, size_t n) {
         DWORD got = 0;
-        if (!place() || !ReadFile(file_, out, DWORD(n), &got, nullptr))
+        if (!read_at(out, n, &got))
             return -1;
         pos_ += got;
         return got;
@@ -110,9 +136,12 @@ private:
 
     bool direct_write(const void *in, size_t n) {
         DWORD put = 0;
-        if (!place() || !WriteFile(file_, in, DWORD(n), &put, nullptr) || put != n)
+        if (!place() || !WriteFile(file_, in, DWORD(n), &put, nullptr) || put != n) {
+            handlePos_ = kUnknown;
             return false;
+        }
         pos_ += int64_t(n);
+        handlePos_ = pos_;
         return true;
     }
 
@@ -120,16 +149,19 @@ private:
         bufStart_ = pos_;
         bufLength_ = 0;
         DWORD got = 0;
-        if (!place() || !ReadFile(file_, buffer_.data(), DWORD(buffer_.size()), &got, nullptr))
+        if (!read_at(buffer_.data(), buffer_.size(), &got))
             return false;
         bufLength_ = got;
         return true;
     }
 
+    static constexpr int64_t kUnknown = -1;
+
     HANDLE file_;
     bool writable_;
     std::vector<char> buffer_;
     int64_t pos_ = 0;
+    int64_t handlePos_ = 0; // a new handle stands at the start
     int64_t bufStart_ = 0;
     size_t bufLength_ = 0;
     bool dirty_ = false;
@@ -232,7 +264,13 @@ TVX_EXPORT HMMIO WINAPI mmioOpenA(LPSTR name, LPMMIOINFO info, DWORD flags) {
     size_t buffer = 0;
     if (flags & MMIO_ALLOCBUF)
         buffer = info && info->cchBuffer > 0 ? size_t(info->cchBuffer) : kDefaultBuffer;
-    auto *f = new MmioFile(file, (access & GENERIC_WRITE) != 0, buffer);
+    MmioFile *f = nullptr;
+    try {
+        f = new MmioFile(file, (access & GENERIC_WRITE) != 0, buffer);
+    } catch (const std::bad_alloc &) {
+        CloseHandle(file);
+        return fail(MMIOERR_OUTOFMEMORY);
+    }
     if (info) {
         info->wErrorRet = 0;
         info->hmmio = reinterpret_cast<HMMIO>(f);

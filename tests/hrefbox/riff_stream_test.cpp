@@ -262,6 +262,62 @@ TEST_F(FileRecord, WritesStopAtTheFreeSpaceTheFolderHadAtOpen) {
     EXPECT_EQ(read_file("C:\\full.riff"), "1234567890");
 }
 
+TEST_F(FileRecord, AReadWriteRecordSeesItsOwnWritesWhereverTheyFall) {
+    // Larger than the record's buffer, so that reads go both through it and past it.
+    std::string model(300000, '\0');
+    for (size_t i = 0; i < model.size(); ++i)
+        model[i] = char('a' + i % 26);
+    write_file("C:\\rw.riff", model);
+    RiffStream record{};
+    ASSERT_TRUE(OpenRiffStream(&record, 0, "C:\\rw.riff", 0, WLowLevelIO::kReadWrite));
+    constexpr uint64_t kHere = UINT64_MAX; // go on from where the last step ended
+    struct Step {
+        const char *name;
+        uint64_t at;
+        size_t read;       // bytes to read and compare, when nothing is written
+        std::string write; // bytes to write
+        bool ok = true;
+    } steps[] = {
+        {"a short read at the start", 0, 8, ""},
+        {"a write in the middle", 100000, 0, "XXXX"},
+        {"a write that continues it", kHere, 0, "YY"},
+        {"reading the writes back", 99998, 10, ""},
+        {"a read larger than the buffer, its start buffered", 99990, 150000, ""},
+        {"a read past the end comes up short", 299990, 100, "", false},
+        {"a write larger than the buffer past the end", 300000, 0, std::string(100000, 'Z')},
+        {"a small write after it", kHere, 0, "tail"},
+        {"a read of the whole file", 0, 400004, ""},
+        {"a write after that read", 5, 0, "hello"},
+        {"reading it back", 0, 16, ""},
+        {"patching the start after a write", 0, 0, "RIFF"},
+        {"reading past the patch", kHere, 8, ""},
+    };
+    uint64_t position = 0;
+    for (const Step &s : steps) {
+        if (s.at != kHere) {
+            ASSERT_TRUE(SeekTo(&record, s.at)) << s.name;
+            position = s.at;
+        }
+        if (!s.write.empty()) {
+            ASSERT_TRUE(WriteExact(&record, s.write.data(), DWORD(s.write.size()))) << s.name;
+            if (model.size() < position + s.write.size())
+                model.resize(position + s.write.size());
+            model.replace(position, s.write.size(), s.write);
+            position += s.write.size();
+        } else {
+            std::string got(s.read, '\0');
+            ASSERT_EQ(ReadExact(&record, got.data(), DWORD(s.read)), BOOL(s.ok)) << s.name;
+            if (!s.ok)
+                continue;
+            EXPECT_EQ(got, model.substr(position, s.read)) << s.name;
+            position += s.read;
+        }
+        EXPECT_EQ(TellPosition(&record), std::optional<DWORD>(DWORD(position))) << s.name;
+    }
+    EXPECT_TRUE(CloseRiffStream(&record));
+    EXPECT_EQ(read_file("C:\\rw.riff"), model);
+}
+
 class FreeSpace : public tvx::testing::PlatformTest {
 protected:
     void TearDown() override {

@@ -409,6 +409,8 @@ TEST_F(UpdateLinks, RefusedOrBadInputLeavesTheFileUntouched) {
     std::string good = riff::drawing({riff::url({{}, {"a"}})});
     riff::Chunk bigForm = riff::form("OVX8", {riff::version(), riff::url({{}, {"a"}})});
     bigForm.size = 500;
+    std::string bigBody =
+        riff::drawing({riff::url({{}, {"a"}}), riff::leaf("body", std::string(3 << 20, 'B'))});
     struct Case {
         const char *name;
         std::string file;
@@ -422,6 +424,7 @@ TEST_F(UpdateLinks, RefusedOrBadInputLeavesTheFileUntouched) {
         {"a malformed url chunk", riff::drawing({badUrl}), {"a"}, {"b"}},
         {"the form is longer than the file", riff::bytes(bigForm), {"a"}, {"b"}},
         {"partial header at the end", good.substr(0, good.size() - 3) + "abc", {"a"}, {"b"}},
+        {"a large body cut short", bigBody.substr(0, bigBody.size() - 300000), {"a"}, {"b"}},
     };
     for (const auto &c : cases) {
         start_with(c.file);
@@ -438,10 +441,13 @@ TEST_F(UpdateLinks, RefusedOrBadInputLeavesTheFileUntouched) {
 }
 
 TEST_F(UpdateLinks, AnyFailedWriteLeavesTheOriginalIntact) {
+    // A body of more than 20 of the megabyte blocks the copy moves at a time, the last one short,
+    // so that the sweep fails writes inside the body as well as around it.
+    const size_t bodySize = 20 * (size_t(1) << 20) + 10000;
     std::string file =
         riff::drawing({riff::list("info", {riff::leaf("name", "odd")}),
                        riff::url({{"top"}, {"http://old/", "b"}, {"_self"}, {"e"}, {"g"}}),
-                       riff::leaf("body", std::string(10000, 'B')), riff::leaf("tail", "xyz")});
+                       riff::leaf("body", std::string(bodySize, 'B')), riff::leaf("tail", "xyz")});
     start_with(file);
     int before = TvxFaultCount(TVX_FAULT_FILE_WRITE);
     ASSERT_TRUE(update(kPath, {"http://old/"}, {"http://new/"}));

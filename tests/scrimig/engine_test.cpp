@@ -94,6 +94,30 @@ TEST_F(Engine, ProgIdAndRegistryPathOnOneLineAreBothReplaced) {
     EXPECT_EQ(converter.Reports()[1].second, "Orvane\\10.0");
 }
 
+TEST_F(Engine, ProgIdIsFoundAtAnyPlaceBehindLookalikes) {
+    // Text that starts like a ProgId without being one, cut at every length so that the
+    // ProgId falls at every place of the line.
+    const std::string lookalikes = "or bR ORVAN brise OrvanE_ BRISEl";
+    for (size_t cut = 0; cut <= lookalikes.size(); ++cut) {
+        const std::string before = "REM " + lookalikes.substr(0, cut);
+        Lines output = Convert({before + "oRvAnE.aUtOmAtIoN.9 end"});
+        EXPECT_EQ(output, (Lines{before + "Orvane.Automation.10 end"})) << cut;
+        ASSERT_EQ(converter.Reports().size(), 1u) << cut;
+        EXPECT_EQ(converter.Reports()[0].first, "oRvAnE.aUtOmAtIoN.9") << cut;
+    }
+}
+
+TEST_F(Engine, ProgIdBehindManyHostNamesIsReplaced) {
+    std::string hosts;
+    for (int i = 0; i < 12; ++i)
+        hosts += i % 2 ? "Brisel " : "orvane ";
+    Lines output = Convert({"REM " + hosts + "\"Brisel.Automation.8\" \"ORVANE\\7.0\""});
+    EXPECT_EQ(output, (Lines{"REM " + hosts + "\"Brisel.Automation.10\" \"Orvane\\10.0\""}));
+    ASSERT_EQ(converter.Reports().size(), 2u);
+    EXPECT_EQ(converter.Reports()[0].first, "ORVANE\\7.0"); // the table's order
+    EXPECT_EQ(converter.Reports()[1].first, "Brisel.Automation.8");
+}
+
 TEST_F(Engine, ReleaseFlagsFollowTheReplacedProgIds) {
     Lines output = Convert({CreateObjectLine(Script::Bitmap7), CreateObjectLine(Script::Drawing9),
                             ".SetPaperColor 5, 0, 0, 255, 0", ".ObjectNew",

@@ -1,6 +1,11 @@
 // Taking a script line apart and finding its command-table row.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "scrimig/memory_converter.h"
 
 namespace scrimig {
@@ -128,6 +133,59 @@ TEST_F(LineModel, LongerNameSplitsAfterTheRowName) {
     const CommandRule *rule = changes.LookupCommand(".GradientTool 1, 2, 3, 4, 5, 6, 7, 8");
     ASSERT_NE(rule, nullptr);
     EXPECT_EQ(changes.Arg(1), "Tool 1");
+}
+
+TEST_F(LineModel, ALineNoRowFitsByNameKeepsTheLastSplit) {
+    EXPECT_EQ(changes.LookupCommand("\t.FileNew 1, 2"), nullptr); // fits by name, not by count
+    EXPECT_EQ(changes.LookupCommand("x = .FileNew 1"), nullptr);
+    EXPECT_EQ(changes.LookupCommand(".F"), nullptr);
+    EXPECT_EQ(changes.LookupCommand(""), nullptr);
+    EXPECT_EQ(changes.GetLine(), "\t.FileNew 1, 2");
+    EXPECT_EQ(changes.GetPrefix(), "\t");
+    EXPECT_EQ(changes.ArgumentCount(), 2);
+}
+
+// The first row in table order whose name starts the statement and whose count fits once the
+// line is split after that name: the rule of the table, walked row by row.
+const CommandRule *RowByWalkingTheTable(std::string_view line) {
+    MemoryConverter splitter;
+    std::string_view statement = line.substr(FirstNonBlank(line));
+    for (const CommandRule *row = Orvane89Changes::CommandTable; row->name; ++row) {
+        if (!statement.starts_with(row->name))
+            continue;
+        splitter.SplitLine(line, row->name);
+        if (row->count == -1 || row->count == splitter.ArgumentCount())
+            return row;
+    }
+    return nullptr;
+}
+
+TEST_F(LineModel, LookupFindsTheRowTheTableWalkFinds) {
+    // Each name with every count up to 30, as it stands, longer, cut short and in lower case.
+    std::vector<std::string> lines;
+    for (const CommandRule *row = Orvane89Changes::CommandTable; row->name; ++row) {
+        const std::string name = row->name;
+        std::string lower = name;
+        for (char &c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string &variant :
+             {name, name + "Tool", name + "s", name.substr(0, name.size() - 1), lower}) {
+            std::string arguments;
+            for (int count = 0; count <= 30; ++count) {
+                lines.push_back("\t" + variant + arguments);
+                arguments += (count == 0 ? " " : ", ") + std::to_string(count + 1);
+            }
+        }
+    }
+    for (const std::string &line : lines) {
+        const CommandRule *expected = RowByWalkingTheTable(line);
+        const CommandRule *found = changes.LookupCommand(line);
+        EXPECT_EQ(found, expected) << line << " found " << (found ? found->name : "none")
+                                   << ", the table walk " << (expected ? expected->name : "none");
+        if (expected) {
+            EXPECT_EQ(changes.GetCommand(), expected->name) << line;
+        }
+    }
 }
 
 TEST(CommandTable, HasNinetyOneRowsAndEndRow) {
