@@ -209,6 +209,61 @@ TVX_EXPORT int WINAPI XFMEnumFace(FMFaceEnumProc callback, LPARAM user, int symb
 // leaving out document fonts other than those of a nonzero documentId; 1.
 TVX_EXPORT int WINAPI XFMEnumFaceEx(FMFaceEnumProc callback, LPARAM user, int symbol,
                                     int documentId);
+// = XFMGetFaceFromFamilyEx(name, charset, info, usedDefault, 0).
+TVX_EXPORT int WINAPI XFMGetFaceFromFamily(const char *name, int charset, FMFaceInfo *info,
+                                           int *usedDefault);
+// The face of a family and charset, else the default font's with *usedDefault = 1; 0 when a
+// pointer is null.
+TVX_EXPORT int WINAPI XFMGetFaceFromFamilyEx(const char *name, int charset, FMFaceInfo *info,
+                                             int *usedDefault, int documentId);
+// The typeface name, and from the font ini the PostScript name of the style and whether the
+// font is resident in the printer; each buffer (may be null) gets at most length - 1 characters.
+// 0 for an invalid id.
+TVX_EXPORT int WINAPI XFMGetFontInfo(FMFontId id, FMStyleWord style, char *nameBuf, int nameLen,
+                                     char *psNameBuf, int psNameLen, int *resident);
+// A font for the character set of a language: the given font or its family's face for it (or
+// its ANSI face with acceptAnsiFace), else, searching the catalogue, the family nearest in name
+// that has the charset. 1 found, 0 not.
+TVX_EXPORT int WINAPI XFMFindFontForLanguageID(int languageId, FMFontId id, FMFontId *foundId,
+                                               int searchCatalogue, int useGivenFont,
+                                               int acceptAnsiFace);
+// 1 with the face's charset; 0 and DEFAULT_CHARSET (1) for an invalid id.
+TVX_EXPORT int WINAPI XFMGetCharSet(FMFontId id, int *charset);
+// 1 with the ANSI code page of the face's charset; 0 with the system's when that fails.
+TVX_EXPORT int WINAPI XFMGetCodePage(FMFontId id, int *codePage);
+// -1 (not 1) for a Far East face, else 0.
+TVX_EXPORT int WINAPI XFMIsJapaneseFont(FMFontId id);
+// The face's right-to-left value; 0 when invalid.
+TVX_EXPORT int WINAPI XFMIsRTLFont(FMFontId id);
+// 1 for a Far East face whose family name begins with "@".
+TVX_EXPORT int WINAPI XFMIsVerticalFont(FMFontId id);
+// The Far East face of the other orientation's family ("@" added or removed), or id itself; 0
+// when invalid.
+TVX_EXPORT FMFontId WINAPI XFMGetAlternateJapaneseFont(FMFontId id, int vertical);
+// 1 when a document font of the document (0 = any) is in the catalogue.
+TVX_EXPORT int WINAPI XFMDocumentFontsPresent(int documentId);
+// A character in upper or lower case for a charset; Far East codes from 128 on and codes above
+// 255 unchanged.
+TVX_EXPORT UINT WINAPI XFMToUpper(UINT c, int charset);
+TVX_EXPORT UINT WINAPI XFMToLower(UINT c, int charset);
+// Maps an old font name through the version-2.0 font map: the current face, the style and the
+// style's size factor (per mille; other styles leave it), else the default font with factor 1000
+// and *usedDefault = 1. 0 only for a null name.
+TVX_EXPORT int WINAPI XFMMap20Face(const char *oldName, FMStyleWord style, FMFontId *id,
+                                   FMStyleWord *styleOut, int *sizeFactor, int *usedDefault);
+// The map's current name for an old one up to its first blank, tab or comma (at most
+// length - 1 characters); 1 when a name was written.
+TVX_EXPORT int WINAPI XFMMap20FontName(const char *oldName, char *buffer, int length);
+// Installs a Font Navigator family (Type 1, else TrueType) and enumerates it; temporary ones
+// stay out of the permanent fonts. 1 installed and enumerated.
+TVX_EXPORT int WINAPI XFMInstallFontNavigatorFont(const char *name, int temporary);
+// 1 when the Font Navigator catalogue holds the family (and, with tryInstall, it can be
+// installed), with its font file's path (MAX_PATH characters with the terminator) in pathBuf.
+TVX_EXPORT int WINAPI XFMIsFontInFontNavigatorCatalog(const char *name, int value1, int value2,
+                                                      char *pathBuf, int tryInstall);
+// Kept for hosts; no effect, 0.
+TVX_EXPORT int WINAPI XFMSetKernPairExceptions(int, int, int, int, int);
+TVX_EXPORT int WINAPI XFMSetTrackingScaleFactor(int, int, int);
 
 // ---- font-mapping sessions: a document's fonts mapped in one pass. A session names its entries
 // by index, from 0 in the order they were set; only one session is mapped at a time.

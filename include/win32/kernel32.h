@@ -322,4 +322,13 @@ TVX_EXPORT LPSTR WINAPI lstrcpyA(LPSTR to, LPCSTR from);
 TVX_EXPORT LPSTR WINAPI lstrcpynA(LPSTR to, LPCSTR from, int max);
 TVX_EXPORT UINT WINAPI GetACP(void);
 
+// ---- locales (a locale id's low 10 bits name its primary language, bits 10-15 the sublanguage)
+#define LOCALE_USER_DEFAULT 0x0400
+#define LOCALE_SYSTEM_DEFAULT 0x0800
+#define LOCALE_IDEFAULTANSICODEPAGE 0x1004
+// Only LOCALE_IDEFAULTANSICODEPAGE: the ANSI code page of the locale's language as decimal text.
+// The characters written with the terminator (the size needed when `size` is 0); 0 with
+// ERROR_INVALID_PARAMETER for an unknown language or type, ERROR_INSUFFICIENT_BUFFER when short.
+TVX_EXPORT int WINAPI GetLocaleInfoA(LCID locale, DWORD type, LPSTR buffer, int size);
+
 } // extern "C"

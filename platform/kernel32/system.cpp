@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "handles.h"
 #include "kernel32_internal.h"
@@ -126,6 +128,58 @@ TVX_EXPORT LONG WINAPI InterlockedDecrement(LONG volatile *value) {
 }
 
 TVX_EXPORT UINT WINAPI GetACP(void) { return 1252; }
+
+namespace {
+
+// The ANSI code page of each primary language the suite meets; Chinese depends on the
+// sublanguage (Taiwan and Hong Kong write traditional characters).
+struct LanguageCodePage {
+    WORD primaryLanguage;
+    UINT codePage;
+};
+constexpr LanguageCodePage kLanguageCodePages[] = {
+    {0x00, 1252}, // neutral: the user's default, a Western Windows
+    {0x01, 1256}, {0x02, 1251}, {0x03, 1252}, {0x05, 1250}, {0x06, 1252}, {0x07, 1252},
+    {0x08, 1253}, {0x09, 1252}, {0x0a, 1252}, {0x0b, 1252}, {0x0c, 1252}, {0x0d, 1255},
+    {0x0e, 1250}, {0x0f, 1252}, {0x10, 1252}, {0x11, 932},  {0x12, 949},  {0x13, 1252},
+    {0x14, 1252}, {0x15, 1250}, {0x16, 1252}, {0x18, 1250}, {0x19, 1251}, {0x1a, 1250},
+    {0x1b, 1250}, {0x1c, 1250}, {0x1d, 1252}, {0x1e, 874},  {0x1f, 1254}, {0x21, 1252},
+    {0x22, 1251}, {0x23, 1251}, {0x24, 1250}, {0x25, 1257}, {0x26, 1257}, {0x27, 1257},
+    {0x2a, 1258}, {0x2d, 1252}, {0x36, 1252}, {0x38, 1252}, {0x3e, 1252},
+};
+constexpr WORD kLanguageChinese = 0x04;
+constexpr WORD kSublanguageTaiwan = 0x01, kSublanguageHongKong = 0x03;
+
+std::optional<UINT> ansi_code_page_of(LCID locale) {
+    WORD language = WORD(locale & 0x3ff);
+    WORD sublanguage = WORD((locale >> 10) & 0x3f);
+    if (language == kLanguageChinese)
+        return sublanguage == kSublanguageTaiwan || sublanguage == kSublanguageHongKong ? 950 : 936;
+    for (const LanguageCodePage &entry : kLanguageCodePages)
+        if (entry.primaryLanguage == language)
+            return entry.codePage;
+    return std::nullopt;
+}
+
+} // namespace
+
+TVX_EXPORT int WINAPI GetLocaleInfoA(LCID locale, DWORD type, LPSTR buffer, int size) {
+    std::optional<UINT> codePage = ansi_code_page_of(locale);
+    if (type != LOCALE_IDEFAULTANSICODEPAGE || !codePage || size < 0 || (size > 0 && !buffer)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string text = std::to_string(*codePage);
+    int needed = int(text.size()) + 1;
+    if (size == 0)
+        return needed;
+    if (size < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(buffer, text.c_str(), size_t(needed));
+    return needed;
+}
 
 TVX_EXPORT int WINAPI MultiByteToWideChar(UINT codePage, DWORD, LPCSTR in, int inLength,
                                           LPWSTR out, int outLength) {

@@ -129,3 +129,35 @@ TEST_F(FontCatalogueStandIn, AnswersFromTheCatalogueFile) {
 }
 
 } // namespace
+
+TEST_F(FontNavigator, InstallExportForGoodAndTemporarily) {
+    ASSERT_EQ(XFMInstallFontNavigatorFont("Tvx Temp Sans", 1), 1);
+    FMFaceInfo info;
+    ASSERT_EQ(FMFillFaceInfo(FMFindFontId("Tvx Temp Sans", 0), &info), 1);
+    EXPECT_EQ(info.flags & FM_FACE_PERMANENT, 0);
+    EXPECT_EQ(fontChangeResults, std::vector<int>({1})); // its font change ignored
+    EXPECT_EQ(XFMInstallFontNavigatorFont("Tvx Unknown", 0), 0);
+    EXPECT_EQ(XFMInstallFontNavigatorFont(nullptr, 0), 0);
+}
+
+TEST_F(FontNavigator, CatalogQueryWithAndWithoutTrying) {
+    char path[MAX_PATH] = "x";
+    EXPECT_EQ(XFMIsFontInFontNavigatorCatalog("Tvx Temp Sans", 3, 4, path, 0), 1);
+    EXPECT_STREQ(path, "C:\\FONTNAV\\TEMPSANS.TTF");
+    EXPECT_EQ(XFMIsFontInFontNavigatorCatalog("Tvx Temp Sans", 3, 4, path, 1), 1);
+    EXPECT_EQ(gdi_fonts_of("Tvx Temp Sans"), 0); // installed and removed again
+    EXPECT_EQ(XFMIsFontInFontNavigatorCatalog("Tvx Type One", 0, 0, path, 0), 1);
+    EXPECT_EQ(XFMIsFontInFontNavigatorCatalog("Tvx Type One", 0, 0, path, 1), 0); // no file
+    EXPECT_EQ(XFMInstallingTemporaryFonts(), 0);
+    EXPECT_EQ(XFMIsFontInFontNavigatorCatalog("Tvx Unknown", 0, 0, path, 0), 0);
+}
+
+TEST_F(FontNavigator, LongestFontPathIsCopiedWholeWithItsTerminator) {
+    std::string longPath = "C:\\FONTNAV\\" + std::string(MAX_PATH - 1 - 15, 'L') + ".TTF";
+    ASSERT_EQ(longPath.size(), size_t(MAX_PATH - 1));
+    write_file("C:\\FONTNAV\\FONTNAV.INI", "[Families]\r\nTvx Long=32," + longPath + "\r\n");
+    std::vector<char> path(MAX_PATH + 8, '#');
+    ASSERT_EQ(XFMIsFontInFontNavigatorCatalog("Tvx Long", 0, 0, path.data(), 0), 1);
+    EXPECT_EQ(std::string(path.data()), longPath);
+    EXPECT_EQ(path[MAX_PATH], '#');
+}
