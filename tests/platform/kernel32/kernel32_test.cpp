@@ -285,3 +285,41 @@ TEST_F(Files, FindFileMatchesWildcardsIgnoringCase) {
 }
 
 } // namespace
+
+TEST(LocaleInfo, AnsiCodePageOfTheLocaleLanguage) {
+    struct Case {
+        LCID locale;
+        const char *codePage;
+    } cases[] = {{0x0409, "1252"},
+                 {0x0411, "932"},
+                 {0x0804, "936"},
+                 {0x0404, "950"},
+                 {0x0c04, "950"},
+                 {0x0412, "949"},
+                 {0x040d, "1255"},
+                 {0x0401, "1256"},
+                 {0x0408, "1253"},
+                 {0x0419, "1251"},
+                 {0x0415, "1250"},
+                 {0x041e, "874"},
+                 {LOCALE_USER_DEFAULT, "1252"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        char buffer[8] = {};
+        int written = GetLocaleInfoA(c.locale, LOCALE_IDEFAULTANSICODEPAGE, buffer, 8);
+        EXPECT_EQ(written, int(std::strlen(c.codePage)) + 1);
+        EXPECT_STREQ(buffer, c.codePage);
+    }
+}
+
+TEST(LocaleInfo, SizeQueryShortBufferAndUnknownRequests) {
+    EXPECT_EQ(GetLocaleInfoA(0x0411, LOCALE_IDEFAULTANSICODEPAGE, nullptr, 0), 4);
+    char buffer[3] = {'#', '#', '#'};
+    EXPECT_EQ(GetLocaleInfoA(0x0409, LOCALE_IDEFAULTANSICODEPAGE, buffer, 3), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(buffer[0], '#');
+    EXPECT_EQ(GetLocaleInfoA(0x0077, LOCALE_IDEFAULTANSICODEPAGE, buffer, 3), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(GetLocaleInfoA(0x0409, 0x0002, buffer, 3), 0);
+    EXPECT_EQ(GetLocaleInfoA(0x0409, LOCALE_IDEFAULTANSICODEPAGE, buffer, -1), 0);
+}
