@@ -100,6 +100,10 @@ public:
     virtual BOOL InitApplication();
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Disables (FALSE) or enables again (TRUE) the application's modeless dialogs, around a
+    // modal conversation that another component runs; the framework's own application object
+    // has none, an application with modeless windows overrides this.
+    virtual void EnableModeless(BOOL bEnable);
 
     HINSTANCE m_hInstance;
     LPCSTR m_pszAppName; // the given name, else the module's file name without extension
