@@ -1,1 +1,2 @@
 target_link_libraries(twain_bench PRIVATE twain_32 twain_client tvxsanetesting kernel32)
+target_link_libraries(twain_bench PRIVATE scanlink_objects)

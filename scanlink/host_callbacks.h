@@ -1,5 +1,6 @@
-// The host's callbacks, kept module-wide: the front end stores the set it was constructed with
-// (the last constructed front end's set wins) and the session and image target call them.
+// The host's callbacks, kept per front end: each front end stores the set it was constructed
+// with under its own key (its source manager, the front end's first member) and removes it when
+// it goes; its session and image target look the set up by that key.
 #pragma once
 
 #include "ovxrip/rimage.h"
@@ -21,7 +22,10 @@ struct HostCallbacks {
     TwnAvailMemProc availMem = nullptr;
 };
 
-void SetHostCallbacks(const HostCallbacks &callbacks);
-const HostCallbacks &GetHostCallbacks();
+// Stores (replacing) the set of the front end `owner`.
+void SetHostCallbacks(const void *owner, const HostCallbacks &callbacks);
+void RemoveHostCallbacks(const void *owner);
+// The set of `owner`; an empty set when it has none.
+HostCallbacks GetHostCallbacks(const void *owner);
 
 } // namespace twn

@@ -179,7 +179,7 @@ int WTwnRImage::AddStrip(TW_UINT8 *data, const TW_IMAGEMEMXFER &strip) {
 DWORD WTwnRImage::DeliverImage() {
     if (!rip_)
         return kSuccess;
-    TwnDeliverImageProc deliver = GetHostCallbacks().deliver;
+    TwnDeliverImageProc deliver = GetHostCallbacks(owner_).deliver;
     if (!deliver)
         return kUnexpected;
     DWORD code = deliver(rip_);

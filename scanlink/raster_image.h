@@ -9,7 +9,8 @@
 
 class WTwnRImage : public WTwnImage {
 public:
-    WTwnRImage() = default;
+    // `owner`: the front end whose host callbacks receive the images.
+    explicit WTwnRImage(const void *owner = nullptr) : owner_(owner) {}
     ~WTwnRImage() override;
     WTwnRImage(const WTwnRImage &) = delete;
     WTwnRImage &operator=(const WTwnRImage &) = delete;
@@ -41,6 +42,7 @@ public:
     bool HandedOver() const { return handedOver_; }
 
 private:
+    const void *owner_;
     TW_UINT16 flavor_ = 0;
     float xResolution_ = 0;
     float yResolution_ = 0;

@@ -1,6 +1,8 @@
 // The internal result codes that every TWAIN operation of scanlink returns (0 = success).
 #pragma once
 
+#include <cstddef>
+
 namespace twn {
 
 enum Result : int {
@@ -32,5 +34,25 @@ enum Result : int {
     kRowsRefused = 27,
     kOperationError = 29,
 };
+
+} // namespace twn
+
+namespace twn {
+
+// One row of an operation's failure table: the condition code of a TWRC_FAILURE and the result
+// it gives.
+struct ConditionResult {
+    unsigned short condition;
+    int result;
+};
+
+// The result of a condition code by an operation's table; kUnexpected for codes not listed.
+template <size_t N>
+int ResultOfCondition(unsigned short condition, const ConditionResult (&table)[N]) {
+    for (const ConditionResult &row : table)
+        if (row.condition == condition)
+            return row.result;
+    return kUnexpected;
+}
 
 } // namespace twn

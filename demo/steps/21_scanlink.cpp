@@ -60,8 +60,8 @@ bool save_bmp(const RIMAGE *image, const std::string &path) {
 }
 
 bool assemble_page(const demo::Context &context) {
-    twn::SetHostCallbacks({&take_image, nullptr, nullptr});
-    WTwnRImage target;
+    twn::SetHostCallbacks(&received, {&take_image, nullptr, nullptr});
+    WTwnRImage target(&received);
     TW_IMAGEINFO info{};
     info.XResolution = info.YResolution = TW_FIX32{100, 0};
     info.ImageWidth = kWidth;
@@ -100,7 +100,7 @@ bool assemble_page(const demo::Context &context) {
                 kHeight, strips, kBytesPerRow, saved ? path.c_str() : "(not saved)");
     RIPDestroyImage(received); // the host's image
     received = nullptr;
-    twn::SetHostCallbacks({});
+    twn::RemoveHostCallbacks(&received);
     return saved;
 }
 

@@ -114,6 +114,10 @@ public:
     virtual BOOL InitApplication();
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Disables (FALSE) or enables again (TRUE) the application's modeless dialogs, around a
+    // modal conversation that another component runs; the framework's own application object
+    // has none, an application with modeless windows overrides this.
+    virtual void EnableModeless(BOOL bEnable);
 
     // The icon resource of this application's resource chain.
     HICON LoadIcon(LPCSTR lpszResourceName) const;

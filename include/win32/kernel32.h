@@ -70,6 +70,20 @@ TVX_EXPORT BOOL WINAPI GlobalUnlock(HGLOBAL mem);
 TVX_EXPORT SIZE_T WINAPI GlobalSize(HGLOBAL mem);
 TVX_EXPORT UINT WINAPI GlobalFlags(HGLOBAL mem);
 
+// The memory of the machine and of the process's address space (the 64-bit form: SIZE_T counts).
+typedef struct _MEMORYSTATUS {
+    DWORD dwLength;
+    DWORD dwMemoryLoad; // percent of physical memory in use
+    SIZE_T dwTotalPhys;
+    SIZE_T dwAvailPhys;
+    SIZE_T dwTotalPageFile;
+    SIZE_T dwAvailPageFile;
+    SIZE_T dwTotalVirtual;
+    SIZE_T dwAvailVirtual;
+} MEMORYSTATUS, *LPMEMORYSTATUS;
+
+TVX_EXPORT void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status);
+
 // ---- files
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u

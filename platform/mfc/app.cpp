@@ -147,6 +147,7 @@ BOOL CWinApp::InitInstance() {
 int CWinApp::ExitInstance() {
     return 0;
 }
+void CWinApp::EnableModeless(BOOL) {}
 
 CWinApp *AFXAPI AfxGetApp() {
     return AfxGetModuleState()->m_pCurrentWinApp;

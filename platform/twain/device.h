@@ -49,6 +49,7 @@ struct Quirks {
     std::optional<TW_INT16> bitsPerPixel;
     std::optional<TW_UINT32> minBufSize, maxBufSize, preferred;
     std::optional<TW_UINT32> stripRows, stripBytesPerRow;
+    std::optional<TW_INT16> pendingCount; // MSG_ENDXFER always leaves this many pending
     bool postTransferReady = true;
     bool postCloseRequest = true;
     TW_UINT32 cancelAtStrip = 0; // 1-based strip of each image that answers TWRC_CANCEL

@@ -26,6 +26,8 @@ void SourceManager::forget_if_root_changed() {
     rootGeneration_ = generation;
     applications_.clear();
     catalogue_.forget();
+    recording_ = false;
+    record_.clear();
     unopenedCondition_ = TWCC_SUCCESS;
 }
 
@@ -53,6 +55,7 @@ int SourceManager::state_of(const Application *app) {
 }
 
 TW_UINT16 SourceManager::fail(Application *app, SourceSession *session, TW_UINT16 condition) {
+    callCondition_ = condition;
     if (session)
         session->fail(condition);
     else if (app)
@@ -89,7 +92,10 @@ TW_UINT16 SourceManager::entry(pTW_IDENTITY origin, pTW_IDENTITY destination, TW
         addressed = session(app, static_cast<const TW_IDENTITY *>(pointer));
     else if (!rule || rule->addressee != Addressee::Manager)
         addressed = session(app, destination);
+    callCondition_ = TWCC_SUCCESS;
     TW_UINT16 rc = route(app, addressed, rule, origin, pointer, group, data, message);
+    if (recording_)
+        record(origin, group, data, message, pointer, rc);
     if (applications_.empty() && catalogue_.loaded())
         catalogue_.unload();
     return rc;
@@ -121,8 +127,12 @@ TW_UINT16 SourceManager::route(Application *app, SourceSession *addressed, const
         if (!allowed_in(*rule, addressed->state()))
             return fail(app, rule->addressee == Addressee::Source ? addressed : nullptr,
                         TWCC_SEQERROR);
-        if (rule->addressee == Addressee::Source)
-            return addressed->handle(group, data, message, pointer);
+        if (rule->addressee == Addressee::Source) {
+            TW_UINT16 rc = addressed->handle(group, data, message, pointer);
+            if (rc == TWRC_FAILURE)
+                callCondition_ = addressed->condition();
+            return rc;
+        }
         break;
     }
     if (data == DAT_PARENT)
@@ -239,6 +249,38 @@ TW_UINT16 SourceManager::user_select(Application &app, pTW_IDENTITY source) {
     *source = sources[size_t(chosen)].identity;
     store_default_source(names[size_t(chosen)]);
     return TWRC_SUCCESS;
+}
+
+void SourceManager::record(const TW_IDENTITY *origin, TW_UINT32 group, TW_UINT16 data,
+                           TW_UINT16 message, TW_MEMREF pointer, TW_UINT16 rc) {
+    constexpr size_t kMaxRecorded = 100000;
+    if (record_.size() >= kMaxRecorded)
+        return;
+    TvxTwainTriplet call{};
+    call.group = group;
+    call.data = data;
+    call.message = message;
+    if (data == DAT_CAPABILITY && pointer)
+        call.capability = static_cast<const TW_CAPABILITY *>(pointer)->Cap;
+    call.rc = rc;
+    call.condition = rc == TWRC_FAILURE ? callCondition_ : TW_UINT16(TWCC_SUCCESS);
+    call.state = state_of(application(origin));
+    record_.push_back(call);
+}
+
+void SourceManager::record_triplets(bool on) {
+    std::lock_guard guard(lock_);
+    forget_if_root_changed();
+    recording_ = on;
+    if (on)
+        record_.clear();
+}
+
+size_t SourceManager::recorded_triplets(TvxTwainTriplet *out, size_t capacity) {
+    std::lock_guard guard(lock_);
+    for (size_t i = 0; out && i < capacity && i < record_.size(); ++i)
+        out[i] = record_[i];
+    return record_.size();
 }
 
 } // namespace tvx::twain

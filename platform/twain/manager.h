@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "catalogue.h"
 #include "session.h"
 #include "triplets.h"
+#include "tvxplat/twain_record.h"
 #include "twain/twain.h"
 
 namespace tvx::twain {
@@ -23,6 +25,10 @@ public:
     // The answer to a call that could not be carried out (it ran out of memory): TWRC_FAILURE,
     // with the condition kept where the call's status would be asked.
     TW_UINT16 fail_call(pTW_IDENTITY origin, pTW_IDENTITY destination, TW_UINT16 condition);
+
+    // The record of answered triplets (tvxplat/twain_record.h).
+    void record_triplets(bool on);
+    size_t recorded_triplets(TvxTwainTriplet *out, size_t capacity);
 
 private:
     struct Application {
@@ -51,6 +57,8 @@ private:
     TW_UINT16 identity(Application &app, TW_UINT16 message, pTW_IDENTITY pointer);
     TW_UINT16 open_source(Application &app, pTW_IDENTITY source);
     TW_UINT16 user_select(Application &app, pTW_IDENTITY source);
+    void record(const TW_IDENTITY *origin, TW_UINT32 group, TW_UINT16 data, TW_UINT16 message,
+                TW_MEMREF pointer, TW_UINT16 rc);
 
     std::recursive_mutex lock_;
     uint32_t rootGeneration_ = 0;
@@ -59,6 +67,10 @@ private:
     TW_UINT32 nextApplication_ = 1;
     TW_UINT32 nextSource_ = 1;
     Catalogue catalogue_;
+    // The condition of the call being answered, when it failed.
+    TW_UINT16 callCondition_ = TWCC_SUCCESS;
+    bool recording_ = false;
+    std::vector<TvxTwainTriplet> record_;
 };
 
 } // namespace tvx::twain

@@ -151,6 +151,7 @@ void read_lies(Reader &in, Quirks &q) {
     in.optional_integer("Lies", "Preferred", 0, UINT32_MAX, q.preferred);
     in.optional_integer("Lies", "StripRows", 0, UINT32_MAX, q.stripRows);
     in.optional_integer("Lies", "StripBytesPerRow", 0, UINT32_MAX, q.stripBytesPerRow);
+    in.optional_integer("Lies", "PendingCount", 1, INT16_MAX, q.pendingCount);
 }
 
 // "DG/DAT/MSG[/CAP], TWRC[, TWCC[, N or N+]]"

@@ -7,7 +7,8 @@
 //              always 1), Width, Height (pixels), Resolution (dots per inch), Images (per enable)
 //   [Lies]     ImageWidth, ImageLength, BitsPerPixel (what DAT_IMAGEINFO says), MinBufSize,
 //              MaxBufSize, Preferred (what DAT_SETUPMEMXFER says), StripRows, StripBytesPerRow
-//              (what every strip says it holds)
+//              (what every strip says it holds), PendingCount (what every MSG_ENDXFER says is
+//              still pending: the count never falls and the next image is always ready)
 //   [Events]   XferReady, CloseRequest (Yes or No: whether those events are posted)
 //   [Faults]   CancelAtStrip (that strip of each image answers TWRC_CANCEL), and any number of
 //              Fail lines: "DG/DAT/MSG[/CAP], TWRC[, TWCC[, N or N+]]" (the Nth matching call,

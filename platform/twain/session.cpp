@@ -322,6 +322,15 @@ Outcome SourceSession::pending_transfers(TW_UINT16 message, TW_MEMREF pointer) {
     auto *pending = static_cast<TW_PENDINGXFERS *>(pointer);
     if (!pending)
         return failed(TWCC_BADVALUE);
+    const Quirks &quirks = device_->quirks();
+    if (message == MSG_ENDXFER && quirks.pendingCount) {
+        finish_image();
+        begin_image();
+        state_ = 6;
+        pending->Count = *quirks.pendingCount;
+        pending->Reserved = 0;
+        return succeeded();
+    }
     if (message == MSG_ENDXFER) {
         finish_image();
         --pending_;

@@ -30,6 +30,8 @@ public:
     TW_UINT16 handle(TW_UINT32 group, TW_UINT16 data, TW_UINT16 message, TW_MEMREF pointer);
     // Records the condition code of a failure the manager answered for this source.
     void fail(TW_UINT16 condition) { condition_ = condition; }
+    // The condition code that DAT_STATUS would report now.
+    TW_UINT16 condition() const { return condition_; }
 
 private:
     Outcome status(TW_MEMREF pointer);

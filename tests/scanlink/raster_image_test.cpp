@@ -75,12 +75,12 @@ protected:
         PlatformTest::SetUp();
         Host::delivered.clear();
         Host::answer = 0;
-        twn::SetHostCallbacks({&Host::deliver, nullptr, nullptr});
+        twn::SetHostCallbacks(nullptr, {&Host::deliver, nullptr, nullptr});
         liveImages_ = TvxRipLiveImages();
         livePalettes_ = TvxRipLivePalettes();
     }
     void TearDown() override {
-        twn::SetHostCallbacks({});
+        twn::RemoveHostCallbacks(nullptr);
         PlatformTest::TearDown();
     }
     // Images and palettes alive beyond those before the test.
@@ -368,7 +368,7 @@ TEST_F(ImageAssembly, AnImageTheHostRefusedIsDestroyedByTheNextCreate) {
 }
 
 TEST_F(ImageAssembly, DeliveryWithoutAHostCallbackIsAnError) {
-    twn::SetHostCallbacks({});
+    twn::RemoveHostCallbacks(nullptr);
     make(info(TWPT_GRAY, 8, 2, 2));
     EXPECT_EQ(target.DeliverImage(), DWORD(twn::kUnexpected));
     EXPECT_NE(target.Image(), nullptr);
