@@ -372,7 +372,7 @@ TEST_F(ComSettings, LoadNamedStyleKeepsTheOldFileWhenItCannotReopen) {
     write_file("C:\\notes.txt", notes);
     write_file("C:\\Locked\\locked.ini", "[StyleMine]\r\nQuality=7\r\n");
     TvxFaultFailWritesTo(native("C:\\Locked").c_str());
-    std::string old = object().profiler.path.GetLength() ? LPCSTR(object().profiler.path) : "";
+    const std::string old(object().profiler.path);
     ASSERT_FALSE(old.empty());
     settings->SetStyleName(CComBSTR(u"Mine"));
     for (const char16_t *path : {u"C:\\notes.txt", u"C:\\Locked\\locked.ini", u"C:\\ini"}) {
