@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_pdf_settings PRIVATE pdflane_objects)
