@@ -2,6 +2,7 @@
 // stretch, rotate and skew them and move the rotation centre; the arrow keys move them.
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "hosts/app_services.h"
 #include "hosts/view.h"
@@ -295,6 +296,7 @@ HCURSOR CNodix::skewStep(IBzlPath *path) {
     path->BeginUpdate();
     RECT box = {0, 0, 0, 0};
     RIPGetBoundingRRect(&box, pressOutline, 4);
+    std::swap(box.top, box.bottom); // in the form of the handles' bounds: top the smaller y
     POINT handles[9];
     s->GetHandlePoints(box, handles);
     int index = handleIndex % 8;
