@@ -69,8 +69,8 @@ public:
     virtual void CuspCommand(IBzlDocument *document, int flag) = 0;        // 100
     virtual void SmoothCommand(IBzlDocument *document, int flag) = 0;      // 101
     virtual void SymmetricalCommand(IBzlDocument *document, int flag) = 0; // 102
-    virtual void ReversePathCommand(IBzlDocument *document, int flag) = 0;  // 103
-    virtual void StrokePathCommand(IBzlDocument *document, int flag) = 0;   // 104
+    virtual void ReversePathCommand(IBzlDocument *document, int flag) = 0; // 103
+    virtual void StrokePathCommand(IBzlDocument *document, int flag) = 0;  // 104
     virtual void ServicePathCommand(IBzlDocument *document, int value, int flag) = 0; // 106
     virtual void FitPathCommand(IBzlDocument *document, int flag) = 0;                // 107
     virtual void ApplyEditObject(IBzlDocument *document, int value, CBzlEditObject *object,

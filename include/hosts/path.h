@@ -105,9 +105,9 @@ public:
     virtual void EndMove() = 0;              // 29
     // 30: moves what the press took hold of by (dx, dy) from where the move began.
     virtual void MoveSelection(CRV_DRAWINGINFO *info, LONG dx, LONG dy) = 0;
-    virtual void BeginUpdate() = 0;      // 31: a change of the nodes follows
-    virtual void EndUpdate() = 0;        // 32: the change is done
-    virtual int HasSelectedNodes() = 0;  // 33
+    virtual void BeginUpdate() = 0;     // 31: a change of the nodes follows
+    virtual void EndUpdate() = 0;       // 32: the change is done
+    virtual int HasSelectedNodes() = 0; // 33
     // 35: a press at `press`: a node in the node rectangle (selected alone, or added with
     // addToSelection) gives 1, a segment in the segment rectangle (its end nodes selected) 2,
     // nothing 0; *selectionChanged tells whether the selection changed.
@@ -119,17 +119,17 @@ public:
     virtual int IsEditable() = 0;                              // 42
     virtual int CountRotatableNodes() = 0;                     // 44: selected nodes that turn
     // 46 to 56: whether a node command applies to the selection.
-    virtual int CanAddNodes() = 0;          // 46
-    virtual int CanDeleteNodes() = 0;       // 47
-    virtual int CanJoinNodes() = 0;         // 48
-    virtual int CanBreakNodes() = 0;        // 49
-    virtual int CanMakeLines() = 0;         // 50
-    virtual int CanMakeCurves() = 0;        // 51
-    virtual int CanMakeCusps() = 0;         // 52
-    virtual int CanMakeSmooth() = 0;        // 53
-    virtual int CanMakeSymmetrical() = 0;   // 54
-    virtual int CanSmoothPath() = 0;        // 55
-    virtual int CanMoveElastically() = 0;   // 56
+    virtual int CanAddNodes() = 0;        // 46
+    virtual int CanDeleteNodes() = 0;     // 47
+    virtual int CanJoinNodes() = 0;       // 48
+    virtual int CanBreakNodes() = 0;      // 49
+    virtual int CanMakeLines() = 0;       // 50
+    virtual int CanMakeCurves() = 0;      // 51
+    virtual int CanMakeCusps() = 0;       // 52
+    virtual int CanMakeSmooth() = 0;      // 53
+    virtual int CanMakeSymmetrical() = 0; // 54
+    virtual int CanSmoothPath() = 0;      // 55
+    virtual int CanMoveElastically() = 0; // 56
 
 protected:
     ~IBzlPath() = default;

@@ -622,8 +622,7 @@ int HostPath::CanMakeSmooth() {
     return scripted_or(on_call("Path", "CanMakeSmooth"), selected_node_count(path()) ? 1 : 0);
 }
 int HostPath::CanMakeSymmetrical() {
-    return scripted_or(on_call("Path", "CanMakeSymmetrical"),
-                       selected_node_count(path()) ? 1 : 0);
+    return scripted_or(on_call("Path", "CanMakeSymmetrical"), selected_node_count(path()) ? 1 : 0);
 }
 int HostPath::CanSmoothPath() {
     return scripted_or(on_call("Path", "CanSmoothPath"), path().count() > 1 ? 1 : 0);

@@ -93,8 +93,8 @@ void WCmnUI_UIItem_PopupSliderSpinCtrl::SetRange(double minimum, double maximum)
 }
 
 void WCmnUI_UIItem_PopupSliderSpinCtrl::Initialize(double minimum, double maximum, double value,
-                                                   const char *const *, int style,
-                                                   double increment, int, double, double, void *) {
+                                                   const char *const *, int style, double increment,
+                                                   int, double, double, void *) {
     SetRange(minimum, maximum);
     SetValue(value);
     style_ = style;

@@ -11,7 +11,6 @@
 namespace toolplugins_test {
 namespace {
 
-
 // ---- the road
 TEST_F(PathTool, AGestureRunsThroughCaptureTheToolAndItsDrawCallsInOrder) {
     state(kShape);

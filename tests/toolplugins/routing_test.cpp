@@ -32,8 +32,8 @@ struct UnansweredCase {
 
 TEST_F(Routing, ExecuteCommandLeavesEveryCommandButTheToolCommandToOthers) {
     const UnansweredCase cases[] = {
-        {34500, false}, {34538, false}, {36249, false}, {36270, false},
-        {55360, false}, {30117, false}, // an update-only range
+        {34500, false}, {34538, false}, {36249, false}, {36270, false}, {55360, false},
+        {30117, false}, // an update-only range
         {34501, false}, {34537, false}, {36259, false}, {36260, false}, {36269, false},
     };
     for (const auto &c : cases) {
@@ -48,9 +48,8 @@ TEST_F(Routing, ExecuteCommandLeavesEveryCommandButTheToolCommandToOthers) {
 // Outside the ranges at once; inside them, a command without a rule of its own after the
 // services are looked up.
 TEST_F(Routing, UpdateCommandLeavesOtherCommandsAndTheirItemsAlone) {
-    const UnansweredCase cases[] = {{30116, false}, {30126, false}, {40000, false},
-                                    {30117, true},  {30125, true},  {34501, true},
-                                    {34537, true},  {36259, true}};
+    const UnansweredCase cases[] = {{30116, false}, {30126, false}, {40000, false}, {30117, true},
+                                    {30125, true},  {34501, true},  {34537, true},  {36259, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         editor->trace().clear();
