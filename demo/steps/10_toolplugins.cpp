@@ -1,6 +1,9 @@
 // Demo step: the stand-in bitmap editor registers nodix, loads it from the registry's component
 // list, shows the tools, bars, items and shortcut table it reports, routes commands to it, and
-// writes the plug-in's icon strips as bitmap files.
+// writes the plug-in's icon strips as bitmap files; then it scripts a few path-tool gestures on a
+// small path and draws the path before and after them.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,8 @@
 #include "demo_step.h"
 #include "hosts/bitmap_editor.h"
 #include "hosts/tool.h"
+#include "ovxrip/rcontext.h"
+#include "png_file.h"
 #include "tvxfrmwk/uiitem.h"
 #include "win32/bytes.h"
 #include "win32/windows.h"
@@ -51,6 +56,81 @@ bool write_bitmap(HMODULE module, int id, const std::string &file) {
     out.write(reinterpret_cast<const char *>(header), sizeof header);
     out.write(reinterpret_cast<const char *>(dib), std::streamsize(size));
     return bool(out);
+}
+
+// The host's path drawn as the editor would show it: its segments as straight lines (a cubic's
+// control points as corners of the line) in blue, its nodes as squares, selected ones filled.
+bool draw_path(const tvx::hosts::PathState &path, double dpi, int size, const std::string &file) {
+    std::vector<uint8_t> rgb(size_t(size) * size * 3, 0xFF);
+    auto plot = [&](long x, long y, uint8_t r, uint8_t g, uint8_t b) {
+        long row = size - 1 - y; // image rows grow upward, the picture's downward
+        if (x < 0 || x >= size || row < 0 || row >= size)
+            return;
+        uint8_t *p = &rgb[(size_t(row) * size + size_t(x)) * 3];
+        p[0] = r, p[1] = g, p[2] = b;
+    };
+    auto pixel = [&](int i) {
+        const POINT &q = path.points[size_t(i)];
+        return std::pair<double, double>{q.x * 1e-6 * dpi, q.y * 1e-6 * dpi};
+    };
+    auto line = [&](int from, int to) {
+        auto [x0, y0] = pixel(from);
+        auto [x1, y1] = pixel(to);
+        int steps = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
+        for (int k = 0; k <= steps; ++k)
+            plot(std::lround(x0 + (x1 - x0) * k / steps), std::lround(y0 + (y1 - y0) * k / steps),
+                 0x20, 0x40, 0xC0);
+    };
+    for (auto [first, last] : path.subPaths()) {
+        for (int i = first + 1; i <= last; ++i)
+            line(i - 1, i);
+        if (path.closed(path.subPathOf(first)))
+            line(last, first);
+    }
+    for (int i = 0; i < path.count(); ++i) {
+        auto [x, y] = pixel(i);
+        bool filled = path.selected[size_t(i)] != 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (filled || std::abs(dx) == 2 || std::abs(dy) == 2)
+                    plot(std::lround(x) + dx, std::lround(y) + dy, 0, 0, 0);
+    }
+    return demo::write_rgb_png(file, size, size, rgb.data());
+}
+
+// Stretch, rotation and nudges on a triangle, through the tool's events and commands.
+bool run_path_gestures(tvx::hosts::BitmapEditor &editor, const std::string &folder) {
+    constexpr int kSize = 200;
+    constexpr double kDpi = 100.0;
+    if (!editor.newDocument(kSize, kSize, kDpi) || editor.executeCommand(34508) != 0)
+        return false;
+    tvx::hosts::PathState &path = editor.canvasState()->path.emplace();
+    path.append(POINT{400000, 400000}, RIP_NODE_MOVE);
+    path.append(POINT{1000000, 400000}, RIP_NODE_LINE);
+    path.append(POINT{700000, 900000}, RIP_NODE_LINE | RIP_NODE_CLOSED);
+    path.selected.assign(3, 1);
+    editor.canvasState()->editState = 350;
+    bool drawn = draw_path(path, kDpi, kSize, folder + "/nodix_before.png");
+    auto at = [](LONG x, LONG y) { return POINT{x, kSize - 1 - y}; };
+    auto drag = [&](POINT from, POINT to) {
+        editor.sendToolEvent(1, from);
+        editor.sendToolEvent(3, to);
+        editor.sendToolEvent(2, to);
+    };
+    // The handles stand 5 pixels off the nodes: (35, 35) to (105, 95), centre (70, 65).
+    editor.executeCommand(36253);
+    drag(at(105, 65), at(140, 65)); // the right edge out by half the width
+    editor.executeCommand(36254);
+    drag(at(140, 35), at(150, 90)); // a corner handle turns the nodes
+    for (int key : {7, 7, 10})      // right, right, up
+        editor.sendToolEvent(key, at(0, 0));
+    std::printf("   path gestures: stretch, rotation, three nudges; nodes now");
+    for (const POINT &p : path.points)
+        std::printf(" (%.1f, %.1f)", p.x * 1e-6 * kDpi, p.y * 1e-6 * kDpi);
+    std::printf(" pixels\n");
+    drawn = draw_path(path, kDpi, kSize, folder + "/nodix_after.png") && drawn;
+    std::printf("   wrote %s/nodix_before.png and nodix_after.png\n", folder.c_str());
+    return drawn && path.count() == 3;
 }
 
 bool show_toolplugins(const demo::Context &context) {
@@ -119,8 +199,7 @@ bool show_toolplugins(const demo::Context &context) {
     bool lockDisables = state.enableCalled && !state.enabled;
     std::printf("   with the tool switch locked: enabled %d\n", state.enabled);
     editor.toolSwitchLocked = false;
-    std::printf("   ExecuteCommand(36257) = %d (node commands are not built yet), "
-                "ExecuteCommand(40000) = %d\n",
+    std::printf("   ExecuteCommand(36257) = %d (Join Selected Nodes), ExecuteCommand(40000) = %d\n",
                 editor.executeCommand(36257), editor.executeCommand(40000));
 
     bool wrote = true;
@@ -130,7 +209,9 @@ bool show_toolplugins(const demo::Context &context) {
     std::printf("   wrote %s/nodix_items.txt and the icon bitmaps nodix_2000.bmp, "
                 "nodix_2001.bmp, nodix_2002.bmp\n",
                 folder.c_str());
-    return executed == 0 && tool && tool->GetToolID() == 34508 && lockDisables && wrote;
+    bool made = executed == 0 && tool && tool->GetToolID() == 34508;
+    bool gestures = run_path_gestures(editor, folder); // makes a tool of its own
+    return made && lockDisables && wrote && gestures;
 }
 
 } // namespace

@@ -31,7 +31,9 @@ public:
                                 int index) = 0; // 38
     virtual void DeviceToDocPoint(const CRasterizerContext *context, POINT &point,
                                   int precise) = 0; // 39
-    virtual void DrawCentreMark(HWND window) = 0;   // 64
+    // 63: the rotate-and-skew cursors; the second word is the cursor of a rotation.
+    virtual const HCURSOR *GetRotateCursors() = 0;
+    virtual void DrawCentreMark(HWND window) = 0; // 64
     virtual void DrawHandles(int mode, const POINT *points, HWND window, HDC dc,
                              int xorDraw) = 0; // 65
     virtual int HitTestHandles(const CRasterizerContext *context, int mode, const POINT *points,
@@ -54,8 +56,10 @@ public:
                            CRV_DRAWINGINFO *info, int closingNode, int flag) = 0; // 88
     virtual void MaskToPath(IBzlDocument *document, int flag) = 0;                // 89
     virtual void PathToMask(IBzlDocument *document, int flag) = 0;                // 90
+    virtual int ClearPathCommand(IBzlDocument *document, int flag) = 0; // 91: nonzero when cleared
     virtual void AddNodesCommand(IBzlDocument *document, int flag) = 0;           // 92
     virtual void DeleteNodesCommand(IBzlDocument *document, int flag) = 0;        // 93
+    virtual void ApplySmoothingCommand(IBzlDocument *document, int value, int flag) = 0; // 94
     virtual void JoinNodesCommand(IBzlDocument *document, int flag) = 0;          // 95
     virtual void BreakNodesCommand(IBzlDocument *document, int flag) = 0;         // 96
     virtual void SmoothPath(IBzlDocument *document, CRV_DRAWINGINFO *info, double amount,
@@ -65,6 +69,10 @@ public:
     virtual void CuspCommand(IBzlDocument *document, int flag) = 0;        // 100
     virtual void SmoothCommand(IBzlDocument *document, int flag) = 0;      // 101
     virtual void SymmetricalCommand(IBzlDocument *document, int flag) = 0; // 102
+    virtual void ReversePathCommand(IBzlDocument *document, int flag) = 0; // 103
+    virtual void StrokePathCommand(IBzlDocument *document, int flag) = 0;  // 104
+    virtual void ServicePathCommand(IBzlDocument *document, int value, int flag) = 0; // 106
+    virtual void FitPathCommand(IBzlDocument *document, int flag) = 0;                // 107
     virtual void ApplyEditObject(IBzlDocument *document, int value, CBzlEditObject *object,
                                  int flag) = 0;                        // 110
     virtual void OpenPathDocker(IBzlDocument *document, int flag) = 0; // 111
@@ -75,6 +83,8 @@ public:
     virtual void SetStatusHint(int stringId) = 0;                                // 150
     virtual void MakeHitRect(LONG x, LONG y, RECT &rect, int halfSize) = 0;      // 163
     virtual void SetDrawingDC(CRV_DRAWINGINFO *info, HDC dc) = 0;                // 164
+    virtual int GetPaletteFlags() = 0;                                           // 170
+    virtual LONG_PTR GetPaletteHandle() = 0;                                     // 180
     virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
     virtual ITool *GetToolState() = 0;                     // 238: the current tool
     virtual int IsToolSwitchLocked() = 0;                  // 239
@@ -86,6 +96,8 @@ protected:
 // The nudge services; they also keep the path colour, three 32-bit words passed unchanged.
 class INudgeServices {
 public:
+    virtual int GetNudgeStep() = 0;                     // 1: image pixels per arrow key
+    virtual int GetSuperNudgeFactor() = 0;              // 3: steps per arrow key with Shift
     virtual void SetPathColor(const DWORD *colour) = 0; // 26
     virtual void GetPathColor(DWORD *colour) = 0;       // 27
 

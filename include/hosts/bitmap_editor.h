@@ -85,6 +85,7 @@ struct TVX_EXPORT_CLASS PathState {
     int endPending = 0;      // slots 17, 18
     int editable = 1;
     int elastic = 0;
+    int updating = 0; // open update brackets (path slots 31 and 32)
     // What a press took hold of: a node (moves the selection) or a control point (moves that
     // point alone); -1 for nothing. The points as they were when the move began.
     int grabbed = -1;
@@ -235,6 +236,11 @@ public:
     void scrollTo(POINT topLeft);
     const CRasterizerContext *conversionContext() const;
     int busy = 0;
+    // The nudge services' arrow-key step in image pixels, and how many steps Shift makes of it.
+    int nudgeStep = 1;
+    int superNudgeFactor = 10;
+    // The path colour the nudge services keep.
+    const DWORD *pathColour() const;
 
     // ---- tools
     ITool *currentTool() const;

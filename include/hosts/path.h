@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ovxrip/rcontext.h"
+#include "tvxutl/matrix.h"
 #include "win32/types.h"
 
 struct CRV_DRAWINGINFO;  // ovxcrv
@@ -19,6 +20,7 @@ public:
     virtual int GetCount() = 0;             // 4
     virtual int GetFirstIndex() = 0;        // 6: its first node's index in the path
     virtual int IsClosed() = 0;             // 8
+    virtual void Transform(const MATRIX *matrix) = 0; // 20: every node's point
     virtual void SetClosed(int closed) = 0; // 54: the closing flag of its last node
     // 58: closes it (nonzero) onto its first node: a last node that lies on the first is dropped.
     virtual void CloseOnFirstNode(int close) = 0;
@@ -103,6 +105,9 @@ public:
     virtual void EndMove() = 0;              // 29
     // 30: moves what the press took hold of by (dx, dy) from where the move began.
     virtual void MoveSelection(CRV_DRAWINGINFO *info, LONG dx, LONG dy) = 0;
+    virtual void BeginUpdate() = 0;     // 31: a change of the nodes follows
+    virtual void EndUpdate() = 0;       // 32: the change is done
+    virtual int HasSelectedNodes() = 0; // 33
     // 35: a press at `press`: a node in the node rectangle (selected alone, or added with
     // addToSelection) gives 1, a segment in the segment rectangle (its end nodes selected) 2,
     // nothing 0; *selectionChanged tells whether the selection changed.
@@ -112,6 +117,19 @@ public:
     virtual void Redraw() = 0;                                 // 39
     virtual int GetBounds(RECT &bounds, int selectedOnly) = 0; // 41: 0 for no nodes
     virtual int IsEditable() = 0;                              // 42
+    virtual int CountRotatableNodes() = 0;                     // 44: selected nodes that turn
+    // 46 to 56: whether a node command applies to the selection.
+    virtual int CanAddNodes() = 0;        // 46
+    virtual int CanDeleteNodes() = 0;     // 47
+    virtual int CanJoinNodes() = 0;       // 48
+    virtual int CanBreakNodes() = 0;      // 49
+    virtual int CanMakeLines() = 0;       // 50
+    virtual int CanMakeCurves() = 0;      // 51
+    virtual int CanMakeCusps() = 0;       // 52
+    virtual int CanMakeSmooth() = 0;      // 53
+    virtual int CanMakeSymmetrical() = 0; // 54
+    virtual int CanSmoothPath() = 0;      // 55
+    virtual int CanMoveElastically() = 0; // 56
 
 protected:
     ~IBzlPath() = default;
@@ -120,7 +138,8 @@ protected:
 // A path's state before a change, made and freed by the services.
 class CBzlEditObject {
 public:
-    virtual void TakeCopy(IBzlPath *path) = 0; // 0
+    virtual void TakeCopy(IBzlPath *path) = 0;  // 0
+    virtual void RestoreTo(IBzlPath *path) = 0; // 1: puts the kept nodes back
 
 protected:
     ~CBzlEditObject() = default;

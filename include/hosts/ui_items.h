@@ -14,9 +14,17 @@ public:
 class TVX_EXPORT_CLASS CBriselColorSelectionCombo : public WCmnUI_UIItem {
 public:
     const char *GetKindName() const override;
+    // The framework's hook with its object; the combo itself does nothing with it.
+    virtual void OnFrameworkHook(WCmnUI_HookObject *object);
+    // The palette the combo offers: two values of the host's and two reserved ones.
+    virtual void GetPaletteInfo(LONG_PTR *palette, int *flags, int *reserved1, int *reserved2);
     virtual void GetCurrentColor(DWORD *colour);
     virtual void SetCurrentColor(const DWORD *colour);
+    // Whether the user can open the combo.
+    virtual void SetAvailable(int available) { available_ = available ? 1 : 0; }
+    int IsAvailable() const { return available_; }
 
 private:
     DWORD colour_[3] = {0, 0, 0};
+    int available_ = 0;
 };

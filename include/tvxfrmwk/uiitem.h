@@ -53,9 +53,23 @@ public:
     static WCmnUI_UIItem *__ConstructItem();
 };
 
+// An object the framework hands to an item's hook: a bar control the item may act on.
+class WCmnUI_HookObject {
+public:
+    virtual void Activate(int active) = 0;  // first operation
+    virtual void Invalidate(int erase) = 0; // second operation
+
+protected:
+    ~WCmnUI_HookObject() = default;
+};
+
 class TVX_EXPORT_CLASS WCmnUI_UIItem_Radio : public WCmnUI_UIItem {
 public:
     const char *GetKindName() const override;
+    // A double click on the button selects it.
+    virtual void OnItemLButtonDblClk();
+    // The framework's hook with its object; the radio itself does nothing with it.
+    virtual void OnFrameworkHook(WCmnUI_HookObject *object);
     static WCmnUI_UIItem *__ConstructItem();
 };
 
@@ -67,18 +81,46 @@ public:
     static WCmnUI_UIItem *__ConstructItem();
 };
 
-// A spin box with a pop-up slider, holding a value within a range.
+// A spin box with a pop-up slider, holding a value within a range. Its notifications carry
+// their kind in the upper 16 bits of the code: 1 while the value changes, 10 when the change is
+// finished.
 class TVX_EXPORT_CLASS WCmnUI_UIItem_PopupSliderSpinCtrl : public WCmnUI_UIItem {
 public:
+    static constexpr int kValueChanging = 1;
+    static constexpr int kValueChanged = 10;
+
     const char *GetKindName() const override;
     double GetValue() const { return value_; }
     // Stores the value, held within the range.
     void SetValue(double value);
     void SetRange(double minimum, double maximum);
+    // The range, the value, the units offered (null: none), the control's style, the step of one
+    // click, the decimals shown (-1: as the unit says), the shown value's offset and scale, and
+    // the unit object (null: none). The value is held within the range.
+    void Initialize(double minimum, double maximum, double value, const char *const *units,
+                    int style, double increment, int decimals, double offset, double scale,
+                    void *unitObject);
+    // The control's size in dialog units and its minimum size (-1: as the size).
+    void SetDefaultDimensions(int width, int height, int minimumWidth, int minimumHeight);
+    // A slider or spin notification; nonzero when the item handled it.
+    virtual int OnSpinNotify(UINT code);
+    // The user confirmed the value (Enter in the spin box).
+    virtual void Ok();
+    // Marks the spin as showing no value (nonzero) or its value (0).
+    virtual void SetNoValue(int noValue);
+    int ShowsNoValue() const { return noValue_; }
+    int GetStyle() const { return style_; }
+    double GetIncrement() const { return increment_; }
+    SIZE GetDefaultDimensions() const { return SIZE{width_, height_}; }
     static WCmnUI_UIItem *__ConstructItem();
 
 private:
     double minimum_ = 0.0;
     double maximum_ = 100.0;
     double value_ = 0.0;
+    int style_ = 0;
+    double increment_ = 1.0;
+    int noValue_ = 0;
+    LONG width_ = 0;
+    LONG height_ = 0;
 };

@@ -296,6 +296,10 @@ CommandState BitmapEditor::updateCommand(int command) {
     return item.state;
 }
 
+const DWORD *BitmapEditor::pathColour() const {
+    return d_->pathColour;
+}
+
 ITool *BitmapEditor::currentTool() const {
     return d_->tool;
 }

@@ -23,6 +23,7 @@ public:
     HCURSOR LoadToolCursor(int cursor) override;
     double ComputeRotateAngle(POINT centre, POINT reference, POINT pointer) override;
     void SetCentreMark(POINT centre) override;
+    const HCURSOR *GetRotateCursors() override;
     void MapHandlePoint(POINT &point, const CRasterizerContext *context, int index) override;
     void DeviceToDocPoint(const CRasterizerContext *context, POINT &point, int precise) override;
     void DrawCentreMark(HWND window) override;
@@ -46,8 +47,10 @@ public:
                    int closingNode, int flag) override;
     void MaskToPath(IBzlDocument *document, int flag) override;
     void PathToMask(IBzlDocument *document, int flag) override;
+    int ClearPathCommand(IBzlDocument *document, int flag) override;
     void AddNodesCommand(IBzlDocument *document, int flag) override;
     void DeleteNodesCommand(IBzlDocument *document, int flag) override;
+    void ApplySmoothingCommand(IBzlDocument *document, int value, int flag) override;
     void JoinNodesCommand(IBzlDocument *document, int flag) override;
     void BreakNodesCommand(IBzlDocument *document, int flag) override;
     void SmoothPath(IBzlDocument *document, CRV_DRAWINGINFO *info, double amount,
@@ -57,6 +60,10 @@ public:
     void CuspCommand(IBzlDocument *document, int flag) override;
     void SmoothCommand(IBzlDocument *document, int flag) override;
     void SymmetricalCommand(IBzlDocument *document, int flag) override;
+    void ReversePathCommand(IBzlDocument *document, int flag) override;
+    void StrokePathCommand(IBzlDocument *document, int flag) override;
+    void ServicePathCommand(IBzlDocument *document, int value, int flag) override;
+    void FitPathCommand(IBzlDocument *document, int flag) override;
     void ApplyEditObject(IBzlDocument *document, int value, CBzlEditObject *object,
                          int flag) override;
     void OpenPathDocker(IBzlDocument *document, int flag) override;
@@ -67,10 +74,14 @@ public:
     void SetStatusHint(int stringId) override;
     void MakeHitRect(LONG x, LONG y, RECT &rect, int halfSize) override;
     void SetDrawingDC(CRV_DRAWINGINFO *info, HDC dc) override;
+    int GetPaletteFlags() override;
+    LONG_PTR GetPaletteHandle() override;
     void SelectTool(int command, ITool *tool) override;
     ITool *GetToolState() override;
     int IsToolSwitchLocked() override;
 
+    int GetNudgeStep() override;
+    int GetSuperNudgeFactor() override;
     void SetPathColor(const DWORD *colour) override;
     void GetPathColor(DWORD *colour) override;
 
@@ -110,6 +121,7 @@ public:
     int GetCount() override;
     int GetFirstIndex() override;
     int IsClosed() override;
+    void Transform(const MATRIX *matrix) override;
     void SetClosed(int closed) override;
     void CloseOnFirstNode(int close) override;
     IBzlSubPath *GetNext() override;
@@ -192,11 +204,26 @@ public:
     void BeginMove(int elastic) override;
     void EndMove() override;
     void MoveSelection(CRV_DRAWINGINFO *info, LONG dx, LONG dy) override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    int HasSelectedNodes() override;
     int HitTest(CRV_DRAWINGINFO *info, int addToSelection, int controlsOnly, int *selectionChanged,
                 POINT press, POINT device, const RECT &nodeRect, const RECT &segmentRect) override;
     void Redraw() override;
     int GetBounds(RECT &bounds, int selectedOnly) override;
     int IsEditable() override;
+    int CountRotatableNodes() override;
+    int CanAddNodes() override;
+    int CanDeleteNodes() override;
+    int CanJoinNodes() override;
+    int CanBreakNodes() override;
+    int CanMakeLines() override;
+    int CanMakeCurves() override;
+    int CanMakeCusps() override;
+    int CanMakeSmooth() override;
+    int CanMakeSymmetrical() override;
+    int CanSmoothPath() override;
+    int CanMoveElastically() override;
 
     PathState &path() { return *canvas_.path; }
     double dpi() const { return dpi_; }

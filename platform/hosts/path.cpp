@@ -42,6 +42,26 @@ bool inside_polygon(const std::vector<POINT> &polygon, double x, double y) {
     return inside;
 }
 
+int selected_node_count(const PathState &path) {
+    int count = 0;
+    for (int i = 0; i < path.count(); ++i)
+        count += path.selected[size_t(i)] && !is_control(path.types[size_t(i)]) ? 1 : 0;
+    return count;
+}
+
+// Selected nodes that end an open sub-path of more than one node.
+int selected_open_ends(const PathState &path) {
+    int ends = 0;
+    auto runs = path.subPaths();
+    for (size_t k = 0; k < runs.size(); ++k) {
+        auto [first, last] = runs[k];
+        if (first == last || path.closed(int(k)))
+            continue;
+        ends += path.selected[size_t(first)] + path.selected[size_t(last)];
+    }
+    return ends;
+}
+
 } // namespace
 
 // ---- the node arrays
@@ -180,6 +200,12 @@ int HostSubPath::GetFirstIndex() {
 }
 int HostSubPath::IsClosed() {
     return scripted_or(on_call("SubPath", "IsClosed", index_), path_.path().closed(index_) ? 1 : 0);
+}
+void HostSubPath::Transform(const MATRIX *matrix) {
+    on_call("SubPath", "Transform", index_);
+    int count = GetCount();
+    if (count > 0)
+        UTLTransformPoint(matrix, path_.path().points.data() + GetFirstIndex(), count);
 }
 void HostSubPath::SetClosed(int closed) {
     on_call("SubPath", "SetClosed", index_, closed);
@@ -465,6 +491,21 @@ void HostPath::MoveSelection(CRV_DRAWINGINFO *info, LONG dx, LONG dy) {
     move_grabbed(path(), dx, dy);
 }
 
+void HostPath::BeginUpdate() {
+    on_call("Path", "BeginUpdate");
+    ++path().updating;
+}
+
+void HostPath::EndUpdate() {
+    on_call("Path", "EndUpdate");
+    if (path().updating > 0)
+        --path().updating;
+}
+
+int HostPath::HasSelectedNodes() {
+    return scripted_or(on_call("Path", "HasSelectedNodes"), selected_node_count(path()) ? 1 : 0);
+}
+
 int HostPath::HitTest(CRV_DRAWINGINFO *info, int addToSelection, int controlsOnly,
                       int *selectionChanged, POINT press, POINT device, const RECT &nodeRect,
                       const RECT &segmentRect) {
@@ -546,6 +587,49 @@ int HostPath::GetBounds(RECT &bounds, int selectedOnly) {
 
 int HostPath::IsEditable() {
     return scripted_or(on_call("Path", "IsEditable"), path().editable);
+}
+
+// A single node does not turn about the selection's centre.
+int HostPath::CountRotatableNodes() {
+    int selected = selected_node_count(path());
+    return scripted_or(on_call("Path", "CountRotatableNodes"), selected >= 2 ? selected : 0);
+}
+
+// The node commands apply to any selection; joining takes two open ends, smoothing a path of
+// more than one node and an elastic move more than one selected node.
+int HostPath::CanAddNodes() {
+    return scripted_or(on_call("Path", "CanAddNodes"), selected_node_count(path()) ? 1 : 0);
+}
+int HostPath::CanDeleteNodes() {
+    return scripted_or(on_call("Path", "CanDeleteNodes"), selected_node_count(path()) ? 1 : 0);
+}
+int HostPath::CanJoinNodes() {
+    return scripted_or(on_call("Path", "CanJoinNodes"), selected_open_ends(path()) >= 2 ? 1 : 0);
+}
+int HostPath::CanBreakNodes() {
+    return scripted_or(on_call("Path", "CanBreakNodes"), selected_node_count(path()) ? 1 : 0);
+}
+int HostPath::CanMakeLines() {
+    return scripted_or(on_call("Path", "CanMakeLines"), selected_node_count(path()) ? 1 : 0);
+}
+int HostPath::CanMakeCurves() {
+    return scripted_or(on_call("Path", "CanMakeCurves"), selected_node_count(path()) ? 1 : 0);
+}
+int HostPath::CanMakeCusps() {
+    return scripted_or(on_call("Path", "CanMakeCusps"), selected_node_count(path()) ? 1 : 0);
+}
+int HostPath::CanMakeSmooth() {
+    return scripted_or(on_call("Path", "CanMakeSmooth"), selected_node_count(path()) ? 1 : 0);
+}
+int HostPath::CanMakeSymmetrical() {
+    return scripted_or(on_call("Path", "CanMakeSymmetrical"), selected_node_count(path()) ? 1 : 0);
+}
+int HostPath::CanSmoothPath() {
+    return scripted_or(on_call("Path", "CanSmoothPath"), path().count() > 1 ? 1 : 0);
+}
+int HostPath::CanMoveElastically() {
+    return scripted_or(on_call("Path", "CanMoveElastically"),
+                       selected_node_count(path()) >= 2 ? 1 : 0);
 }
 
 } // namespace tvx::hosts

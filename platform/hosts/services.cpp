@@ -79,6 +79,12 @@ public:
         if (CanvasState *canvas = canvas_of_current())
             snapshot = canvas->path;
     }
+    void RestoreTo(IBzlPath *path) override {
+        on_call("EditObject", "RestoreTo", path);
+        CanvasState *canvas = canvas_of_current();
+        if (canvas && snapshot)
+            canvas->path = snapshot;
+    }
     std::optional<PathState> snapshot;
 };
 
@@ -165,6 +171,15 @@ void HostServices::SetCentreMark(POINT centre) {
         editor->centreMark = centre;
 }
 
+// Cursors 90 (skew) and 91 (rotation), the host's own.
+const HCURSOR *HostServices::GetRotateCursors() {
+    on_call("Services", "GetRotateCursors");
+    static HCURSOR cursors[2];
+    cursors[0] = host_cursor(90);
+    cursors[1] = host_cursor(91);
+    return cursors;
+}
+
 void HostServices::MapHandlePoint(POINT &point, const CRasterizerContext *context, int index) {
     on_call("Services", "MapHandlePoint", point, context, index);
 }
@@ -214,22 +229,23 @@ void HostServices::GetHandlePoints(const RECT &bounds, POINT *points) {
         points[i] = handles[i];
 }
 
-// The scale that takes the grabbed handle from the bounds to the current point, about the anchor.
+// The size of the stretched bounds against the bounds, along the axes the grabbed handle moves
+// (corners both, mid-edge handles one): how far the pointer is from the anchor over the width or
+// height. The factors are magnitudes: the tool mirrors an axis that the pointer crossed.
 void HostServices::ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex,
                                   POINT current, POINT anchor, POINT centre, LONG width,
                                   LONG height, double *scaleX, double *scaleY) {
     on_call("Services", "ComputeStretch", view, bounds, handleIndex, current, anchor, centre, width,
             height);
-    POINT handles[9];
-    GetHandlePoints(bounds, handles);
-    POINT grabbed = handles[handleIndex >= 0 && handleIndex < 9 ? handleIndex : 8];
-    auto scale = [](LONG from, LONG to, LONG fixed) {
-        return from == fixed ? 1.0 : double(to - fixed) / double(from - fixed);
+    bool movesX = handleIndex != 1 && handleIndex != 5;
+    bool movesY = handleIndex != 3 && handleIndex != 7;
+    auto scale = [](LONG to, LONG fixed, LONG size) {
+        return std::fabs(double(to) - double(fixed)) / double(std::max<LONG>(1, size));
     };
     if (scaleX)
-        *scaleX = scale(grabbed.x, current.x, anchor.x);
+        *scaleX = movesX ? scale(current.x, anchor.x, width) : 1.0;
     if (scaleY)
-        *scaleY = scale(grabbed.y, current.y, anchor.y);
+        *scaleY = movesY ? scale(current.y, anchor.y, height) : 1.0;
 }
 
 void HostServices::GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) {
@@ -360,12 +376,21 @@ void HostServices::PathToMask(IBzlDocument *document, int flag) {
     on_call("Services", "PathToMask", document, flag);
 }
 
+int HostServices::ClearPathCommand(IBzlDocument *document, int flag) {
+    auto scripted = on_call("Services", "ClearPathCommand", document, flag);
+    return scripted_or(scripted, 1);
+}
+
 void HostServices::AddNodesCommand(IBzlDocument *document, int flag) {
     on_call("Services", "AddNodesCommand", document, flag);
 }
 
 void HostServices::DeleteNodesCommand(IBzlDocument *document, int flag) {
     on_call("Services", "DeleteNodesCommand", document, flag);
+}
+
+void HostServices::ApplySmoothingCommand(IBzlDocument *document, int value, int flag) {
+    on_call("Services", "ApplySmoothingCommand", document, value, flag);
 }
 
 void HostServices::JoinNodesCommand(IBzlDocument *document, int flag) {
@@ -399,6 +424,22 @@ void HostServices::SmoothCommand(IBzlDocument *document, int flag) {
 
 void HostServices::SymmetricalCommand(IBzlDocument *document, int flag) {
     on_call("Services", "SymmetricalCommand", document, flag);
+}
+
+void HostServices::ReversePathCommand(IBzlDocument *document, int flag) {
+    on_call("Services", "ReversePathCommand", document, flag);
+}
+
+void HostServices::StrokePathCommand(IBzlDocument *document, int flag) {
+    on_call("Services", "StrokePathCommand", document, flag);
+}
+
+void HostServices::ServicePathCommand(IBzlDocument *document, int value, int flag) {
+    on_call("Services", "ServicePathCommand", document, value, flag);
+}
+
+void HostServices::FitPathCommand(IBzlDocument *document, int flag) {
+    on_call("Services", "FitPathCommand", document, flag);
 }
 
 // The edit becomes the document's last undo step: the path as the edit object holds it.
@@ -489,6 +530,15 @@ void HostServices::SetDrawingDC(CRV_DRAWINGINFO *info, HDC dc) {
         info->dc = dc;
 }
 
+// The colour combo's palette: the host's palette number and its flags.
+int HostServices::GetPaletteFlags() {
+    return scripted_or(on_call("Services", "GetPaletteFlags"), 3);
+}
+
+LONG_PTR HostServices::GetPaletteHandle() {
+    return scripted_or(on_call("Services", "GetPaletteHandle"), LONG_PTR(0x180));
+}
+
 void HostServices::SelectTool(int command, ITool *tool) {
     on_call("Services", "SelectTool", command, tool);
     if (auto *editor = current_editor())
@@ -505,6 +555,17 @@ int HostServices::IsToolSwitchLocked() {
     auto scripted = on_call("Services", "IsToolSwitchLocked");
     BitmapEditor *editor = BitmapEditor::current();
     return scripted_or(scripted, editor && editor->toolSwitchLocked ? 1 : 0);
+}
+
+int HostServices::GetNudgeStep() {
+    BitmapEditor *editor = BitmapEditor::current();
+    return scripted_or(on_call("Nudge", "GetNudgeStep"), editor ? editor->nudgeStep : 1);
+}
+
+int HostServices::GetSuperNudgeFactor() {
+    BitmapEditor *editor = BitmapEditor::current();
+    return scripted_or(on_call("Nudge", "GetSuperNudgeFactor"),
+                       editor ? editor->superNudgeFactor : 1);
 }
 
 void HostServices::SetPathColor(const DWORD *colour) {

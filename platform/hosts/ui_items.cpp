@@ -1,4 +1,6 @@
 // The bitmap editor's tool-box button and colour combo box.
+#include <initializer_list>
+
 #include "hosts/ui_items.h"
 
 const char *WOrvaneToolBoxButton::GetKindName() const {
@@ -11,6 +13,17 @@ WCmnUI_UIItem *WOrvaneToolBoxButton::__ConstructItem() {
 
 const char *CBriselColorSelectionCombo::GetKindName() const {
     return "colour combo";
+}
+
+void CBriselColorSelectionCombo::OnFrameworkHook(WCmnUI_HookObject *) {}
+
+void CBriselColorSelectionCombo::GetPaletteInfo(LONG_PTR *palette, int *flags, int *reserved1,
+                                                int *reserved2) {
+    for (int *out : {flags, reserved1, reserved2})
+        if (out)
+            *out = 0;
+    if (palette)
+        *palette = 0;
 }
 
 void CBriselColorSelectionCombo::GetCurrentColor(DWORD *colour) {

@@ -61,6 +61,10 @@ WCmnUI_UIItem *WCmnUI_UIItem_Button::__ConstructItem() {
 const char *WCmnUI_UIItem_Radio::GetKindName() const {
     return "radio";
 }
+void WCmnUI_UIItem_Radio::OnItemLButtonDblClk() {
+    SetChecked(1);
+}
+void WCmnUI_UIItem_Radio::OnFrameworkHook(WCmnUI_HookObject *) {}
 WCmnUI_UIItem *WCmnUI_UIItem_Radio::__ConstructItem() {
     return construct<WCmnUI_UIItem_Radio>();
 }
@@ -86,6 +90,30 @@ void WCmnUI_UIItem_PopupSliderSpinCtrl::SetRange(double minimum, double maximum)
     minimum_ = minimum;
     maximum_ = maximum;
     value_ = std::clamp(value_, minimum_, maximum_);
+}
+
+void WCmnUI_UIItem_PopupSliderSpinCtrl::Initialize(double minimum, double maximum, double value,
+                                                   const char *const *, int style, double increment,
+                                                   int, double, double, void *) {
+    SetRange(minimum, maximum);
+    SetValue(value);
+    style_ = style;
+    increment_ = increment;
+}
+
+void WCmnUI_UIItem_PopupSliderSpinCtrl::SetDefaultDimensions(int width, int height, int, int) {
+    width_ = width;
+    height_ = height;
+}
+
+int WCmnUI_UIItem_PopupSliderSpinCtrl::OnSpinNotify(UINT) {
+    return 0;
+}
+
+void WCmnUI_UIItem_PopupSliderSpinCtrl::Ok() {}
+
+void WCmnUI_UIItem_PopupSliderSpinCtrl::SetNoValue(int noValue) {
+    noValue_ = noValue ? 1 : 0;
 }
 
 WCmnUI_UIItem *WCmnUI_UIItem_PopupSliderSpinCtrl::__ConstructItem() {

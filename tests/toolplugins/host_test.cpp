@@ -243,7 +243,8 @@ TEST_F(Host, UpdateToolsResetsTheCurrentToolOnTheSettings) {
     const auto &entries = editor->trace().entries();
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[0], "Services.UpdateTools()");
-    EXPECT_EQ(entries[1], "CTool.OnResetTool(ptr)");
+    // The path tool's own reset runs the base's on the way.
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "CTool.OnResetTool(ptr)"), entries.end());
     // Then the items are brought up to date: nodix's commands ask for the current tool.
     EXPECT_GE(editor->trace().count("GetToolCommand"), 1u);
     EXPECT_EQ(editor->currentTool()->GetToolSettingsInterface(), editor->settings());

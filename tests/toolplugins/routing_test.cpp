@@ -32,9 +32,9 @@ struct UnansweredCase {
 
 TEST_F(Routing, ExecuteCommandLeavesEveryCommandButTheToolCommandToOthers) {
     const UnansweredCase cases[] = {
-        {34500, false}, {34538, false}, {36249, false}, {36270, false},
-        {55360, false}, {30117, false}, // an update-only range
-        {34501, false}, {34537, false}, {36250, false}, {36269, false},
+        {34500, false}, {34538, false}, {36249, false}, {36270, false}, {55360, false},
+        {30117, false}, // an update-only range
+        {34501, false}, {34537, false}, {36259, false}, {36260, false}, {36269, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
@@ -45,15 +45,19 @@ TEST_F(Routing, ExecuteCommandLeavesEveryCommandButTheToolCommandToOthers) {
     }
 }
 
+// Outside the ranges at once; inside them, a command without a rule of its own after the
+// services are looked up.
 TEST_F(Routing, UpdateCommandLeavesOtherCommandsAndTheirItemsAlone) {
-    const int commands[] = {30116, 30117, 30125, 30126, 34501, 34537, 36250, 36269, 40000};
-    for (int command : commands) {
-        SCOPED_TRACE(command);
+    const UnansweredCase cases[] = {{30116, false}, {30126, false}, {40000, false}, {30117, true},
+                                    {30125, true},  {34501, true},  {34537, true},  {36259, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
         editor->trace().clear();
-        RecordingItem item(command);
-        EXPECT_EQ(component()->UpdateCommand(command, &item), 1);
+        RecordingItem item(c.command);
+        EXPECT_EQ(component()->UpdateCommand(c.command, &item), 1);
         EXPECT_TRUE(item.calls.empty());
-        EXPECT_TRUE(editor->trace().entries().empty());
+        EXPECT_EQ(editor->trace().count("QueryInterface") > 0, c.asksHost);
+        EXPECT_EQ(editor->trace().count("GetToolState"), 0u);
     }
 }
 

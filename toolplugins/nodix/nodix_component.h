@@ -5,6 +5,9 @@
 #include "services_accessor.h"
 
 class ITool;
+class IBzlAppServices;
+class IBzlCanvas;
+class IBzlPath;
 
 namespace nodix {
 
@@ -22,6 +25,13 @@ public:
 
 protected:
     ITool *NewTool() override;
+    // The path commands 36250 to 36269 and their items.
+    int RunCommand(int command, LONG_PTR parameter) override;
+    int RefreshCommand(int command, CommandUpdateItem *item) override;
+
+private:
+    void handShapeToBezier(IBzlAppServices *services, IBzlCanvas *canvas, IBzlPath *path);
+    bool handingOver_ = false;
 };
 
 // Writes nodix's registry keys for the module; 1 on success, 0 at the first failure.

@@ -38,10 +38,7 @@ CNodix::CNodix() : com_(new (std::nothrow) CBzlCom) {
 
 CNodix::~CNodix() {
     freeEditCopy();
-    if (transformCopy)
-        if (IBzlAppServices *s = services())
-            s->FreeEditObject(transformCopy);
-    transformCopy = nullptr;
+    freeTransformCopy();
     destroyRecorder();
     delete com_;
 }
@@ -72,6 +69,13 @@ IBzlDocument *CNodix::document() {
 IBzlCanvas *CNodix::canvas() {
     IBzlDocument *doc = document();
     return doc ? doc->GetCanvas() : nullptr;
+}
+
+INudgeServices *CNodix::nudgeServices() {
+    void *out = nullptr;
+    if (!com_ || !com_->QueryInterface(BZL_NUDGE_SERVICES, &out))
+        return nullptr;
+    return static_cast<INudgeServices *>(out);
 }
 
 IBzlPath *CNodix::GetEditPath() {
@@ -105,6 +109,14 @@ void CNodix::freeEditCopy() {
     if (IBzlAppServices *s = services())
         s->FreeEditObject(editCopy);
     editCopy = nullptr;
+}
+
+void CNodix::freeTransformCopy() {
+    if (!transformCopy)
+        return;
+    if (IBzlAppServices *s = services())
+        s->FreeEditObject(transformCopy);
+    transformCopy = nullptr;
 }
 
 void CNodix::destroyRecorder() {
@@ -293,11 +305,7 @@ void CNodix::OnEndView() {
     if (path && s && !doc->IsBusy()) {
         DrawTransformHandles(nullptr);
         nodix::DrawingBracket bracket(s, drawingInfo, active->GetViewWindow());
-        if (IBzlNodeData *data = path->GetNodeData()) {
-            int current = path->GetCurrentNode();
-            data->DeselectNode(current);
-            path->SetCurrentNode(-1);
-        }
+        deselectCurrentNode(path);
     }
     if (c)
         c->SetEditing(1);
@@ -408,37 +416,4 @@ void CNodix::OnDraw(HDC dc) {
             DrawTransformHandles(dc);
     }
     CTool::OnDraw(dc);
-}
-
-// ---- transforms and nudging
-RECT CNodix::GetNodeSelectionBounds(IBzlPath *path) {
-    RECT bounds = {0, 0, 0, 0};
-    IBzlAppServices *s = services();
-    if (!path || !s)
-        return bounds;
-    path->GetBounds(bounds, 1);
-    POINT corners[2] = {toPixels(POINT{bounds.left, bounds.top}),
-                        toPixels(POINT{bounds.right, bounds.bottom})};
-    RECT pixels = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-    s->WidenRect(view, pixels, 5, 5);
-    return RECT{toPathX(pixels.left), toPathY(pixels.top), toPathX(pixels.right),
-                toPathY(pixels.bottom)};
-}
-
-// The handles appear only in the transform states, which the path commands bring.
-void CNodix::DrawTransformHandles(HDC) {
-    if (transformAction == 18)
-        return;
-}
-
-int CNodix::HitTestTransformHandles() {
-    if (transformAction == 18 && rotateMode == 0)
-        return 18;
-    return 18;
-}
-
-int CNodix::NudgeNodes(int down, int, int) {
-    if (!down)
-        return 0;
-    return 0;
 }

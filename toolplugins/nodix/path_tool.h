@@ -14,6 +14,7 @@ class IBzlDocument;
 class IBzlPath;
 class IBzlSubPath;
 class CRasterizerContext;
+class INudgeServices;
 struct CRV_FREEHANDINFO;
 
 class CNodix final : public CTool {
@@ -35,6 +36,8 @@ public:
     void HideToolUI() override;
     void ShowToolUI() override;
     void OnDraw(HDC dc) override;
+    // Runs the canvas's edit state: a sub-tool's set-up or a one-shot path command.
+    void OnResetTool(IToolSettings *settings) override;
 
 private:
     // ---- the host
@@ -42,11 +45,13 @@ private:
     IBzlView *activeView();
     IBzlDocument *document();
     IBzlCanvas *canvas();
+    INudgeServices *nudgeServices();
     // The current path; the services make one when the canvas has none (null when they cannot).
     IBzlPath *GetEditPath();
     void setHostCursor(int number);
     void reportFatal(int line);
     void freeEditCopy();
+    void freeTransformCopy();
     void destroyRecorder();
 
     // ---- units: path units are millionths of an inch, pixels the image's
@@ -75,11 +80,31 @@ private:
     void ApplyNodeEdit();
     void FinishLasso(IBzlPath *path);
 
-    // ---- transforms and nudging: the handles stay idle until their states are built
+    // ---- transforms and nudging
     RECT GetNodeSelectionBounds(IBzlPath *path);
+    // Path-unit bounds widened by the services' margin in pixels.
+    RECT widenedBounds(RECT bounds);
+    // The nine handles of the bounds with the centre, as mapped logical points.
+    void mappedHandlePoints(const RECT &bounds, POINT centre, POINT *points);
     void DrawTransformHandles(HDC dc);
     int HitTestTransformHandles();
+    int TransformStart(IBzlPath *path);
+    void TransformStep(HDC dc, IBzlPath *path);
+    void TransformEnd(IBzlPath *path);
+    HCURSOR stretchStep(IBzlPath *path);
+    HCURSOR rotateStep(IBzlPath *path);
+    HCURSOR centreStep();
+    HCURSOR skewStep(IBzlPath *path);
+    // Every sub-path through the matrix, in path units or (a rotation) in image pixels.
+    void transformSubPaths(IBzlPath *path, const MATRIX &matrix, bool inPixels);
     int NudgeNodes(int down, int repeat, int code);
+
+    // ---- edit states
+    void deselectCurrentNode(IBzlPath *path);
+    void resetEditMarks(IBzlPath *path);
+    void takeSelectionCentre(IBzlPath *path);
+    void showTransformHandles(IToolSettings *settings, int mode);
+    void resetCursor(int hostCursor);
 
     // ---- Bezier and Freehand
     int AppendLassoPoint(HDC dc, LONG x, LONG y, int drawLine, int forLine);
@@ -127,7 +152,11 @@ private:
     int transformActive = 0;
     POINT rotationCentre = {0, 0};
     RECT selectionBounds = {0, 0, 0, 0};
-    POINT outline[4] = {};
+    POINT outline[4] = {};      // the path's bounds through the current step
+    POINT pressOutline[4] = {}; // the path's bounds at the press
+    POINT transformPress = {0, 0}, transformPressUnits = {0, 0};
+    POINT transformCurrent = {0, 0}, transformCurrentUnits = {0, 0};
+    POINT transformPrevious = {0, 0};
     MATRIX stepMatrix = {};
     MATRIX totalMatrix = {};
     double angle = 0, previousAngle = 0, stretchX = 1, stretchY = 1;
@@ -151,4 +180,5 @@ private:
 
     int elasticMode = 0;
     int subToolKind = 0;
+    int resumeState = 0; // the state a delete leaves for a path that still has nodes
 };

@@ -60,10 +60,8 @@ int CNodix::ShapeStartDrag(HDC dc, IBzlPath *path) {
     DrawTransformHandles(nullptr);
     transformAction = HitTestTransformHandles();
     redrawArea = RECT{0, 0, 0, 0};
-    if (transformAction != 18) {
-        transformActive = 1;
-        return 1;
-    }
+    if (transformAction != 18)
+        return TransformStart(path); // a press on a handle never hit-tests the nodes
 
     transformAction = 18;
     rotateMode = 0;
@@ -105,8 +103,10 @@ void CNodix::ShapeContinueDrag(HDC dc, IBzlPath *path) {
     IBzlAppServices *s = services();
     if (!view || !s || !path)
         return;
-    if (transformActive)
-        return; // the transform's own step
+    if (transformActive) {
+        TransformStep(dc, path);
+        return;
+    }
     POINT logical = GetCurrentLogicalPoint();
     s->SnapPointInDirection(view, logical, 16, 1);
     POINT device = logical;
@@ -157,8 +157,10 @@ void CNodix::ShapeEndDrag(HDC dc, IBzlPath *path) {
     setHostCursor(35);
     dragMode = 10;
     buttonDown = 0;
-    if (transformActive)
-        transformActive = 0;
+    if (transformActive) {
+        TransformEnd(path);
+        return;
+    }
 
     if (path && dragHit) {
         if (dragStarted) {
