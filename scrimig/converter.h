@@ -12,9 +12,9 @@ namespace scrimig {
 
 // What became of one file.
 enum class FileOutcome {
-    Converted,          // committed (its report may hold errors of single lines)
-    AlreadyConverted,   // it carries the release-10 marker and was left as it was
-    Abandoned,          // a failure left it untouched
+    Converted,        // committed (its report may hold errors of single lines)
+    AlreadyConverted, // it carries the release-10 marker and was left as it was
+    Abandoned,        // a failure left it untouched
 };
 
 class Converter : public Orvane89Changes, public ScriptFile {

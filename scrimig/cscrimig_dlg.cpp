@@ -47,9 +47,9 @@ BOOL CScrimigDlg::OnInitDialog() {
     if (log) {
         log->SendMessage(EM_FMTLINES, TRUE);
         char introduction[1024] = {};
-        LoadStringA(GetModuleHandleA(nullptr), IDS_INTRODUCTION, introduction,
-                    sizeof introduction);
-        log->SetWindowText((std::string("   CScrimig ") + kVersion + "\r\n" + introduction).c_str());
+        LoadStringA(GetModuleHandleA(nullptr), IDS_INTRODUCTION, introduction, sizeof introduction);
+        log->SetWindowText(
+            (std::string("   CScrimig ") + kVersion + "\r\n" + introduction).c_str());
     }
     return TRUE;
 }
@@ -165,8 +165,8 @@ std::vector<std::string> AbsolutePaths(const std::vector<std::string> &names) {
     for (const std::string &name : names) {
         const DWORD needed = GetFullPathNameA(name.c_str(), 0, nullptr, nullptr);
         std::string full(needed, '\0');
-        const DWORD length = needed ? GetFullPathNameA(name.c_str(), needed, full.data(), nullptr)
-                                    : 0;
+        const DWORD length =
+            needed ? GetFullPathNameA(name.c_str(), needed, full.data(), nullptr) : 0;
         // A name that cannot be made absolute is passed on as it stands, to fail when opened.
         paths.push_back(length && length < needed ? full.substr(0, length) : name);
     }

@@ -44,25 +44,25 @@ const TvxStringResource kStrings[] = {
 
 const TvxDialogItem kItems[] = {
     {IDCANCEL, "BUTTON", "E&xit", BS_PUSHBUTTON | WS_TABSTOP, 225, 182, 50, 16, 0},
-    {IDC_CONVERT_FILES, "BUTTON", "&Convert File(s)...", BS_DEFPUSHBUTTON | WS_TABSTOP, 9, 182,
-     119, 16, 0},
+    {IDC_CONVERT_FILES, "BUTTON", "&Convert File(s)...", BS_DEFPUSHBUTTON | WS_TABSTOP, 9, 182, 119,
+     16, 0},
     {IDC_LOG, "EDIT", "",
      ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 3, 3, 279,
      174, 0},
 };
 
-const TvxDialogTemplate kDialog = {
-    DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-    0,
-    0,
-    285,
-    201,
-    "TavixScript Conversion Utility",
-    "MS Sans Serif",
-    8,
-    kItems,
-    sizeof kItems / sizeof kItems[0],
-    WS_EX_ACCEPTFILES | WS_EX_APPWINDOW};
+const TvxDialogTemplate kDialog = {DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU |
+                                       WS_MINIMIZEBOX,
+                                   0,
+                                   0,
+                                   285,
+                                   201,
+                                   "TavixScript Conversion Utility",
+                                   "MS Sans Serif",
+                                   8,
+                                   kItems,
+                                   sizeof kItems / sizeof kItems[0],
+                                   WS_EX_ACCEPTFILES | WS_EX_APPWINDOW};
 
 const TvxDialogResource kDialogs[] = {{{IDD_CSCRIMIG_DIALOG, nullptr}, &kDialog}};
 

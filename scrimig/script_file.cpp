@@ -176,9 +176,9 @@ void ScriptFile::WriteScriptText(std::string_view text) {
 void ScriptFile::FlushOutput() {
     DWORD written = 0;
     const DWORD size = static_cast<DWORD>(outputBuffer.size());
-    const bool ok = size == 0 || (WriteFile(output.Get(), outputBuffer.data(), size, &written,
-                                            nullptr) &&
-                                  written == size);
+    const bool ok =
+        size == 0 ||
+        (WriteFile(output.Get(), outputBuffer.data(), size, &written, nullptr) && written == size);
     outputBuffer.clear();
     if (!ok) {
         ReportError(msg::WriteError);

@@ -74,8 +74,8 @@ BOOL answer(LPOPENFILENAMEA ofn) {
     if (!ofn || !ofn->lpstrFile || !next_answer(selection) || selection.empty() ||
         selection.front().empty())
         return FALSE;
-    const bool multiple = selection.size() > 1 && (ofn->Flags & OFN_ALLOWMULTISELECT) &&
-                          (ofn->Flags & OFN_EXPLORER);
+    const bool multiple =
+        selection.size() > 1 && (ofn->Flags & OFN_ALLOWMULTISELECT) && (ofn->Flags & OFN_EXPLORER);
     const std::string &path = selection.front();
     std::string returned = path + '\0';
     size_t name = name_offset(path);
@@ -95,8 +95,9 @@ BOOL answer(LPOPENFILENAMEA ofn) {
     std::memcpy(ofn->lpstrFile, returned.data(), returned.size());
     size_t dot = path.find_last_of('.');
     ofn->nFileOffset = WORD(name);
-    ofn->nFileExtension =
-        WORD(multiple ? 0 : dot != std::string::npos && dot > name ? dot + 1 : path.size());
+    ofn->nFileExtension = WORD(multiple                                 ? 0
+                               : dot != std::string::npos && dot > name ? dot + 1
+                                                                        : path.size());
     if (ofn->lpstrFileTitle && ofn->nMaxFileTitle)
         lstrcpynA(ofn->lpstrFileTitle, path.c_str() + name_offset(path), int(ofn->nMaxFileTitle));
     return TRUE;
