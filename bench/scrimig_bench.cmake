@@ -1,1 +1,1 @@
-target_link_libraries(scrimig_bench PRIVATE scrimig_rules)
+target_link_libraries(scrimig_bench PRIVATE scrimig_rules scrimig_resources_objects)

@@ -1,4 +1,5 @@
 add_dependencies(tvxdemo cdlaunch) # the cdlaunch step runs the program
+add_dependencies(tvxdemo cscrimig) # the scrimig step runs the program
 target_link_libraries(tvxdemo PRIVATE hrefbox mfc tvxutl com)
 target_link_libraries(tvxdemo PRIVATE scanlink_objects)
 find_package(PNG REQUIRED)

@@ -201,6 +201,14 @@ std::string Orvane89Changes::ConvertEndOfFile() {
     return std::move(lineBuffer);
 }
 
+void Orvane89Changes::PassLineThrough(std::string_view text) {
+    lineBuffer.clear();
+    WriteMarkerIfDue(text);
+    ReleaseHeldFill(nullptr);
+    WriteLine({text});
+    FlushLineBuffer();
+}
+
 void Orvane89Changes::FlushLineBuffer() {
     if (lineBuffer.empty())
         return;

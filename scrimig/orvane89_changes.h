@@ -40,6 +40,9 @@ public:
     // Called after a file's last line: returns what is still held for the file (a fountain
     // fill waiting for its colour lines), in the form of ConvertLine.
     std::string ConvertEndOfFile();
+    // Hands `text` to WriteOutput as it stands, after what is due before any line (the marker,
+    // a held fill), for a line that must not be converted.
+    void PassLineThrough(std::string_view text);
     // Hands the line buffer to WriteOutput now and empties it, so that later reports carry
     // the number of the next output line.
     void FlushLineBuffer();

@@ -306,7 +306,8 @@ protected:
     HWND m_hWnd;
 };
 
-// ---- the open-file dialog. Single selection: the one path chosen.
+// ---- the open-file dialog: the path chosen, or with OFN_ALLOWMULTISELECT each path of the
+// selection. A selection of many files needs a larger name buffer in m_ofn.
 class TVX_EXPORT_CLASS CFileDialog : public CObject {
     DECLARE_DYNAMIC(CFileDialog)
 public:
@@ -318,6 +319,10 @@ public:
     // IDOK when the user chose a file, else IDCANCEL.
     virtual INT_PTR DoModal();
     CString GetPathName() const;
+    // The first path of the selection, or null when there is none.
+    POSITION GetStartPosition() const;
+    // The path at pos; pos moves to the next one, or null after the last.
+    CString GetNextPathName(POSITION &pos) const;
 
     OPENFILENAMEA m_ofn;
 

@@ -110,5 +110,7 @@ TVX_EXPORT void drop_files(HWND target, const std::vector<std::string> &files, P
 
 // Answers of the common file dialog: a path (empty means cancel).
 TVX_EXPORT void push_file_dialog_answer(const std::string &path);
+// An answer of several files of one folder, in the order chosen (empty means cancel).
+TVX_EXPORT void push_file_dialog_selection(const std::vector<std::string> &paths);
 
 } // namespace tvx::ui

@@ -149,6 +149,9 @@ TVX_EXPORT BOOL WINAPI SetFileAttributesA(LPCSTR name, DWORD attributes);
 TVX_EXPORT BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES sa);
 TVX_EXPORT BOOL WINAPI SetCurrentDirectoryA(LPCSTR name);
 TVX_EXPORT UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out);
+// The absolute form of a path (a relative one against the current folder); *filePart, when
+// asked for, points at its last component.
+TVX_EXPORT DWORD WINAPI GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR *filePart);
 TVX_EXPORT DWORD WINAPI SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DWORD size,
                                     LPSTR buffer, LPSTR *filePart);
 TVX_EXPORT UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size);

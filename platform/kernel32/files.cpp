@@ -497,7 +497,7 @@ TVX_EXPORT UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique,
     return 0;
 }
 
-static DWORD WINAPI GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR *filePart) {
+TVX_EXPORT DWORD WINAPI GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR *filePart) {
     if (!name)
         return fail(ERROR_INVALID_PARAMETER), 0;
     std::string full = windows_path(native_path(name));

@@ -175,6 +175,33 @@ CString CFileDialog::GetPathName() const {
     return CString(m_ofn.lpstrFile);
 }
 
+POSITION CFileDialog::GetStartPosition() const {
+    return m_ofn.lpstrFile && *m_ofn.lpstrFile ? reinterpret_cast<POSITION>(m_ofn.lpstrFile)
+                                               : NULL;
+}
+
+// A multiple selection is the folder, then the names, each ended by a null, and an empty name;
+// one file alone comes as its whole path.
+CString CFileDialog::GetNextPathName(POSITION &pos) const {
+    const char *at = reinterpret_cast<const char *>(pos);
+    const char *folder = m_ofn.lpstrFile;
+    const bool multiple = (m_ofn.Flags & OFN_ALLOWMULTISELECT) && folder[std::strlen(folder) + 1];
+    if (!multiple) {
+        pos = NULL;
+        return CString(folder);
+    }
+    if (at == folder)
+        at += std::strlen(folder) + 1;
+    const char *next = at + std::strlen(at) + 1;
+    pos = *next ? reinterpret_cast<POSITION>(const_cast<char *>(next)) : NULL;
+    std::string path = folder;
+    // A POSIX folder joins with its own separator; a drive folder with a backslash.
+    const bool posix = path.find('\\') == std::string::npos && path.find('/') != std::string::npos;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += posix ? '/' : '\\';
+    return CString(path.append(at).c_str());
+}
+
 // ---- the program
 void AFXAPI AfxEnableControlContainer() {}
 

@@ -92,6 +92,11 @@ UiScript &UiScript::choose_file(const std::string &path) {
     return *this;
 }
 
+UiScript &UiScript::choose_files(const std::vector<std::string> &paths) {
+    tvx::ui::push_action([paths] { tvx::ui::push_file_dialog_selection(paths); });
+    return *this;
+}
+
 UiScript &UiScript::drop_files(int id, const std::vector<std::string> &files) {
     act([id, files](HWND d) {
         HWND target = id ? GetDlgItem(d, id) : d;

@@ -27,6 +27,8 @@ public:
     UiScript &close();                              // the close box of the dialog
     UiScript &answer_message_box(int id);           // IDOK, IDYES, ...
     UiScript &choose_file(const std::string &path); // empty: cancel the file dialog
+    // Several files of one folder, in this order (a dialog with multiple selection).
+    UiScript &choose_files(const std::vector<std::string> &paths);
     UiScript &drop_files(int id, const std::vector<std::string> &files);
     // Any other action, with the dialog that is up.
     UiScript &then(std::function<void(HWND dialog)> action);

@@ -1,0 +1,54 @@
+// The conversion driver: one script file at a time through the per-line engine, its report
+// lines numbered by output line, and the error and warning counts of a batch.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scrimig/orvane89_changes.h"
+#include "scrimig/script_file.h"
+
+namespace scrimig {
+
+// What became of one file.
+enum class FileOutcome {
+    Converted,        // committed (its report may hold errors of single lines)
+    AlreadyConverted, // it carries the release-10 marker and was left as it was
+    Abandoned,        // a failure left it untouched
+};
+
+class Converter : public Orvane89Changes, public ScriptFile {
+public:
+    // Converts one script; StopBatch is passed on, after the script is back as it was.
+    FileOutcome ConvertFile(std::string_view scriptPath);
+    // Logs a file that is not opened at all, with the error of why, as ConvertFile would.
+    void RefuseFile(std::string_view scriptPath, int messageId);
+    // Logs the totals and zeroes the counters.
+    void ShowSummary();
+
+    void Report(ReportKind kind, int messageId, std::string_view first = {},
+                std::string_view second = {}, std::string_view third = {}) override;
+    void WriteOutput(std::string_view text) override { WriteScriptText(text); }
+    void ReportError(int messageId) override { Report(ReportKind::Error, messageId); }
+    virtual void Log(const std::string &text) = 0;
+
+    int ErrorCount() const { return errorCount; }
+    int WarningCount() const { return warningCount; }
+
+protected:
+    int errorCount = 0;
+    int warningCount = 0;
+
+private:
+    void ConvertLines();
+    void LogFileHeading(std::string_view scriptPath);
+
+    bool previouslyConverted = false;
+};
+
+// Message `id` of the program's string table formatted with the arguments; empty for id 0.
+std::string FormatMessage(int id, std::string_view first = {}, std::string_view second = {},
+                          std::string_view third = {});
+std::string FormatMessage(int id, int first, int second = 0);
+
+} // namespace scrimig
