@@ -33,13 +33,6 @@ namespace {
 constexpr int kSize = 24; // pixels per em
 constexpr int kWidth = 160, kHeight = 64;
 constexpr int kTolerance = 4; // of 255 levels, as GDI's own text against FreeType
-const char *kNimbusFolder = "/usr/share/fonts/type1/urw-base35/";
-
-std::vector<uint8_t> file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A white top-down 24-bit DIB section under a memory DC of the layer, with the black brush.
 class Canvas {
 public:
@@ -181,10 +174,15 @@ MATRIX y_down() {
     return MATRIX{1, 0, 0, 0, -1, 0};
 }
 
+// A face of the pixel tables: the generated TrueType face, or a URW Type 1 face that the type
+// manager serves.
 struct FaceCase {
     const char *name;
-    bool type1;
+    const char *family; // null: the generated face
+    const char *urwStem;
 };
+const FaceCase kFaces[] = {{"TrueType", nullptr, nullptr},
+                           {"Type 1", "Nimbus Sans", "NimbusSans-Regular"}};
 
 class TextOutputTest : public AccessTest {
 protected:
@@ -204,6 +202,21 @@ protected:
         if (handle)
             opened.push_back(handle);
         return handle;
+    }
+    // The face's id in the catalogue (the type manager reads the fonts folder when the manager
+    // starts again) and the file FreeType renders it from.
+    FMFontId face_id(const FaceCase &c) {
+        if (!c.family)
+            return font;
+        if (!install_urw(c.urwStem))
+            return 0;
+        reset_font_manager();
+        if (XFMInitFontManager() != 1)
+            return 0;
+        return FMFindFontId(c.family, ANSI_CHARSET);
+    }
+    static std::string face_path(const FaceCase &c) {
+        return c.family ? std::string(kUrwFolder) + c.urwStem + ".t1" : metric_font_path();
     }
     static std::string metric_font_path() {
         char folder[MAX_PATH] = {};
@@ -232,17 +245,25 @@ const std::vector<Glyph> kTwoBaselines = {
     {'A', {8, 28}}, {'T', {29, 28}}, {'O', {51, 28}}, {'V', {20, 56}}, {'a', {47, 56}}};
 
 TEST_F(TextOutputTest, RunLandsWhereFreeTypeRendersEachGlyph) {
-    Canvas canvas;
-    int h = open(canvas.dc());
-    ASSERT_EQ(draw(h, kTwoBaselines), 1);
-    EXPECT_EQ(log(), (std::vector<int>{3, 2})) << "one batch per baseline";
-    gdi_test::FreeTypeFace reference(metric_font_path(), kSize);
-    ASSERT_TRUE(reference.ok());
-    bool grey = (FMAccessFromHandle(h)->flags & kSlotAntiAliasing) != 0;
-    auto coverage = freetype_coverage(reference, kTwoBaselines, kWidth, kHeight, false);
-    ASSERT_TRUE(grey) << "a 24-bit DIB section takes grey levels";
-    EXPECT_GT(canvas.inked(), 100);
-    EXPECT_LE(worst_difference(canvas, coverage), kTolerance);
+    for (const FaceCase &c : kFaces) {
+        FMFontId id = face_id(c);
+        ASSERT_GT(id, 0) << c.name;
+        Canvas canvas;
+        int h = open(canvas.dc(), kSize, kRegular, 0, y_down(), id);
+        ASSERT_EQ(FMAccessFromHandle(h)->kind, c.family ? kKindAtm : kKindGdi) << c.name;
+        TvxGdiLogAnsiTextOut(TRUE);
+        ASSERT_EQ(draw(h, kTwoBaselines), 1) << c.name;
+        EXPECT_EQ(log(), (std::vector<int>{3, 2})) << c.name << ": one batch per baseline";
+        gdi_test::FreeTypeFace reference(face_path(c), kSize);
+        ASSERT_TRUE(reference.ok()) << c.name;
+        bool grey = (FMAccessFromHandle(h)->flags & kSlotAntiAliasing) != 0;
+        auto coverage = freetype_coverage(reference, kTwoBaselines, kWidth, kHeight, false);
+        ASSERT_TRUE(grey) << c.name << ": a 24-bit DIB section takes grey levels";
+        EXPECT_GT(canvas.inked(), 100) << c.name;
+        EXPECT_LE(worst_difference(canvas, coverage), kTolerance) << c.name;
+        XFMEndFontAccess(h);
+        opened.pop_back();
+    }
 }
 
 TEST_F(TextOutputTest, CodesOutsideTheFontsRangeGiveOneAndNoPixel) {
