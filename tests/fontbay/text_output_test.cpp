@@ -587,6 +587,52 @@ TEST_F(TextOutputTest, NotCopyPenInvertsWithinTheColourBits) {
     DeleteObject(brush);
 }
 
+TEST_F(TextOutputTest, NotCopyPenOnAPaletteDeviceDrawsInTheMirroredPaletteColour) {
+    TvxGdiUsePaletteDisplay(TRUE);
+    Canvas canvas;
+    HDC dc = canvas.dc()->hdc;
+    HBRUSH brush = CreateSolidBrush(RGB(1, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    SetROP2(dc, R2_NOTCOPYPEN);
+    EXPECT_TRUE(FMMatchTextColor(dc).exact) << "the default palette's mirrored entry is exact too";
+    // A 256-colour palette: black at 0, a colour of its own at 255, greys between.
+    struct {
+        WORD version = 0x300, count = 256;
+        PALETTEENTRY entries[256];
+    } logical;
+    for (int i = 0; i < 256; ++i)
+        logical.entries[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
+    logical.entries[255] = {200, 40, 90, 0};
+    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE *>(&logical));
+    HPALETTE oldPalette = SelectPalette(dc, palette, FALSE);
+    ASSERT_EQ(GetNearestPaletteIndex(palette, RGB(1, 0, 0)), 0u);
+    FMTextColour c = FMMatchTextColor(dc);
+    EXPECT_EQ(c.colour, RGB(200, 40, 90));
+    EXPECT_TRUE(c.exact);
+    int h = open(canvas.dc());
+    ASSERT_EQ(draw(h, kTwoBaselines), 1);
+    int mirrored = 0, other = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint32_t p = canvas.at(x, y);
+            if (p == 0xFFFFFF)
+                continue;
+            // Fully covered pixels take the colour; edges blend it with the white canvas.
+            bool full = p == 0xC8285Au; // red, green, blue as at() gives them
+            mirrored += full;
+            other += !full && canvas.grey(x, y) < 40;
+        }
+    EXPECT_GT(mirrored, 100);
+    EXPECT_EQ(other, 0) << "no pixel is darker than the mirrored colour";
+    XFMEndFontAccess(h);
+    opened.pop_back();
+    SelectPalette(dc, oldPalette, FALSE);
+    SelectObject(dc, oldBrush);
+    DeleteObject(palette);
+    DeleteObject(brush);
+    TvxGdiUsePaletteDisplay(FALSE);
+}
+
 // ---- the rendering library's text mask
 
 class RipMaskTest : public TextOutputTest {
