@@ -635,29 +635,78 @@ TEST_F(TextOutputTest, NotCopyPenOnAPaletteDeviceDrawsInTheMirroredPaletteColour
 
 // ---- the rendering library's text mask
 
+// The rendering library reached only through ovxrip.dll in the programs folder, a link to the
+// built library: the tests do not link it, so what the font manager loads is the link, and the
+// images the tests read come from the same module.
+class RipLibrary {
+public:
+    explicit RipLibrary(const std::string &path) : module_(LoadLibraryA(path.c_str())) {
+        if (!module_)
+            return;
+        create_ = entry<decltype(&RIPCreateImageEx)>("RIPCreateImageEx");
+        destroy_ = entry<decltype(&RIPDestroyImage)>("RIPDestroyImage");
+        fill_ = entry<decltype(&RIPMemsetData)>("RIPMemsetData");
+        read_ = entry<decltype(&RIPGetImageData)>("RIPGetImageData");
+    }
+    ~RipLibrary() {
+        if (module_)
+            FreeLibrary(module_);
+    }
+    RipLibrary(const RipLibrary &) = delete;
+    RipLibrary &operator=(const RipLibrary &) = delete;
+    bool ok() const { return create_ && destroy_ && fill_ && read_; }
+
+    RIMAGE *create_grey(LONG width, LONG height) const {
+        return create_(RIP_IMAGE_GRAY8, width, height, nullptr);
+    }
+    void destroy(RIMAGE *image) const { destroy_(image); }
+    void clear(RIMAGE *image) const { fill_(image, 0); }
+    int pixel(const RIMAGE *image, int x, int y) const {
+        BYTE row[4] = {}; // rows come padded to four bytes
+        read_(image, x, y, 1, 1, row);
+        return row[0];
+    }
+
+private:
+    template <class F> F entry(const char *name) const {
+        return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module_, name)));
+    }
+    HMODULE module_;
+    decltype(&RIPCreateImageEx) create_ = nullptr;
+    decltype(&RIPDestroyImage) destroy_ = nullptr;
+    decltype(&RIPMemsetData) fill_ = nullptr;
+    decltype(&RIPGetImageData) read_ = nullptr;
+};
+
 class RipMaskTest : public TextOutputTest {
 protected:
-    void SetUp() override {
-        TextOutputTest::SetUp();
-        image_ = RIPCreateImageEx(RIP_IMAGE_GRAY8, kWidth, kHeight, nullptr);
-        ASSERT_NE(image_, nullptr);
-        RIPMemsetData(image_, 0);
-        context.target = image_;
-        context.fillValue = 0xFF;
-    }
     void TearDown() override {
         XFMClearRipRasterData();
         if (image_)
-            RIPDestroyImage(image_);
+            library_->destroy(image_);
+        library_.reset();
+        // As the library's unloading does: a later test binds its own link.
+        FMUnbindRipLibrary();
         TextOutputTest::TearDown();
     }
-    // ovxrip.dll in the programs folder: a link to the built library.
-    void link_rip() {
+    // The Windows path of ovxrip.dll in the programs folder.
+    static std::string rip_path() {
         char folder[MAX_PATH] = {};
-        ASSERT_GT(INIGetProgramsDir(folder, MAX_PATH), 0);
-        std::filesystem::path target = std::filesystem::path(TVX_OVXRIP_LIBRARY);
-        std::filesystem::create_symlink(target,
-                                        tvx::native_path(std::string(folder)) + "/ovxrip.dll");
+        EXPECT_GT(INIGetProgramsDir(folder, MAX_PATH), 0);
+        return std::string(folder) + "\\ovxrip.dll";
+    }
+    // Links ovxrip.dll to the built library, opens the link and gives the context a cleared
+    // 8-bit target.
+    void link_rip() {
+        std::filesystem::create_symlink(std::filesystem::path(TVX_OVXRIP_LIBRARY),
+                                        tvx::native_path(rip_path()));
+        library_ = std::make_unique<RipLibrary>(rip_path());
+        ASSERT_TRUE(library_->ok());
+        image_ = library_->create_grey(kWidth, kHeight);
+        ASSERT_NE(image_, nullptr);
+        library_->clear(image_);
+        context.target = image_;
+        context.fillValue = 0xFF;
     }
     int mask(int handle, std::vector<Glyph> run) {
         std::vector<WORD> codes;
@@ -668,11 +717,7 @@ protected:
         }
         return XFMGetTextMaskFromRIP(handle, int(codes.size()), codes.data(), at.data(), &context);
     }
-    int pixel(int x, int y) const {
-        BYTE row[4] = {}; // rows come padded to four bytes
-        RIPGetImageData(image_, x, y, 1, 1, row);
-        return row[0];
-    }
+    int pixel(int x, int y) const { return library_->pixel(image_, x, y); }
     int filled() const {
         int n = 0;
         for (int y = 0; y < kHeight; ++y)
@@ -680,16 +725,45 @@ protected:
                 n += pixel(x, y) != 0;
         return n;
     }
+    // The first row with a filled pixel, -1 for none.
+    int top_row() const {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (pixel(x, y) != 0)
+                    return y;
+        return -1;
+    }
 
     CRasterizerContext context;
+    std::unique_ptr<RipLibrary> library_;
     RIMAGE *image_ = nullptr;
 };
 
 TEST_F(RipMaskTest, WithoutTheLibraryInTheProgramsFolderTheCallFails) {
     Canvas canvas;
     int h = open(canvas.dc());
+    context.windingFill = 0;
     EXPECT_EQ(mask(h, {{'A', {10, 40}}}), 0);
-    EXPECT_EQ(filled(), 0);
+    EXPECT_EQ(context.windingFill, 0) << "the context is not touched";
+    EXPECT_EQ(mask(h, {{' ', {10, 40}}}), 0) << "not even a run of spaces succeeds";
+}
+
+TEST_F(RipMaskTest, TheLinkInTheProgramsFolderIsWhatIsLoaded) {
+    std::filesystem::create_symlink(std::filesystem::path(TVX_OVXRIP_LIBRARY),
+                                    tvx::native_path(rip_path()));
+    EXPECT_EQ(GetModuleHandleA(rip_path().c_str()), nullptr)
+        << "nothing in the process holds the library before the call";
+    Canvas canvas;
+    int h = open(canvas.dc());
+    // Spaces bind the library without a fill, so the context needs no target.
+    ASSERT_EQ(mask(h, {{' ', {10, 40}}}), 1);
+    HMODULE module = GetModuleHandleA(rip_path().c_str());
+    ASSERT_NE(module, nullptr);
+    char file[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(module, file, MAX_PATH), 0u);
+    EXPECT_EQ(tvx::native_path(file), tvx::native_path(rip_path()));
+    FMUnbindRipLibrary();
+    EXPECT_EQ(GetModuleHandleA(rip_path().c_str()), nullptr) << "unbinding frees the link";
 }
 
 TEST_F(RipMaskTest, MaskIsFreeTypesRenderOfTheSameOutlines) {
@@ -720,7 +794,7 @@ TEST_F(RipMaskTest, OneCodeTwiceAtOnePositionStaysFilledAndTheFillRuleComesBack)
     context.windingFill = 0;
     ASSERT_EQ(mask(h, {{'O', {20, 40}}}), 1);
     int once = filled();
-    RIPMemsetData(image_, 0);
+    library_->clear(image_);
     ASSERT_EQ(mask(h, {{'O', {20, 40}}, {'O', {20, 40}}}), 1);
     EXPECT_EQ(filled(), once) << "by winding, the overlap stays filled";
     EXPECT_EQ(context.windingFill, 0);
