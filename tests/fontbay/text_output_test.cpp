@@ -800,6 +800,52 @@ TEST_F(RipMaskTest, OneCodeTwiceAtOnePositionStaysFilledAndTheFillRuleComesBack)
     EXPECT_EQ(context.windingFill, 0);
 }
 
+// Rounded half away from zero, as the fitting rounds device rows.
+int nearest_row(double y) {
+    return int(y < 0 ? -std::floor(-y + 0.5) : std::floor(y + 0.5));
+}
+
+TEST_F(RipMaskTest, RasterDataFlag2PutsTheAscentOnADeviceRow) {
+    // A bar from the baseline to the face's ascent (900 of 1000 units: 18 pixels at 20), drawn
+    // at whole pixels (a raster-data target is set) and stretched in y by the matrix, so that
+    // the ascent falls between device rows. The fill takes a pixel when its corner is inside,
+    // after the half-pixel shift: without fitting the bar starts on the row of the ascent
+    // half a pixel up; with flag 2 the ascent is stretched onto its nearest row first.
+    tvx::testing::TtfDescription bar = tvx::testing::sample_ttf(u"Tvx Ascent Bar");
+    bar.glyphs.push_back({'|', 300, {{{100, 0}, {100, 900}, {200, 900}, {200, 0}}}});
+    tvx::testing::install_font("ASCBAR.TTF", tvx::testing::build_ttf(bar));
+    reset_font_manager();
+    ASSERT_EQ(XFMInitFontManager(), 1);
+    FMFontId id = FMFindFontId("Tvx Ascent Bar", 0);
+    ASSERT_GT(id, 0);
+    link_rip();
+    constexpr int kBarSize = 20, kBaseline = 40, kAscentPixels = 18;
+    struct Case {
+        const char *name;
+        double stretch;
+        int flag;
+        int top; // first filled row
+    } cases[] = {
+        {"1.3, unfitted", 1.3, 0, nearest_row(kBaseline - 1.3 * kAscentPixels - 0.5)},
+        {"1.3, fitted", 1.3, 2, nearest_row(kBaseline - 1.3 * kAscentPixels)},
+        {"1.45, unfitted", 1.45, 0, nearest_row(kBaseline - 1.45 * kAscentPixels - 0.5)},
+        {"1.45, fitted", 1.45, 2, nearest_row(kBaseline - 1.45 * kAscentPixels)},
+        {"1.05, fitted", 1.05, 2, nearest_row(kBaseline - 1.05 * kAscentPixels)},
+    };
+    for (const Case &c : cases) {
+        Canvas canvas;
+        int h = open(canvas.dc(), kBarSize, kRegular, 0, MATRIX{1, 0, 0, 0, -c.stretch, 0}, id);
+        ASSERT_EQ(FMAccessFromHandle(h)->textMetrics.tmAscent, kAscentPixels) << c.name;
+        library_->clear(image_);
+        XFMSetRipRasterData(image_, 1, c.flag);
+        ASSERT_EQ(mask(h, {{'|', {20, kBaseline}}}), 1) << c.name;
+        EXPECT_EQ(top_row(), c.top) << c.name;
+        EXPECT_EQ(pixel(22, kBaseline - 1), 0xFF) << c.name << ": the bar stands on its baseline";
+        XFMEndFontAccess(h);
+        opened.pop_back();
+    }
+}
+
 TEST_F(RipMaskTest, ZeroMappingSizeFails) {
     link_rip();
     Canvas canvas;
