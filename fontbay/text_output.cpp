@@ -624,12 +624,13 @@ FMTextColour FMMatchTextColor(HDC dc) {
     COLORREF colour = lb.lbColor & 0x00FFFFFF;
     if (GetROP2(dc) == R2_NOTCOPYPEN) {
         if (GetDeviceCaps(dc, NUMCOLORS) != -1) {
+            // The mirrored index goes to the device as a palette index, so a palette shorter
+            // than 256 entries still gives the device's colour for it.
             auto palette = static_cast<HPALETTE>(GetCurrentObject(dc, OBJ_PAL));
             UINT index = GetNearestPaletteIndex(palette, colour);
-            PALETTEENTRY entry{};
-            if (index <= 255 && GetPaletteEntries(palette, 255 - index, 1, &entry) == 1)
-                return {GetNearestColor(dc, RGB(entry.peRed, entry.peGreen, entry.peBlue)), true};
-            return {0, false};
+            if (index > 255)
+                return {};
+            return {GetNearestColor(dc, PALETTEINDEX(255 - index)), true};
         }
         colour = ~colour & 0x00FFFFFF;
     }

@@ -1,9 +1,15 @@
 // Accesses on a generated font whose metrics are known exactly: unitsPerEm 1000, advances of
 // space 250, A 600, O 700, T 550, V 600 and a 500, and kerning pairs written out of order; and
-// memory DCs over DIB sections for accesses to draw into.
+// memory DCs over DIB sections for accesses to draw into; and the installed URW Type 1 fonts copied
+// into the fonts folder.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "font_manager_fixture.h"
 #include "fontbay/catalogue.h"
@@ -50,6 +56,26 @@ private:
     HBITMAP bitmap_;
     HGDIOBJ previous_;
 };
+
+// The URW base-35 Type 1 fonts of the installed font set.
+inline constexpr const char *kUrwFolder = "/usr/share/fonts/type1/urw-base35/";
+
+inline std::vector<uint8_t> file_bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Copies a URW font and its metrics into the fonts folder (the metrics first, so that the font
+// is read with them); false when the font set lacks it.
+inline bool install_urw(const std::string &stem) {
+    auto metrics = file_bytes(std::string(kUrwFolder) + stem + ".afm");
+    auto font = file_bytes(std::string(kUrwFolder) + stem + ".t1");
+    if (metrics.empty() || font.empty())
+        return false;
+    tvx::testing::install_font(stem + ".afm", metrics);
+    tvx::testing::install_font(stem + ".t1", font);
+    return true;
+}
 
 inline tvx::testing::TtfDescription metric_font_description() {
     tvx::testing::TtfDescription d = tvx::testing::sample_ttf(u"Tvx Metric Sans");

@@ -19,6 +19,7 @@
 #include "fontbay/rip_text_mask.h"
 #include "fontbay/text_output.h"
 #include "ovxrip/rimage.h"
+#include "text_canvas.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/font_smoothing.h"
 #include "tvxplat/gdi_testing.h"
@@ -33,68 +34,10 @@ namespace {
 constexpr int kSize = 24; // pixels per em
 constexpr int kWidth = 160, kHeight = 64;
 constexpr int kTolerance = 4; // of 255 levels, as GDI's own text against FreeType
-const char *kNimbusFolder = "/usr/share/fonts/type1/urw-base35/";
-
-std::vector<uint8_t> file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A white top-down 24-bit DIB section under a memory DC of the layer, with the black brush.
-class Canvas {
+// The canvas of these tests: 160 x 64 pixels unless told.
+class Canvas : public TextCanvas {
 public:
-    Canvas(int width = kWidth, int height = kHeight) : width_(width), height_(height) {
-        dc_ = CgiCreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        void *bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_->hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<uint8_t *>(bits);
-        previous_ = SelectObject(dc_->hdc, bitmap_);
-        // Text takes its colour from the brush: black, where a new DC has white.
-        SelectObject(dc_->hdc, GetStockObject(BLACK_BRUSH));
-        std::memset(bits_, 0xFF, size_t(stride()) * height);
-    }
-    ~Canvas() {
-        // An access on the canvas ends before its DC goes.
-        for (int h = 1; h <= kFMSlotCount; ++h)
-            while (XFMGetCgiDC(h) == dc_ && XFMEndFontAccess(h)) {
-            }
-        SelectObject(dc_->hdc, previous_);
-        DeleteObject(bitmap_);
-        CgiDeleteDC(dc_);
-    }
-    Canvas(const Canvas &) = delete;
-    Canvas &operator=(const Canvas &) = delete;
-
-    LPCGIDC dc() const { return dc_; }
-    int stride() const { return (width_ * 3 + 3) & ~3; }
-    // Blue, green, red of a pixel as one value.
-    uint32_t at(int x, int y) const {
-        const uint8_t *p = bits_ + size_t(y) * stride() + size_t(x) * 3;
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-    }
-    int grey(int x, int y) const { return bits_[size_t(y) * stride() + size_t(x) * 3 + 1]; }
-    int inked() const {
-        int n = 0;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                n += at(x, y) != 0xFFFFFF;
-        return n;
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-private:
-    int width_, height_;
-    LPCGIDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
-    uint8_t *bits_ = nullptr;
+    Canvas(int width = kWidth, int height = kHeight) : TextCanvas(width, height) {}
 };
 
 struct Glyph {
@@ -181,10 +124,15 @@ MATRIX y_down() {
     return MATRIX{1, 0, 0, 0, -1, 0};
 }
 
+// A face of the pixel tables: the generated TrueType face, or a URW Type 1 face that the type
+// manager serves.
 struct FaceCase {
     const char *name;
-    bool type1;
+    const char *family; // null: the generated face
+    const char *urwStem;
 };
+const FaceCase kFaces[] = {{"TrueType", nullptr, nullptr},
+                           {"Type 1", "Nimbus Sans", "NimbusSans-Regular"}};
 
 class TextOutputTest : public AccessTest {
 protected:
@@ -204,6 +152,21 @@ protected:
         if (handle)
             opened.push_back(handle);
         return handle;
+    }
+    // The face's id in the catalogue (the type manager reads the fonts folder when the manager
+    // starts again) and the file FreeType renders it from.
+    FMFontId face_id(const FaceCase &c) {
+        if (!c.family)
+            return font;
+        if (!install_urw(c.urwStem))
+            return 0;
+        reset_font_manager();
+        if (XFMInitFontManager() != 1)
+            return 0;
+        return FMFindFontId(c.family, ANSI_CHARSET);
+    }
+    static std::string face_path(const FaceCase &c) {
+        return c.family ? std::string(kUrwFolder) + c.urwStem + ".t1" : metric_font_path();
     }
     static std::string metric_font_path() {
         char folder[MAX_PATH] = {};
@@ -232,17 +195,25 @@ const std::vector<Glyph> kTwoBaselines = {
     {'A', {8, 28}}, {'T', {29, 28}}, {'O', {51, 28}}, {'V', {20, 56}}, {'a', {47, 56}}};
 
 TEST_F(TextOutputTest, RunLandsWhereFreeTypeRendersEachGlyph) {
-    Canvas canvas;
-    int h = open(canvas.dc());
-    ASSERT_EQ(draw(h, kTwoBaselines), 1);
-    EXPECT_EQ(log(), (std::vector<int>{3, 2})) << "one batch per baseline";
-    gdi_test::FreeTypeFace reference(metric_font_path(), kSize);
-    ASSERT_TRUE(reference.ok());
-    bool grey = (FMAccessFromHandle(h)->flags & kSlotAntiAliasing) != 0;
-    auto coverage = freetype_coverage(reference, kTwoBaselines, kWidth, kHeight, false);
-    ASSERT_TRUE(grey) << "a 24-bit DIB section takes grey levels";
-    EXPECT_GT(canvas.inked(), 100);
-    EXPECT_LE(worst_difference(canvas, coverage), kTolerance);
+    for (const FaceCase &c : kFaces) {
+        FMFontId id = face_id(c);
+        ASSERT_GT(id, 0) << c.name;
+        Canvas canvas;
+        int h = open(canvas.dc(), kSize, kRegular, 0, y_down(), id);
+        ASSERT_EQ(FMAccessFromHandle(h)->kind, c.family ? kKindAtm : kKindGdi) << c.name;
+        TvxGdiLogAnsiTextOut(TRUE);
+        ASSERT_EQ(draw(h, kTwoBaselines), 1) << c.name;
+        EXPECT_EQ(log(), (std::vector<int>{3, 2})) << c.name << ": one batch per baseline";
+        gdi_test::FreeTypeFace reference(face_path(c), kSize);
+        ASSERT_TRUE(reference.ok()) << c.name;
+        bool grey = (FMAccessFromHandle(h)->flags & kSlotAntiAliasing) != 0;
+        auto coverage = freetype_coverage(reference, kTwoBaselines, kWidth, kHeight, false);
+        ASSERT_TRUE(grey) << c.name << ": a 24-bit DIB section takes grey levels";
+        EXPECT_GT(canvas.inked(), 100) << c.name;
+        EXPECT_LE(worst_difference(canvas, coverage), kTolerance) << c.name;
+        XFMEndFontAccess(h);
+        opened.pop_back();
+    }
 }
 
 TEST_F(TextOutputTest, CodesOutsideTheFontsRangeGiveOneAndNoPixel) {
@@ -566,31 +537,126 @@ TEST_F(TextOutputTest, NotCopyPenInvertsWithinTheColourBits) {
     DeleteObject(brush);
 }
 
+TEST_F(TextOutputTest, NotCopyPenOnAPaletteDeviceDrawsInTheMirroredPaletteColour) {
+    TvxGdiUsePaletteDisplay(TRUE);
+    Canvas canvas;
+    HDC dc = canvas.dc()->hdc;
+    HBRUSH brush = CreateSolidBrush(RGB(1, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    SetROP2(dc, R2_NOTCOPYPEN);
+    EXPECT_TRUE(FMMatchTextColor(dc).exact) << "the default palette's mirrored entry is exact too";
+    // A 256-colour palette: black at 0, a colour of its own at 255, greys between.
+    struct {
+        WORD version = 0x300, count = 256;
+        PALETTEENTRY entries[256];
+    } logical;
+    for (int i = 0; i < 256; ++i)
+        logical.entries[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
+    logical.entries[255] = {200, 40, 90, 0};
+    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE *>(&logical));
+    HPALETTE oldPalette = SelectPalette(dc, palette, FALSE);
+    ASSERT_EQ(GetNearestPaletteIndex(palette, RGB(1, 0, 0)), 0u);
+    FMTextColour c = FMMatchTextColor(dc);
+    EXPECT_EQ(c.colour, RGB(200, 40, 90));
+    EXPECT_TRUE(c.exact);
+    int h = open(canvas.dc());
+    ASSERT_EQ(draw(h, kTwoBaselines), 1);
+    int mirrored = 0, other = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint32_t p = canvas.at(x, y);
+            if (p == 0xFFFFFF)
+                continue;
+            // Fully covered pixels take the colour; edges blend it with the white canvas.
+            bool full = p == 0xC8285Au; // red, green, blue as at() gives them
+            mirrored += full;
+            other += !full && canvas.grey(x, y) < 40;
+        }
+    EXPECT_GT(mirrored, 100);
+    EXPECT_EQ(other, 0) << "no pixel is darker than the mirrored colour";
+    XFMEndFontAccess(h);
+    opened.pop_back();
+    SelectPalette(dc, oldPalette, FALSE);
+    SelectObject(dc, oldBrush);
+    DeleteObject(palette);
+    DeleteObject(brush);
+    TvxGdiUsePaletteDisplay(FALSE);
+}
+
 // ---- the rendering library's text mask
+
+// The rendering library reached only through ovxrip.dll in the programs folder, a link to the
+// built library: the tests do not link it, so what the font manager loads is the link, and the
+// images the tests read come from the same module.
+class RipLibrary {
+public:
+    explicit RipLibrary(const std::string &path) : module_(LoadLibraryA(path.c_str())) {
+        if (!module_)
+            return;
+        create_ = entry<decltype(&RIPCreateImageEx)>("RIPCreateImageEx");
+        destroy_ = entry<decltype(&RIPDestroyImage)>("RIPDestroyImage");
+        fill_ = entry<decltype(&RIPMemsetData)>("RIPMemsetData");
+        read_ = entry<decltype(&RIPGetImageData)>("RIPGetImageData");
+    }
+    ~RipLibrary() {
+        if (module_)
+            FreeLibrary(module_);
+    }
+    RipLibrary(const RipLibrary &) = delete;
+    RipLibrary &operator=(const RipLibrary &) = delete;
+    bool ok() const { return create_ && destroy_ && fill_ && read_; }
+
+    RIMAGE *create_grey(LONG width, LONG height) const {
+        return create_(RIP_IMAGE_GRAY8, width, height, nullptr);
+    }
+    void destroy(RIMAGE *image) const { destroy_(image); }
+    void clear(RIMAGE *image) const { fill_(image, 0); }
+    int pixel(const RIMAGE *image, int x, int y) const {
+        BYTE row[4] = {}; // rows come padded to four bytes
+        read_(image, x, y, 1, 1, row);
+        return row[0];
+    }
+
+private:
+    template <class F> F entry(const char *name) const {
+        return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module_, name)));
+    }
+    HMODULE module_;
+    decltype(&RIPCreateImageEx) create_ = nullptr;
+    decltype(&RIPDestroyImage) destroy_ = nullptr;
+    decltype(&RIPMemsetData) fill_ = nullptr;
+    decltype(&RIPGetImageData) read_ = nullptr;
+};
 
 class RipMaskTest : public TextOutputTest {
 protected:
-    void SetUp() override {
-        TextOutputTest::SetUp();
-        image_ = RIPCreateImageEx(RIP_IMAGE_GRAY8, kWidth, kHeight, nullptr);
-        ASSERT_NE(image_, nullptr);
-        RIPMemsetData(image_, 0);
-        context.target = image_;
-        context.fillValue = 0xFF;
-    }
     void TearDown() override {
         XFMClearRipRasterData();
         if (image_)
-            RIPDestroyImage(image_);
+            library_->destroy(image_);
+        library_.reset();
+        // As the library's unloading does: a later test binds its own link.
+        FMUnbindRipLibrary();
         TextOutputTest::TearDown();
     }
-    // ovxrip.dll in the programs folder: a link to the built library.
-    void link_rip() {
+    // The Windows path of ovxrip.dll in the programs folder.
+    static std::string rip_path() {
         char folder[MAX_PATH] = {};
-        ASSERT_GT(INIGetProgramsDir(folder, MAX_PATH), 0);
-        std::filesystem::path target = std::filesystem::path(TVX_OVXRIP_LIBRARY);
-        std::filesystem::create_symlink(target,
-                                        tvx::native_path(std::string(folder)) + "/ovxrip.dll");
+        EXPECT_GT(INIGetProgramsDir(folder, MAX_PATH), 0);
+        return std::string(folder) + "\\ovxrip.dll";
+    }
+    // Links ovxrip.dll to the built library, opens the link and gives the context a cleared
+    // 8-bit target.
+    void link_rip() {
+        std::filesystem::create_symlink(std::filesystem::path(TVX_OVXRIP_LIBRARY),
+                                        tvx::native_path(rip_path()));
+        library_ = std::make_unique<RipLibrary>(rip_path());
+        ASSERT_TRUE(library_->ok());
+        image_ = library_->create_grey(kWidth, kHeight);
+        ASSERT_NE(image_, nullptr);
+        library_->clear(image_);
+        context.target = image_;
+        context.fillValue = 0xFF;
     }
     int mask(int handle, std::vector<Glyph> run) {
         std::vector<WORD> codes;
@@ -601,11 +667,7 @@ protected:
         }
         return XFMGetTextMaskFromRIP(handle, int(codes.size()), codes.data(), at.data(), &context);
     }
-    int pixel(int x, int y) const {
-        BYTE row[4] = {}; // rows come padded to four bytes
-        RIPGetImageData(image_, x, y, 1, 1, row);
-        return row[0];
-    }
+    int pixel(int x, int y) const { return library_->pixel(image_, x, y); }
     int filled() const {
         int n = 0;
         for (int y = 0; y < kHeight; ++y)
@@ -613,16 +675,45 @@ protected:
                 n += pixel(x, y) != 0;
         return n;
     }
+    // The first row with a filled pixel, -1 for none.
+    int top_row() const {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (pixel(x, y) != 0)
+                    return y;
+        return -1;
+    }
 
     CRasterizerContext context;
+    std::unique_ptr<RipLibrary> library_;
     RIMAGE *image_ = nullptr;
 };
 
 TEST_F(RipMaskTest, WithoutTheLibraryInTheProgramsFolderTheCallFails) {
     Canvas canvas;
     int h = open(canvas.dc());
+    context.windingFill = 0;
     EXPECT_EQ(mask(h, {{'A', {10, 40}}}), 0);
-    EXPECT_EQ(filled(), 0);
+    EXPECT_EQ(context.windingFill, 0) << "the context is not touched";
+    EXPECT_EQ(mask(h, {{' ', {10, 40}}}), 0) << "not even a run of spaces succeeds";
+}
+
+TEST_F(RipMaskTest, TheLinkInTheProgramsFolderIsWhatIsLoaded) {
+    std::filesystem::create_symlink(std::filesystem::path(TVX_OVXRIP_LIBRARY),
+                                    tvx::native_path(rip_path()));
+    EXPECT_EQ(GetModuleHandleA(rip_path().c_str()), nullptr)
+        << "nothing in the process holds the library before the call";
+    Canvas canvas;
+    int h = open(canvas.dc());
+    // Spaces bind the library without a fill, so the context needs no target.
+    ASSERT_EQ(mask(h, {{' ', {10, 40}}}), 1);
+    HMODULE module = GetModuleHandleA(rip_path().c_str());
+    ASSERT_NE(module, nullptr);
+    char file[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(module, file, MAX_PATH), 0u);
+    EXPECT_EQ(tvx::native_path(file), tvx::native_path(rip_path()));
+    FMUnbindRipLibrary();
+    EXPECT_EQ(GetModuleHandleA(rip_path().c_str()), nullptr) << "unbinding frees the link";
 }
 
 TEST_F(RipMaskTest, MaskIsFreeTypesRenderOfTheSameOutlines) {
@@ -653,10 +744,56 @@ TEST_F(RipMaskTest, OneCodeTwiceAtOnePositionStaysFilledAndTheFillRuleComesBack)
     context.windingFill = 0;
     ASSERT_EQ(mask(h, {{'O', {20, 40}}}), 1);
     int once = filled();
-    RIPMemsetData(image_, 0);
+    library_->clear(image_);
     ASSERT_EQ(mask(h, {{'O', {20, 40}}, {'O', {20, 40}}}), 1);
     EXPECT_EQ(filled(), once) << "by winding, the overlap stays filled";
     EXPECT_EQ(context.windingFill, 0);
+}
+
+// Rounded half away from zero, as the fitting rounds device rows.
+int nearest_row(double y) {
+    return int(y < 0 ? -std::floor(-y + 0.5) : std::floor(y + 0.5));
+}
+
+TEST_F(RipMaskTest, RasterDataFlag2PutsTheAscentOnADeviceRow) {
+    // A bar from the baseline to the face's ascent (900 of 1000 units: 18 pixels at 20), drawn
+    // at whole pixels (a raster-data target is set) and stretched in y by the matrix, so that
+    // the ascent falls between device rows. The fill takes a pixel when its corner is inside,
+    // after the half-pixel shift: without fitting the bar starts on the row of the ascent
+    // half a pixel up; with flag 2 the ascent is stretched onto its nearest row first.
+    tvx::testing::TtfDescription bar = tvx::testing::sample_ttf(u"Tvx Ascent Bar");
+    bar.glyphs.push_back({'|', 300, {{{100, 0}, {100, 900}, {200, 900}, {200, 0}}}});
+    tvx::testing::install_font("ASCBAR.TTF", tvx::testing::build_ttf(bar));
+    reset_font_manager();
+    ASSERT_EQ(XFMInitFontManager(), 1);
+    FMFontId id = FMFindFontId("Tvx Ascent Bar", 0);
+    ASSERT_GT(id, 0);
+    link_rip();
+    constexpr int kBarSize = 20, kBaseline = 40, kAscentPixels = 18;
+    struct Case {
+        const char *name;
+        double stretch;
+        int flag;
+        int top; // first filled row
+    } cases[] = {
+        {"1.3, unfitted", 1.3, 0, nearest_row(kBaseline - 1.3 * kAscentPixels - 0.5)},
+        {"1.3, fitted", 1.3, 2, nearest_row(kBaseline - 1.3 * kAscentPixels)},
+        {"1.45, unfitted", 1.45, 0, nearest_row(kBaseline - 1.45 * kAscentPixels - 0.5)},
+        {"1.45, fitted", 1.45, 2, nearest_row(kBaseline - 1.45 * kAscentPixels)},
+        {"1.05, fitted", 1.05, 2, nearest_row(kBaseline - 1.05 * kAscentPixels)},
+    };
+    for (const Case &c : cases) {
+        Canvas canvas;
+        int h = open(canvas.dc(), kBarSize, kRegular, 0, MATRIX{1, 0, 0, 0, -c.stretch, 0}, id);
+        ASSERT_EQ(FMAccessFromHandle(h)->textMetrics.tmAscent, kAscentPixels) << c.name;
+        library_->clear(image_);
+        XFMSetRipRasterData(image_, 1, c.flag);
+        ASSERT_EQ(mask(h, {{'|', {20, kBaseline}}}), 1) << c.name;
+        EXPECT_EQ(top_row(), c.top) << c.name;
+        EXPECT_EQ(pixel(22, kBaseline - 1), 0xFF) << c.name << ": the bar stands on its baseline";
+        XFMEndFontAccess(h);
+        opened.pop_back();
+    }
 }
 
 TEST_F(RipMaskTest, ZeroMappingSizeFails) {

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "access_fixture.h"
 #include "fontbay/atm_binding.h"
@@ -17,25 +15,6 @@ using namespace fontbay;
 using namespace fontbay::testing;
 
 namespace {
-
-constexpr const char *kUrwFolder = "/usr/share/fonts/type1/urw-base35/";
-
-std::vector<uint8_t> file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Copies a URW font and its metrics into the fonts folder (the metrics first, so that the font
-// is read with them); false when the font set lacks it.
-bool install_urw(const std::string &stem) {
-    auto metrics = file_bytes(std::string(kUrwFolder) + stem + ".afm");
-    auto font = file_bytes(std::string(kUrwFolder) + stem + ".t1");
-    if (metrics.empty() || font.empty())
-        return false;
-    tvx::testing::install_font(stem + ".afm", metrics);
-    tvx::testing::install_font(stem + ".t1", font);
-    return true;
-}
 
 class Type1Access : public FontManagerTest {
 protected:
