@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_font.h"
 #include "demo_step.h"
 #include "dib_picture.h"
 #include "fontbay/char_metrics.h"
@@ -23,16 +24,6 @@ constexpr int kWidth = 560, kHeight = 330, kMargin = 30;
 constexpr int kRequestedSize = 1000; // outlines in thousandths of the em
 constexpr double kPixelsPerUnit = 0.12;
 constexpr char kText[] = "Fontbay";
-
-FMFontId catalogue_font(const char *family) {
-    LOGFONTA lf = {};
-    std::strncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
-    lf.lfWeight = 400;
-    FMFontId id = -1;
-    FMStyleWord style = 0;
-    XFMGetIndexStyleFromLogFont(nullptr, &lf, 0, &id, &style, nullptr);
-    return id;
-}
 
 // Adds one outline memory block (count, padding, points, node types; y up) to the DC's path at
 // the pen position; the number of nodes.
@@ -72,7 +63,7 @@ int add_outline(HDC dc, const uint8_t *block, int penX, int baseline) {
 
 // Fills the outlines of the text in one face at the baseline; false when a step fails.
 bool draw_word(HDC dc, const char *family, const char *kind, int baseline, COLORREF colour) {
-    FMFontId id = catalogue_font(family);
+    FMFontId id = demo::catalogue_font(family);
     int handle = id > 0 ? XFMBeginFontAccess(nullptr, id, 0x40, kRequestedSize, nullptr, 0, 0) : 0;
     if (!handle) {
         std::printf("   %-8s %s: no access\n", kind, family);
