@@ -7,15 +7,22 @@
 
 namespace tvx {
 
+// Without a library call: within the range the truncated value is exact and so is the fraction
+// left over, which says which way to go.
 inline int32_t round_to_long(double v) {
     if (std::isnan(v))
         return 0;
-    double r = std::round(v);
-    if (r >= 2147483647.0)
+    if (v >= 2147483646.5)
         return INT32_MAX;
-    if (r <= -2147483648.0)
+    if (v <= -2147483647.5)
         return INT32_MIN;
-    return int32_t(r);
+    int64_t whole = int64_t(v);
+    double fraction = v - double(whole);
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
+    return int32_t(whole);
 }
 
 } // namespace tvx
