@@ -128,6 +128,11 @@ public:
     void set_type1_for_gdi(bool on);
     bool type1_for_gdi() const;
 
+    // A count that moves on with every call that may change what current() or type1_for_gdi()
+    // give under the same root (reload, resources, the Type 1 switch), read without the lock;
+    // with the root's generation it tells a caller that its copy of the set still holds.
+    uint64_t changes() const;
+
     // The face's FreeType handle under the lock; empty when the file cannot be opened.
     LockedFace lock_face(const FaceInfo &face);
     // A raw sfnt table (tag as in the file; 0 = the whole file), or null when the face has none.

@@ -3,6 +3,7 @@
 #include "tvxplat/fontstore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -53,6 +54,7 @@ struct LockedFace::Slot {
 
 struct FontStore::Private {
     std::recursive_mutex lock;
+    std::atomic<uint64_t> changes{0};
     FT_Library library = nullptr;
 
     std::unordered_map<std::string, ParsedFile> parsed;
@@ -254,6 +256,7 @@ std::shared_ptr<const FontSet> FontStore::current() {
 void FontStore::reload() {
     std::lock_guard guard(p_->lock);
     p_->dirty = true;
+    ++p_->changes;
 }
 
 int FontStore::add_resource(const std::string &nativePath) {
@@ -269,6 +272,7 @@ int FontStore::add_resource(const std::string &nativePath) {
     else
         ++it->second;
     p_->dirty = true;
+    ++p_->changes;
     return faces;
 }
 
@@ -282,17 +286,23 @@ bool FontStore::remove_resource(const std::string &nativePath) {
     if (--it->second == 0)
         p_->resources.erase(it);
     p_->dirty = true;
+    ++p_->changes;
     return true;
 }
 
 void FontStore::set_type1_for_gdi(bool on) {
     std::lock_guard guard(p_->lock);
     p_->type1_for_gdi = on;
+    ++p_->changes;
 }
 
 bool FontStore::type1_for_gdi() const {
     std::lock_guard guard(p_->lock);
     return p_->type1_for_gdi;
+}
+
+uint64_t FontStore::changes() const {
+    return p_->changes.load();
 }
 
 LockedFace FontStore::lock_face(const FaceInfo &face) {

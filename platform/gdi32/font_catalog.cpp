@@ -214,13 +214,29 @@ std::shared_ptr<const Catalog> current_catalog() {
     static uint64_t cached_set = 0, cached_virtual = 0;
     static bool cached_type1 = false;
     static uint64_t next_generation = 1;
+    // What the cached catalogue was checked against last: while neither the root nor the store
+    // moved on, nor the virtual fonts, it still holds without asking the store.
+    static uint32_t checked_root = 0;
+    static uint64_t checked_changes = 0;
 
     auto &store = fonts::FontStore::the();
+    uint32_t root = TvxRootGeneration();
+    uint64_t changes = store.changes();
+    {
+        std::lock_guard guard(gdi_lock());
+        auto &virtuals = virtual_fonts();
+        virtuals.sync();
+        if (cached && checked_root == root && checked_changes == changes &&
+            cached_virtual == virtuals.generation)
+            return cached;
+    }
     auto set = store.current();
     bool type1 = store.type1_for_gdi();
     std::lock_guard guard(gdi_lock());
     auto &virtuals = virtual_fonts();
     virtuals.sync();
+    checked_root = root;
+    checked_changes = changes;
     if (cached && cached_set == set->generation && cached_type1 == type1 &&
         cached_virtual == virtuals.generation)
         return cached;
