@@ -18,10 +18,8 @@ inline int32_t round_to_long(double v) {
         return INT32_MIN;
     int64_t whole = int64_t(v);
     double fraction = v - double(whole);
-    if (fraction >= 0.5)
-        ++whole;
-    else if (fraction <= -0.5)
-        --whole;
+    // Without branches: which way a half goes is as good as random to a predictor.
+    whole += int64_t(fraction >= 0.5) - int64_t(fraction <= -0.5);
     return int32_t(whole);
 }
 
