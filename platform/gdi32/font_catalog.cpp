@@ -139,19 +139,22 @@ std::shared_ptr<const Catalog> build(const fonts::FontSet &set, bool withType1,
     for (const auto &v : virtuals)
         catalog->faces.push_back(face_of(v));
     for (const auto &face : catalog->faces) {
-        auto it = std::find_if(catalog->families.begin(), catalog->families.end(),
-                               [&](const GdiFamily &f) {
-                                   return ascii::iequals(f.name, face->face_name) &&
-                                          f.faces.front()->source == face->source;
-                               });
-        if (it == catalog->families.end()) {
+        // A face joins the family of its name and source, found through the name index.
+        std::vector<size_t> &named = catalog->by_name[ascii::folded(face->face_name)];
+        auto same_source = [&](size_t i) {
+            return catalog->families[i].faces.front()->source == face->source;
+        };
+        auto found = std::find_if(named.begin(), named.end(), same_source);
+        if (found == named.end()) {
+            named.push_back(catalog->families.size());
             catalog->families.push_back(GdiFamily{face->face_name, {}, {}});
-            it = std::prev(catalog->families.end());
+            found = std::prev(named.end());
         }
-        it->faces.push_back(face.get());
+        GdiFamily &family = catalog->families[*found];
+        family.faces.push_back(face.get());
         for (BYTE cs : face->charsets)
-            if (!it->has_charset(cs))
-                it->charsets.push_back(cs);
+            if (!family.has_charset(cs))
+                family.charsets.push_back(cs);
     }
     for (auto &family : catalog->families)
         std::stable_sort(family.faces.begin(), family.faces.end(),
@@ -203,9 +206,11 @@ std::vector<const GdiFamily *> Catalog::find(std::u16string_view name) const {
     std::vector<const GdiFamily *> found;
     if (name.empty())
         return found;
-    for (const auto &family : families)
-        if (ascii::iequals(family.name, name))
-            found.push_back(&family);
+    auto named = by_name.find(ascii::folded(std::u16string(name)));
+    if (named == by_name.end())
+        return found;
+    for (size_t i : named->second)
+        found.push_back(&families[i]);
     return found;
 }
 
