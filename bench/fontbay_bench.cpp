@@ -2,12 +2,16 @@
 // plain fontconfig and FreeType client does; the ratios of the pairs are printed after the table.
 // - FirstStart / FontconfigListAndOpenFaces: a true first start, one new process per
 //   iteration (this program run again with a flag). Ours sets a platform root (the same one for
-//   every run, so its on-disk state is what an earlier start left, as fontconfig's cache files
-//   are), loads the library and times the first XFMInitFontManager: fontconfig's list, the font
-//   files read, the catalogue, defaults and per-script roles. The baseline times fontconfig's
-//   configuration load, a full FcFontList (every object of every pattern) and FT_New_Face /
-//   FT_Done_Face of every listed face. Each child reports its own time, so process start and
-//   dynamic loading count on neither side; the font files are in the page cache for both.
+//   every run, so its on-disk state, the font store's face cache, is what an earlier start
+//   left, as fontconfig's cache files are), loads the library and times the first
+//   XFMInitFontManager: fontconfig's list, the faces from the cache (each font file's stamp
+//   checked), the catalogue, defaults and per-script roles. The baseline times fontconfig's
+//   configuration load (its caches warm), a full FcFontList (every object of every pattern) and
+//   FT_New_Face / FT_Done_Face of every listed face. Each child reports its own time, so
+//   process start and dynamic loading count on neither side; the font files are in the page
+//   cache for both.
+// - FirstStartFreshRoot: the same first start in a new, empty root each time, so every font file
+//   is read and the cache written; against the same baseline.
 // - WarmStart: initialisation and shutdown again in this process, with the font store's files
 //   already read (the figure of every start after the first).
 // - WarmStartPerFamily/N: the warm start over N generated families (one file each in the
@@ -27,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -168,12 +173,12 @@ std::optional<ChildResult> run_child(std::vector<std::string> arguments) {
     return result;
 }
 
-// Each iteration one child; its own time is the iteration's.
-void time_children(benchmark::State &state, const std::vector<std::string> &arguments,
-                   const char *counter) {
+// Each iteration one child run by `run_one`; its own time is the iteration's.
+void time_children(benchmark::State &state, const char *counter,
+                   const std::function<std::optional<ChildResult>()> &run_one) {
     ChildResult last;
     for (auto _ : state) {
-        auto result = run_child(arguments);
+        auto result = run_one();
         if (!result) {
             state.SkipWithError("the child run failed");
             return;
@@ -195,12 +200,22 @@ void BM_FirstStart(benchmark::State &state) {
         state.SkipWithError("the font manager cannot start");
         return;
     }
-    time_children(state, {kFirstStartFlag, first_start_root()}, "families");
+    time_children(state, "families", [] {
+        return run_child({kFirstStartFlag, first_start_root()});
+    });
 }
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+void BM_FirstStartFreshRoot(benchmark::State &state) {
+    time_children(state, "families", [] {
+        TemporaryFolder root("tvxbench-fresh");
+        return run_child({kFirstStartFlag, root.path});
+    });
+}
+BENCHMARK(BM_FirstStartFreshRoot)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void BM_FontconfigListAndOpenFaces(benchmark::State &state) {
-    time_children(state, {kFontconfigFlag}, "faces");
+    time_children(state, "faces", [] { return run_child({kFontconfigFlag}); });
 }
 BENCHMARK(BM_FontconfigListAndOpenFaces)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -350,5 +365,6 @@ int main(int argc, char **argv) {
         return fontconfig_child();
     return tvx_bench::RunWithRatios(argc, argv,
                                     {{"BM_FirstStart", "BM_FontconfigListAndOpenFaces"},
+                                     {"BM_FirstStartFreshRoot", "BM_FontconfigListAndOpenFaces"},
                                      {"BM_WarmStartPerFamily/1600", "BM_WarmStartPerFamily/200"}});
 }
