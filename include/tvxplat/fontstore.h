@@ -1,6 +1,8 @@
 // The font store: the font files of the platform root's fonts folder, those fontconfig lists and
 // those added at run time, each face parsed once, with its FreeType handle, raw tables and kerning
 // pairs. One store serves gdi32 and the type-manager stand-in. Internal to the platform layer.
+// What it reads of each file is also kept in "<root>/fontstore.cache", so that a later process
+// finds the set without reading every font again while the files keep their size and time.
 //
 // The root setting `fontconfig` in section [fonts] of "<root>/platform.ini" (default 1) takes
 // the fontconfig list out when 0, so that a test can pin its font set to the fonts folder.

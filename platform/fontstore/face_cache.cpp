@@ -82,6 +82,12 @@ void put_face(bytes::Writer &w, const FaceInfo &f) {
         w.i32(v);
 }
 
+void put_header(bytes::Writer &w, uint32_t engine) {
+    w.bytes(kMagic, sizeof kMagic);
+    w.u32(kFormat);
+    w.u32(engine);
+}
+
 // ---- reading: every field through a check, the first failure ends the whole read
 
 class FieldReader {
@@ -220,15 +226,21 @@ bool uses_metrics(const FaceList &faces) {
 } // namespace
 
 FaceCache FaceCache::read(const std::string &file, uint32_t engine) {
-    FaceCache cache;
     try {
         std::string bytes = read_contents(open_regular_file(file), kCacheFileLimit + 1);
-        if (bytes.size() > kCacheFileLimit)
-            return cache;
+        return bytes.size() > kCacheFileLimit ? FaceCache() : from_bytes(bytes, engine);
+    } catch (const std::bad_alloc &) {
+        return FaceCache(); // the font files are read instead
+    }
+}
+
+FaceCache FaceCache::from_bytes(const std::string &bytes, uint32_t engine) {
+    FaceCache cache;
+    try {
         if (auto files = parse(bytes, engine))
             cache.files_ = std::move(*files);
     } catch (const std::bad_alloc &) {
-        cache.files_.clear(); // the font files are read instead
+        cache.files_.clear();
     }
     return cache;
 }
@@ -277,9 +289,7 @@ bool FaceCache::keep_only(const std::vector<std::string> &paths) {
 bool FaceCache::write(const std::string &file, uint32_t engine) const {
     bytes::Writer w;
     try {
-        w.bytes(kMagic, sizeof kMagic);
-        w.u32(kFormat);
-        w.u32(engine);
+        put_header(w, engine);
         w.u32(uint32_t(files_.size()));
         for (const auto &[path, entry] : files_) {
             put_string(w, path);
@@ -314,6 +324,14 @@ bool FaceCache::write(const std::string &file, uint32_t engine) const {
         return false;
     }
     return true;
+}
+
+std::string sealed_cache_bytes(const std::string &records, uint32_t engine) {
+    bytes::Writer w;
+    put_header(w, engine);
+    w.bytes(records.data(), records.size());
+    w.u32(checksum(w.data().data(), w.size()));
+    return std::string(w.data().begin(), w.data().end());
 }
 
 uint32_t engine_version(FT_Library library) {

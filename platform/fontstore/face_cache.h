@@ -39,6 +39,8 @@ public:
     // The cache in `file`, written for the FreeType version `engine`; empty when the file is
     // missing, not a regular file, damaged, truncated or from another format or version.
     static FaceCache read(const std::string &file, uint32_t engine);
+    // The same from the bytes of such a file.
+    static FaceCache from_bytes(const std::string &bytes, uint32_t engine);
 
     // The faces of a font file when the cache has them and the file (and its metrics file) still
     // has the stamp it had.
@@ -60,6 +62,10 @@ public:
 private:
     std::map<std::string, CachedFile> files_;
 };
+
+// A cache file's bytes around `records` (a file count and the records as the writer lays them
+// out): the header and the checksum added, so that a test or a fuzzer reaches the record reader.
+std::string sealed_cache_bytes(const std::string &records, uint32_t engine);
 
 // The FreeType version of the library, as the cache records it.
 uint32_t engine_version(FT_Library library);

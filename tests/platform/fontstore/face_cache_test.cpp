@@ -20,6 +20,7 @@
 #include "tvxplat/fontstore.h"
 #include "tvxplat/testing.h"
 #include "tvxplat/ttf_builder.h"
+#include "win32/bytes.h"
 
 using tvx::fonts::CachedFile;
 using tvx::fonts::FaceCache;
@@ -138,6 +139,87 @@ TEST_F(FaceCacheTest, IgnoresACacheThatDoesNotReadWhole) {
     }
     write_bytes(cache_file(), good);
     EXPECT_EQ(FaceCache::read(cache_file(), kEngine + 1).size(), 0u) << "another FreeType";
+}
+
+// The records of one font file with one face, laid out as the cache's writer lays them, with a
+// field of the face or of the file changed by `change` (given the writer and the field's name).
+std::string one_record(const std::string &changed = "", uint32_t value = 0) {
+    tvx::bytes::Writer w;
+    auto field32 = [&](const char *name, uint32_t v) { w.u32(changed == name ? value : v); };
+    auto text8 = [&](const char *name, const std::string &t) {
+        field32(name, uint32_t(t.size()));
+        w.bytes(t.data(), t.size());
+    };
+    auto text16 = [&](const char *name, const std::u16string &t) {
+        field32(name, uint32_t(t.size()));
+        for (char16_t c : t)
+            w.u16(uint16_t(c));
+    };
+    field32("file count", 1);
+    text8("path", "/fonts/seed.ttf");
+    for (uint32_t v : {2048u, 0u, 7u, 0u}) // size and time, two words each
+        w.u32(v);
+    w.u8(changed == "uses metrics" ? uint8_t(value) : 0);
+    text8("metrics", "");
+    for (uint32_t v : {0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0u})
+        w.u32(v);
+    field32("face count", 1);
+    field32("index", 0);
+    text8("metrics path", "");
+    w.u8(changed == "format" ? uint8_t(value) : 0);
+    text16("family", u"Seed Sans");
+    text16("subfamily", u"Regular");
+    text16("full name", u"Seed Sans Regular");
+    text8("postscript name", "SeedSans");
+    w.u16(400);
+    w.u16(5);
+    w.u8(changed == "italic" ? uint8_t(value) : 0);
+    w.u8(0);
+    w.u8(0);
+    w.u16(0x40);
+    w.i16(0x800);
+    const uint8_t panose[10] = {2, 11, 6, 4, 2, 2, 2, 2, 2, 4};
+    w.bytes(panose, sizeof panose);
+    for (uint32_t v : {1u, 0u, 0u, 0u, 1u, 0u})
+        w.u32(v);
+    w.u16(0x20);
+    w.u16(0xFF);
+    w.u16(changed == "units per em" ? uint16_t(value) : 1000);
+    for (int32_t v : {900, 250, 800, -200, 90, 500, 1000})
+        w.i32(v);
+    return std::string(w.data().begin(), w.data().end());
+}
+
+TEST_F(FaceCacheTest, IgnoresRecordsThatTheWriterCouldNotHaveWritten) {
+    auto sealed = [](const std::string &records) {
+        return FaceCache::from_bytes(tvx::fonts::sealed_cache_bytes(records, kEngine), kEngine);
+    };
+    ASSERT_EQ(sealed(one_record()).size(), 1u) << "the good record";
+    const std::vector<std::pair<std::string, uint32_t>> changes = {
+        {"file count", 2},
+        {"file count", 0xFFFFFFFF},
+        {"path", 0},
+        {"path", 0x7FFFFFFF},
+        {"uses metrics", 2},
+        {"metrics", 1000},
+        {"face count", 2},
+        {"face count", 0x7FFFFFFF},
+        {"index", 0xFFFFFFFF},
+        {"metrics path", 3},
+        {"format", 7},
+        {"family", 0},
+        {"family", 0x40000000},
+        {"subfamily", 1000},
+        {"postscript name", 0xFFFFFFF0},
+        {"italic", 3},
+        {"units per em", 0},
+    };
+    for (const auto &[field, value] : changes)
+        EXPECT_EQ(sealed(one_record(field, value)).size(), 0u) << field << " = " << value;
+    std::string twice = one_record();
+    twice[0] = 2;
+    twice += one_record().substr(4);
+    EXPECT_EQ(sealed(twice).size(), 0u) << "the same file twice";
 }
 
 TEST_F(FaceCacheTest, IgnoresWhatIsNotARegularFile) {
