@@ -1,6 +1,10 @@
-// Opening and ending a font access with identical parameters on a warm cache (the slot and its
-// font are found again, nothing is created) against what a plain FreeType client does for the
-// same request on the same face: setting the character size and loading a glyph.
+// Opening and ending a font access against what a plain FreeType client does for the same
+// request; the ratio of the pair is printed after the table.
+// - AccessOpenEndWarm / FreeTypeSetCharSize: a font access of DejaVu Sans at 24 on a memory DC
+//   opened and ended with identical parameters, warm (the slot and its font are found again,
+//   nothing is created, no glyph is loaded), against FT_Set_Char_Size on a face of the same file
+//   at the em the access's font has, with no glyph loaded either; the face is opened once,
+//   outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -12,6 +16,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "bench/bench_ratio.h"
 #include "fontbay/fontbay.h"
 #include "tvxplat/root.h"
 #include "win32/windows.h"
@@ -70,24 +75,38 @@ void BM_AccessOpenEndWarm(benchmark::State &state) {
 }
 BENCHMARK(BM_AccessOpenEndWarm);
 
-void BM_FreeTypeSetSizeAndLoadGlyph(benchmark::State &state) {
+// The em in pixels of the font an access selects into its DC.
+int access_em(const Setup &s) {
+    int h = s.ready ? XFMBeginFontAccess(s.dc, s.id, 0x40, kSize, &s.identity, 0, 0) : 0;
+    if (!h)
+        return 0;
+    TEXTMETRICA tm{};
+    LPCGIDC dc = XFMGetCgiDC(h);
+    int em = dc && GetTextMetricsA(dc->hdc, &tm) ? int(tm.tmHeight - tm.tmInternalLeading) : 0;
+    XFMEndFontAccess(h);
+    return em;
+}
+
+void BM_FreeTypeSetCharSize(benchmark::State &state) {
+    int em = access_em(setup());
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, kFaceFile, 0, &face)) {
+    if (em <= 0 || FT_Init_FreeType(&library) || FT_New_Face(library, kFaceFile, 0, &face)) {
         state.SkipWithError("the face cannot be opened");
         if (library)
             FT_Done_FreeType(library);
         return;
     }
-    FT_UInt glyph = FT_Get_Char_Index(face, 'A');
     for (auto _ : state) {
-        FT_Set_Char_Size(face, 0, kSize * 64, 96, 96);
-        FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT);
-        benchmark::DoNotOptimize(face->glyph->advance.x);
+        FT_Error error = FT_Set_Char_Size(face, 0, em * 64, 72, 72);
+        benchmark::DoNotOptimize(error);
     }
+    state.counters["em"] = em;
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 }
-BENCHMARK(BM_FreeTypeSetSizeAndLoadGlyph);
+BENCHMARK(BM_FreeTypeSetCharSize);
 
 } // namespace
+
+TVX_BENCHMARK_MAIN_WITH_RATIOS({"BM_AccessOpenEndWarm", "BM_FreeTypeSetCharSize"})

@@ -1,8 +1,14 @@
-// GDI's glyph and raster paths against FreeType doing the same work in the same run:
-// GetGlyphOutline in the native format against FreeType's load and decomposition of the same
-// glyphs (1,000 glyphs from 12 to 72 pixels per iteration); a smoothed line of ExtTextOutW into a
-// 24-bit DIB section against FreeType's load, render and blend of the same glyphs; a polygon fill
-// against FreeType's render of the same outline.
+// GDI's glyph and raster paths against FreeType doing the same work in the same run; the ratios
+// of the pairs are printed after the table. Fonts are read and realised before the timing on
+// both sides; neither keeps a glyph cache.
+// - GetGlyphOutlineNative (and the size-then-fill way callers use it) / FreeTypeLoadAndDecompose:
+//   1,000 glyphs of two faces from 12 to 72 pixels per iteration, unhinted, as native records
+//   against FreeType setting the size, loading unhinted and decomposing into a point buffer.
+// - ExtTextOutSmoothedLine / FreeTypeRenderAndBlendLine: a line of 88 characters of DejaVu Sans
+//   at 24 pixels, smoothed, black on a 24-bit DIB section, against FreeType loading each glyph
+//   unhinted, rendering it with its coverage spans blended into the same kind of DIB.
+// - PolygonFill / FreeTypeOutlineRenderFill: a 200-point star filled with winding, against
+//   FreeType rendering the same outline with spans of half coverage or more filled.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -18,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "tvxplat/root.h"
 #include "win32/windows.h"
 
@@ -374,3 +381,9 @@ void BM_FreeTypeOutlineRenderFill(benchmark::State &state) {
 BENCHMARK(BM_FreeTypeOutlineRenderFill)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+TVX_BENCHMARK_MAIN_WITH_RATIOS({"BM_GetGlyphOutlineNative", "BM_FreeTypeLoadAndDecompose"},
+                               {"BM_GetGlyphOutlineNativeSizeThenFill",
+                                "BM_FreeTypeLoadAndDecompose"},
+                               {"BM_ExtTextOutSmoothedLine", "BM_FreeTypeRenderAndBlendLine"},
+                               {"BM_PolygonFill", "BM_FreeTypeOutlineRenderFill"})

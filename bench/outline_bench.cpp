@@ -1,6 +1,15 @@
-// Glyph outlines of 1,000 characters of DejaVu Sans through a font access, with the slot's
-// outline cache warm and with every request missing it, against FreeType loading and
-// decomposing the same glyphs at the same size, side by side.
+// Glyph outlines of 1,000 characters of DejaVu Sans through a font access of size 1000 on an
+// information context, against plain code doing the same work; the ratios of the pairs are
+// printed after the table.
+// - AccessOutlinesColdCache / FreeTypeUnhintedLoadAndDecompose: every request misses the slot's
+//   outline cache (it is emptied before each one), so the outline is read from the font at 6000
+//   pixels unhinted, turned into curve nodes and copied into the caller's heap buffers; against
+//   FreeType loading the same glyphs unhinted at 6000 pixels and decomposing them into a point
+//   list. Both keep their face open and sized; neither has a glyph cache.
+// - AccessOutlinesWarmCache / HashMapOutlineHit: every request finds its outline in the slot's
+//   cache, warmed before the timing, and gets a copy in two fresh heap buffers that it frees;
+//   against a hash map from character to the same nodes, where each request finds its entry and
+//   gets the same copies.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -10,10 +19,13 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/glyph_cache.h"
@@ -93,6 +105,56 @@ void BM_AccessOutlinesWarmCache(benchmark::State &state) {
 }
 BENCHMARK(BM_AccessOutlinesWarmCache)->Unit(benchmark::kMillisecond);
 
+// The nodes of one outline as the font access hands them out.
+struct StoredOutline {
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+};
+
+// Each request's outline found in a hash map and copied into two fresh heap buffers, as the
+// access copies its cached outline.
+void take_stored(const std::unordered_map<UINT, StoredOutline> &map, UINT c, int64_t &nodes) {
+    auto found = map.find(c);
+    if (found == map.end())
+        return;
+    size_t n = found->second.types.size();
+    auto *points = static_cast<POINT *>(std::malloc(n * sizeof(POINT)));
+    auto *types = static_cast<BYTE *>(std::malloc(n));
+    if (points && types) {
+        std::memcpy(points, found->second.points.data(), n * sizeof(POINT));
+        std::memcpy(types, found->second.types.data(), n);
+        nodes += int64_t(n);
+    }
+    benchmark::DoNotOptimize(points);
+    std::free(points);
+    std::free(types);
+}
+
+void BM_HashMapOutlineHit(benchmark::State &state) {
+    Setup &s = setup();
+    if (!s.handle) {
+        state.SkipWithError("DejaVu Sans is not installed");
+        return;
+    }
+    std::unordered_map<UINT, StoredOutline> map;
+    for (UINT c : s.codes) {
+        POINT *points = nullptr;
+        BYTE *types = nullptr;
+        unsigned count = 0;
+        if (XFMGetCharOutlineQuickly(s.handle, c, &points, &types, &count))
+            map[c] = {{points, points + count}, {types, types + count}};
+        std::free(points);
+        std::free(types);
+    }
+    int64_t nodes = 0;
+    for (auto _ : state)
+        for (UINT c : s.codes)
+            take_stored(map, c, nodes);
+    benchmark::DoNotOptimize(nodes);
+    state.SetItemsProcessed(state.iterations() * kGlyphs);
+}
+BENCHMARK(BM_HashMapOutlineHit)->Unit(benchmark::kMillisecond);
+
 void BM_AccessOutlinesColdCache(benchmark::State &state) {
     Setup &s = setup();
     if (!s.handle) {
@@ -130,7 +192,7 @@ int collect_cubic(const FT_Vector *a, const FT_Vector *b, const FT_Vector *to, v
     return 0;
 }
 
-void BM_FreeTypeLoadAndDecompose(benchmark::State &state) {
+void BM_FreeTypeUnhintedLoadAndDecompose(benchmark::State &state) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) || FT_New_Face(library, kDejaVuSans, 0, &face)) {
@@ -147,7 +209,7 @@ void BM_FreeTypeLoadAndDecompose(benchmark::State &state) {
         for (UINT c : codes) {
             collected.points.clear();
             FT_UInt glyph = FT_Get_Char_Index(face, c);
-            if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) == 0)
+            if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
                 FT_Outline_Decompose(&face->glyph->outline, &funcs, &collected);
             benchmark::DoNotOptimize(collected.points.data());
         }
@@ -155,6 +217,10 @@ void BM_FreeTypeLoadAndDecompose(benchmark::State &state) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 }
-BENCHMARK(BM_FreeTypeLoadAndDecompose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeTypeUnhintedLoadAndDecompose)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+TVX_BENCHMARK_MAIN_WITH_RATIOS({"BM_AccessOutlinesColdCache",
+                                "BM_FreeTypeUnhintedLoadAndDecompose"},
+                               {"BM_AccessOutlinesWarmCache", "BM_HashMapOutlineHit"})

@@ -1,14 +1,27 @@
-// A whole acquisition of the SANE test scanner's frame (80 x 100 mm at 300 dpi) through the
-// source manager's DSM_Entry, loaded from "C:\WINDOWS\TWAIN_32.DLL" as the suite loads it,
-// against scanimage scanning the same frame with the same options into a PNM file. Both start
-// from nothing: SANE is initialised, the device opened and the frame read each time.
-// Wall-clock time, since scanimage works in a process of its own.
+// A whole acquisition of the SANE test scanner's frame (80 x 100 mm at 300 dpi, 8-bit gray and
+// 24-bit colour) three ways; the ratios of ours to each of the others are printed after the
+// table. Every side starts from nothing each time: SANE is initialised, test:0 opened, the same
+// options set, the frame read to its end, the device closed and SANE left; SANE's configuration
+// is read each time, the backend's library stays loaded in this process. Wall-clock time, since
+// scanimage works in a process of its own.
+// - DsmEntry: the source manager's DSM_Entry, loaded from "C:\WINDOWS\TWAIN_32.DLL" as the
+//   suite loads it, driven by the test client: memory transfer negotiated, the image taken
+//   strip by strip into one buffer reserved for the whole image.
+// - SaneClient: the floor, a plain SANE client in this process that sets the mode, depth and
+//   resolution, reads the frame into one buffer reserved for it and closes.
+// - Scanimage: the scanimage program with the same options writing a PNM file.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+
+#include "bench/bench_ratio.h"
 #include "tvxplat/root.h"
 #include "tvxplat/sane_testing.h"
 #include "tvxplat/twain_client.h"
@@ -72,8 +85,64 @@ std::string scan_file() {
     return tvx::sane_testing::config_folder() + "/bench.pnm";
 }
 
-// One acquisition through DSM_Entry and one scanimage run, compared, so that both sides are
-// known to make the same image; the image's size in bytes, or 0 with the reason in `state`.
+// Sets an option by name: a word (integer or fixed-point number) or a string.
+bool set_option(SANE_Handle handle, const char *name, double number, const char *text = nullptr) {
+    SANE_Int count = 0;
+    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+        return false;
+    for (SANE_Int i = 1; i < count; ++i) {
+        const SANE_Option_Descriptor *d = sane_get_option_descriptor(handle, i);
+        if (!d || !d->name || std::strcmp(d->name, name) != 0)
+            continue;
+        if (d->type == SANE_TYPE_STRING) {
+            std::vector<char> value(size_t(d->size), '\0');
+            std::strncpy(value.data(), text ? text : "", value.size() - 1);
+            return sane_control_option(handle, i, SANE_ACTION_SET_VALUE, value.data(), nullptr) ==
+                   SANE_STATUS_GOOD;
+        }
+        SANE_Word word = d->type == SANE_TYPE_FIXED ? SANE_FIX(number) : SANE_Word(number);
+        return sane_control_option(handle, i, SANE_ACTION_SET_VALUE, &word, nullptr) ==
+               SANE_STATUS_GOOD;
+    }
+    return false;
+}
+
+// The floor: SANE initialised, test:0 opened, the options set, one frame read into a buffer
+// reserved for it, everything closed. Nothing when a step fails.
+std::optional<std::vector<uint8_t>> sane_frame(const Frame &frame) {
+    SANE_Int version = 0;
+    if (sane_init(&version, nullptr) != SANE_STATUS_GOOD)
+        return std::nullopt;
+    std::optional<std::vector<uint8_t>> result;
+    SANE_Handle handle = nullptr;
+    if (sane_open("test:0", &handle) == SANE_STATUS_GOOD) {
+        SANE_Parameters p{};
+        if (set_option(handle, SANE_NAME_SCAN_MODE, 0, frame.mode) &&
+            set_option(handle, SANE_NAME_BIT_DEPTH, 8) &&
+            set_option(handle, SANE_NAME_SCAN_RESOLUTION, kDpi) &&
+            sane_start(handle) == SANE_STATUS_GOOD &&
+            sane_get_parameters(handle, &p) == SANE_STATUS_GOOD && p.lines > 0) {
+            std::vector<uint8_t> pixels(size_t(p.bytes_per_line) * size_t(p.lines));
+            size_t at = 0;
+            SANE_Status status = SANE_STATUS_GOOD;
+            while (status == SANE_STATUS_GOOD && at < pixels.size()) {
+                SANE_Int n = 0;
+                status = sane_read(handle, pixels.data() + at, SANE_Int(pixels.size() - at), &n);
+                at += size_t(n);
+            }
+            if (at == pixels.size())
+                result = std::move(pixels);
+        }
+        sane_cancel(handle);
+        sane_close(handle);
+    }
+    sane_exit();
+    return result;
+}
+
+// One acquisition through DSM_Entry, one scanimage run and one plain SANE frame, compared, so
+// that all sides are known to make the same image; the image's size in bytes, or 0 with the reason
+// in `state`.
 int64_t checked_frame_bytes(benchmark::State &state, const Frame &frame) {
     if (!scanner().error.empty()) {
         state.SkipWithError(scanner().error.c_str());
@@ -95,6 +164,10 @@ int64_t checked_frame_bytes(benchmark::State &state, const Frame &frame) {
         state.SkipWithError("the two images differ");
         return 0;
     }
+    if (sane_frame(frame) != pnm->data) {
+        state.SkipWithError("the plain SANE client's image differs");
+        return 0;
+    }
     return int64_t(samples.size());
 }
 
@@ -110,6 +183,21 @@ void DsmEntry(benchmark::State &state, Frame frame) {
             break;
         }
         benchmark::DoNotOptimize(got.images[0].pixels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+void SaneClient(benchmark::State &state, Frame frame) {
+    int64_t bytes = checked_frame_bytes(state, frame);
+    if (!bytes)
+        return;
+    for (auto _ : state) {
+        auto pixels = sane_frame(frame);
+        if (!pixels) {
+            state.SkipWithError("the plain SANE client failed");
+            break;
+        }
+        benchmark::DoNotOptimize(pixels->data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }
@@ -132,8 +220,10 @@ void Scanimage(benchmark::State &state, Frame frame) {
 } // namespace
 
 BENCHMARK_CAPTURE(DsmEntry, gray8, kGray8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SaneClient, gray8, kGray8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Scanimage, gray8, kGray8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DsmEntry, rgb24, kRgb24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SaneClient, rgb24, kRgb24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Scanimage, rgb24, kRgb24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- scanlink's front end beside the platform's own client, for the same frame: the test
@@ -242,3 +332,8 @@ void ClientAcquire(benchmark::State &state) {
 
 BENCHMARK(ScanlinkAcquire)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ClientAcquire)->Unit(benchmark::kMillisecond)->UseRealTime();
+TVX_BENCHMARK_MAIN_WITH_RATIOS({"DsmEntry/gray8", "SaneClient/gray8"},
+                               {"DsmEntry/gray8", "Scanimage/gray8"},
+                               {"DsmEntry/rgb24", "SaneClient/rgb24"},
+                               {"DsmEntry/rgb24", "Scanimage/rgb24"},
+                               {"ScanlinkAcquire", "ClientAcquire"})

@@ -4,6 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 using namespace fontbay;
 
@@ -68,15 +72,67 @@ void FMMergeFaceData(FMFontCatalogue &catalogue, PHYSFACEDATA &face, const FMEnu
         face.simulatedStyles &= ~0xFF;
 }
 
+bool is_record_typeface(const PHYSTYPEFACE &typeface, const char *name, const FMEnumRecord &r) {
+    int device = r.device ? kTypefaceDevice : 0;
+    return FMNameEquals(typeface.name, name) && (typeface.flags & kTypefaceDevice) == device &&
+           typeface.kind == r.kind;
+}
+
+} // namespace
+
+// The catalogue's typefaces by name, in array order, as they stood at the last check: the array
+// itself, so that any change to it that did not come through the index shows.
+struct FMEnumerationIndex::Names {
+    std::unordered_map<std::string, std::vector<int>> positions; // 1-based
+    std::vector<const PHYSTYPEFACE *> seen;
+
+    explicit Names(const FMFontCatalogue &catalogue) {
+        catalogue.for_each_typeface([&](int index, const PHYSTYPEFACE &typeface) {
+            note(index, typeface);
+            return true;
+        });
+    }
+    bool broken = false; // memory ran out while it was kept: the walk serves
+
+    void note(int index, const PHYSTYPEFACE &typeface) {
+        try {
+            std::string name(typeface.name, strnlen(typeface.name, kFMNameSize - 1));
+            positions[name].push_back(index);
+            seen.push_back(&typeface);
+        } catch (const std::bad_alloc &) {
+            broken = true;
+        }
+    }
+    // The array as the index saw it: same size and the same typeface at its end.
+    bool current(const FMFontCatalogue &catalogue) const {
+        return !broken && int(seen.size()) == catalogue.size() &&
+               (seen.empty() || seen.back() == catalogue.typeface(catalogue.size()));
+    }
+};
+
+namespace {
+
+FMEnumerationIndex::Names *&active_names() {
+    static FMEnumerationIndex::Names *names = nullptr;
+    return names;
+}
+
 // The first typeface of the record's name whose device flag and kind match, or 0.
 int find_typeface(const FMFontCatalogue &catalogue, const FMEnumRecord &record) {
     char name[kFMNameSize];
     FMCopyName(name, record.logfont->lfFaceName);
-    int device = record.device ? kTypefaceDevice : 0;
+    if (FMEnumerationIndex::Names *names = active_names(); names && names->current(catalogue)) {
+        auto named = names->positions.find(name);
+        if (named == names->positions.end())
+            return 0;
+        for (int index : named->second)
+            if (is_record_typeface(*catalogue.typeface(index), name, record))
+                return index;
+        return 0;
+    }
     int found = 0;
     catalogue.for_each_typeface([&](int index, const PHYSTYPEFACE &typeface) {
-        if (!FMNameEquals(typeface.name, name) || (typeface.flags & kTypefaceDevice) != device ||
-            typeface.kind != record.kind)
+        if (!is_record_typeface(typeface, name, record))
             return true;
         found = index;
         return false;
@@ -124,8 +180,12 @@ void add_typeface(FMFontCatalogue &catalogue, const FMEnumRecord &record) {
     std::unique_ptr<PHYSFACEDATA> face = FMInitFaceData(record);
     typeface->faces.SetAt(face->charset, face.get());
     PHYSFACEDATA *stored = face.release();
-    catalogue.typefaces.Add(typeface.get());
-    typeface.release();
+    FMEnumerationIndex::Names *names = active_names();
+    bool indexed = names && names->current(catalogue);
+    int index = catalogue.typefaces.Add(typeface.get()) + 1;
+    const PHYSTYPEFACE &added = *typeface.release();
+    if (indexed)
+        names->note(index, added);
     ++catalogue.numberOfFaces;
     catalogue.count_face(*stored);
 }
@@ -146,4 +206,18 @@ int FMAddEnumeratedFace(const FMEnumRecord *record) {
         e->Delete();
         return 0;
     }
+}
+
+FMEnumerationIndex::FMEnumerationIndex() : outer_(active_names()) {
+    try {
+        names_ = std::make_unique<Names>(FMFontCatalogue::the());
+    } catch (const std::bad_alloc &) {
+        return; // the pass walks the catalogue instead
+    }
+    active_names() = names_.get();
+}
+
+FMEnumerationIndex::~FMEnumerationIndex() {
+    if (names_ && active_names() == names_.get())
+        active_names() = outer_;
 }

@@ -2,6 +2,8 @@
 // makes the face (and the family) when the catalogue has none yet.
 #pragma once
 
+#include <memory>
+
 #include "fontbay/catalogue.h"
 
 // What the enumeration callbacks hand over for one family and character set.
@@ -21,5 +23,23 @@ struct FMEnumRecord {
 // 1 added or merged; 0 when the record has no LOGFONT or memory ran out (nothing half-made
 // stays).
 int FMAddEnumeratedFace(const FMEnumRecord *record);
+
+// For the length of one enumeration pass, FMAddEnumeratedFace finds the typeface of a record
+// through an index of the catalogue's names, made when the pass begins and kept as records add
+// typefaces, instead of walking the whole catalogue for each record. Whatever it finds is checked
+// against the catalogue; when the catalogue changed otherwise meanwhile, the walk is back.
+class FMEnumerationIndex {
+public:
+    FMEnumerationIndex();
+    ~FMEnumerationIndex();
+    FMEnumerationIndex(const FMEnumerationIndex &) = delete;
+    FMEnumerationIndex &operator=(const FMEnumerationIndex &) = delete;
+
+    struct Names;
+
+private:
+    std::unique_ptr<Names> names_;
+    Names *outer_; // the index of an enclosing pass, back in force when this one ends
+};
 // True when the upper-cased name begins with an entry of the barcode table.
 bool FMIsBarcodeFontName(const char *name);

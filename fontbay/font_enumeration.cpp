@@ -140,6 +140,7 @@ int enumerate(LPCGIDC dc, const char *family, int gdi, int atm, int device, int 
     lf.lfCharSet = DEFAULT_CHARSET;
     if (family)
         std::strncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
+    FMEnumerationIndex index; // each record finds its family by name, not by a walk
     int result =
         EnumFontFamiliesExA(dc->hdc, &lf, family_callback, reinterpret_cast<LPARAM>(&context), 0);
     return result == 1 ? 1 : 0;

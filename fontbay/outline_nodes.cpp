@@ -1,20 +1,21 @@
-// The outline buffer that the font sources fill, the 16.16 conversions, and the marking pass
-// that finishes every node list.
+// The outline buffer that the font sources fill and the marking pass that finishes every node
+// list.
 #include "fontbay/outline_nodes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <stdexcept>
 
 namespace fontbay {
 namespace {
 
-int32_t narrow(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-constexpr double kSmoothLimit = std::numbers::pi / 12; // 15 degrees
+constexpr double kSmoothLimit = std::numbers::pi / 12;     // 15 degrees
+constexpr double kSmoothTangent = 2 - std::numbers::sqrt3; // tan(15 degrees)
+// How far, relative to the limit, the products must stay from it to decide without the angles;
+// their rounding is some 1e-15 of it.
+constexpr double kProductMargin = 1e-9;
 
 double direction(const POINT &from, const POINT &to) {
     double dx = double(to.x) - double(from.x), dy = double(to.y) - double(from.y);
@@ -23,15 +24,41 @@ double direction(const POINT &from, const POINT &to) {
     return std::atan2(dy, dx);
 }
 
-// Sets kNodeSmooth when the path turns by less than 15 degrees at `c`; clears kNodeSpare.
-void test_smoothness(const POINT &p, const POINT &c, const POINT &n, BYTE &type) {
+// Whether the path turns by less than 15 degrees at `c`, by the difference of the segments'
+// directions.
+bool smooth_by_angles(const POINT &p, const POINT &c, const POINT &n) {
     double d = direction(p, c) - direction(c, n);
     while (d > std::numbers::pi)
         d -= 2 * std::numbers::pi;
     while (d < -std::numbers::pi)
         d += 2 * std::numbers::pi;
+    return -kSmoothLimit < d && d < kSmoothLimit;
+}
+
+// The same decision by the cross and dot products of the two segments, which need no angle;
+// only a turn within a hair of the limit is left to the angles.
+bool smooth_join(const POINT &p, const POINT &c, const POINT &n) {
+    double ux = double(c.x) - double(p.x), uy = double(c.y) - double(p.y);
+    double vx = double(n.x) - double(c.x), vy = double(n.y) - double(c.y);
+    if (ux == 0 && uy == 0)
+        ux = 1; // direction 0, as the angles take it
+    if (vx == 0 && vy == 0)
+        vx = 1;
+    double dot = ux * vx + uy * vy;
+    if (dot <= 0)
+        return false; // a turn of a right angle or more
+    double cross = std::fabs(ux * vy - uy * vx), limit = kSmoothTangent * dot;
+    if (cross < limit * (1 - kProductMargin))
+        return true;
+    if (cross > limit * (1 + kProductMargin))
+        return false;
+    return smooth_by_angles(p, c, n);
+}
+
+// Sets kNodeSmooth when the path turns by less than 15 degrees at `c`; clears kNodeSpare.
+void test_smoothness(const POINT &p, const POINT &c, const POINT &n, BYTE &type) {
     type &= BYTE(~(kNodeSmooth | kNodeSpare));
-    if (-kSmoothLimit < d && d < kSmoothLimit)
+    if (smooth_join(p, c, n))
         type |= kNodeSmooth;
 }
 
@@ -44,16 +71,6 @@ bool is_move(BYTE type) {
 }
 
 } // namespace
-
-int32_t FMFixedToUnitsRoundingUp(int64_t fixed, bool finePrecision) {
-    return narrow(finePrecision ? fixed >> 12 : (fixed + 0x8000) >> 16);
-}
-
-int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
-    if (finePrecision)
-        return narrow(fixed >> 12);
-    return narrow(fixed >= 0 ? (fixed + 0x8000) >> 16 : -((-fixed + 0x8000) >> 16));
-}
 
 bool FMOutlineBuffer::FMBeginContour(FMNodePoint start, BYTE moveCode) {
     start_ = start;
@@ -80,6 +97,18 @@ bool FMOutlineBuffer::FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
     lastWasMove_ = move;
     last_ = point;
     return true;
+}
+
+bool FMOutlineBuffer::reserve(size_t count) {
+    try {
+        points_.reserve(count);
+        types_.reserve(count);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    } catch (const std::length_error &) {
+        return false;
+    }
 }
 
 bool FMOutlineBuffer::FMCloseContour() {

@@ -56,12 +56,22 @@ struct FMCurveNodes {
     bool empty() const { return types.empty(); }
 };
 
+// A unit count cut to the 32-bit range of a POINT.
+inline int32_t FMNarrowUnits(int64_t units) {
+    return int32_t(units < INT32_MIN ? INT32_MIN : units > INT32_MAX ? INT32_MAX : units);
+}
 // Whole units of a 16.16 value, rounded half up (the native outline's rule), or sixteenths of a
 // unit with fine precision.
-int32_t FMFixedToUnitsRoundingUp(int64_t fixed, bool finePrecision);
+inline int32_t FMFixedToUnitsRoundingUp(int64_t fixed, bool finePrecision) {
+    return FMNarrowUnits(finePrecision ? fixed >> 12 : (fixed + 0x8000) >> 16);
+}
 // Whole units of a 16.16 value, rounded half away from zero (the type manager's rule), or
 // sixteenths of a unit with fine precision.
-int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision);
+inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
+    if (finePrecision)
+        return FMNarrowUnits(fixed >> 12);
+    return FMNarrowUnits(fixed >= 0 ? (fixed + 0x8000) >> 16 : -((-fixed + 0x8000) >> 16));
+}
 
 // Collects the nodes of one outline. Consecutive moves collapse into the last one, so a
 // contour without segments leaves nothing behind when another follows. Every call that adds a
@@ -75,6 +85,8 @@ public:
     bool FMCloseContour();
 
     size_t size() const { return types_.size(); }
+    // Room for `count` nodes, so that appending them allocates nothing; false without memory.
+    bool reserve(size_t count);
     const std::vector<FMNodePoint> &points() const { return points_; }
     const std::vector<BYTE> &types() const { return types_; }
     // Moves the nodes out, each point through `convert`, and empties the buffer.

@@ -39,6 +39,10 @@ public:
     PolygonParser(const uint8_t *data, size_t size) : data_(data), size_(size) {}
 
     bool parse() {
+        // A point gives at most three nodes (a spline's two controls and end), a polygon a
+        // move and a closing line more.
+        if (!buffer_.reserve(size_ / kPointSize * 3 + size_ / kPolygonHeaderSize * 2))
+            return false;
         size_t at = 0;
         while (at < size_) {
             if (size_ - at < kPolygonHeaderSize)

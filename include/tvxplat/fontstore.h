@@ -1,6 +1,8 @@
 // The font store: the font files of the platform root's fonts folder, those fontconfig lists and
 // those added at run time, each face parsed once, with its FreeType handle, raw tables and kerning
 // pairs. One store serves gdi32 and the type-manager stand-in. Internal to the platform layer.
+// What it reads of each file is also kept in "<root>/fontstore.cache", so that a later process
+// finds the set without reading every font again while the files keep their size and time.
 //
 // The root setting `fontconfig` in section [fonts] of "<root>/platform.ini" (default 1) takes
 // the fontconfig list out when 0, so that a test can pin its font set to the fonts folder.
@@ -127,6 +129,11 @@ public:
     // Type 1 faces are in GDI's set only while the type manager is loaded; it says so here.
     void set_type1_for_gdi(bool on);
     bool type1_for_gdi() const;
+
+    // A count that moves on with every call that may change what current() or type1_for_gdi()
+    // give under the same root (reload, resources, the Type 1 switch), read without the lock;
+    // with the root's generation it tells a caller that its copy of the set still holds.
+    uint64_t changes() const;
 
     // The face's FreeType handle under the lock; empty when the file cannot be opened.
     LockedFace lock_face(const FaceInfo &face);

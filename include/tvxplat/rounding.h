@@ -7,15 +7,20 @@
 
 namespace tvx {
 
+// Without a library call: within the range the truncated value is exact and so is the fraction
+// left over, which says which way to go.
 inline int32_t round_to_long(double v) {
     if (std::isnan(v))
         return 0;
-    double r = std::round(v);
-    if (r >= 2147483647.0)
+    if (v >= 2147483646.5)
         return INT32_MAX;
-    if (r <= -2147483648.0)
+    if (v <= -2147483647.5)
         return INT32_MIN;
-    return int32_t(r);
+    int64_t whole = int64_t(v);
+    double fraction = v - double(whole);
+    // Without branches: which way a half goes is as good as random to a predictor.
+    whole += int64_t(fraction >= 0.5) - int64_t(fraction <= -0.5);
+    return int32_t(whole);
 }
 
 } // namespace tvx

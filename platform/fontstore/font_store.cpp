@@ -3,10 +3,12 @@
 #include "tvxplat/fontstore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <list>
 #include <map>
 #include <unordered_map>
 
+#include "face_cache.h"
 #include "face_reader.h"
 
 #include FT_TRUETYPE_TABLES_H
@@ -22,6 +24,8 @@ namespace {
 
 // FreeType handles kept open at once; the least recently used unlocked one is closed first.
 constexpr size_t kOpenFaceLimit = 48;
+// The face cache's file in the platform root.
+constexpr const char *kFaceCacheName = "fontstore.cache";
 
 struct ParsedFile {
     FileStamp stamp;
@@ -53,9 +57,17 @@ struct LockedFace::Slot {
 
 struct FontStore::Private {
     std::recursive_mutex lock;
+    std::atomic<uint64_t> changes{0};
     FT_Library library = nullptr;
 
     std::unordered_map<std::string, ParsedFile> parsed;
+
+    // The face cache of the current root: read at the first parse under a root, and written
+    // again after a rebuild that read a font file the cache did not have or lost one it had.
+    FaceCache disk;
+    uint32_t disk_root_generation = 0;
+    bool disk_read = false;
+    bool disk_changed = false;
 
     std::shared_ptr<const FontSet> set;
     uint32_t set_root_generation = 0;
@@ -82,9 +94,46 @@ struct FontStore::Private {
             forget(it->second);
         ParsedFile &entry = parsed[path];
         entry.stamp = stamp;
-        entry.faces = stamp.size >= 0 ? read_font_file(library, path)
-                                      : std::vector<std::shared_ptr<const FaceInfo>>{};
+        entry.faces = {};
+        if (stamp.size < 0)
+            return entry.faces;
+        sync_disk_with_root();
+        if (auto cached = disk.faces_of(path)) {
+            entry.faces = std::move(*cached);
+            return entry.faces;
+        }
+        entry.faces = read_font_file(library, path);
+        disk.put(path, FaceCache::entry_for(path, stamp, entry.faces));
+        disk_changed = true;
         return entry.faces;
+    }
+
+    std::string disk_file() const { return std::string(TvxGetRoot()) + "/" + kFaceCacheName; }
+
+    void sync_disk_with_root() {
+        uint32_t generation = TvxRootGeneration();
+        if (disk_read && disk_root_generation == generation)
+            return;
+        disk = FaceCache::read(disk_file(), engine_version(library));
+        disk_root_generation = generation;
+        disk_read = true;
+        disk_changed = false;
+    }
+
+    // After a rebuild: the cache holds the files the set was made of, as they were parsed, and
+    // is written when that changed it. A cache that cannot be written stays in memory.
+    void keep_disk(const std::vector<std::string> &taken) {
+        sync_disk_with_root();
+        for (const auto &path : taken) {
+            const ParsedFile &file = parsed[path];
+            if (file.stamp.size >= 0 && !disk.has(path, file.stamp)) {
+                disk.put(path, FaceCache::entry_for(path, file.stamp, file.faces));
+                disk_changed = true;
+            }
+        }
+        disk_changed = disk.keep_only(taken) || disk_changed;
+        if (disk_changed && disk.write(disk_file(), engine_version(library)))
+            disk_changed = false;
     }
 
     // Drops what was kept for the faces of a file that changed on disk.
@@ -110,7 +159,9 @@ struct FontStore::Private {
     std::shared_ptr<const FontSet> rebuild() {
         auto next = std::make_shared<FontSet>();
         std::unordered_map<std::u16string, size_t> seen;
+        std::vector<std::string> taken;
         auto take = [&](const std::string &path) {
+            taken.push_back(path);
             for (const auto &face : parse(path)) {
                 auto [it, fresh] = seen.emplace(identity_of(*face), next->faces.size());
                 if (fresh) {
@@ -130,6 +181,7 @@ struct FontStore::Private {
                 take(path);
         for (const auto &[path, count] : resources)
             take(path);
+        keep_disk(taken);
         next->generation = next_generation++;
         return next;
     }
@@ -254,6 +306,7 @@ std::shared_ptr<const FontSet> FontStore::current() {
 void FontStore::reload() {
     std::lock_guard guard(p_->lock);
     p_->dirty = true;
+    ++p_->changes;
 }
 
 int FontStore::add_resource(const std::string &nativePath) {
@@ -269,6 +322,7 @@ int FontStore::add_resource(const std::string &nativePath) {
     else
         ++it->second;
     p_->dirty = true;
+    ++p_->changes;
     return faces;
 }
 
@@ -282,17 +336,23 @@ bool FontStore::remove_resource(const std::string &nativePath) {
     if (--it->second == 0)
         p_->resources.erase(it);
     p_->dirty = true;
+    ++p_->changes;
     return true;
 }
 
 void FontStore::set_type1_for_gdi(bool on) {
     std::lock_guard guard(p_->lock);
     p_->type1_for_gdi = on;
+    ++p_->changes;
 }
 
 bool FontStore::type1_for_gdi() const {
     std::lock_guard guard(p_->lock);
     return p_->type1_for_gdi;
+}
+
+uint64_t FontStore::changes() const {
+    return p_->changes.load();
 }
 
 LockedFace FontStore::lock_face(const FaceInfo &face) {

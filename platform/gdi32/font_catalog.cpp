@@ -139,19 +139,22 @@ std::shared_ptr<const Catalog> build(const fonts::FontSet &set, bool withType1,
     for (const auto &v : virtuals)
         catalog->faces.push_back(face_of(v));
     for (const auto &face : catalog->faces) {
-        auto it = std::find_if(catalog->families.begin(), catalog->families.end(),
-                               [&](const GdiFamily &f) {
-                                   return ascii::iequals(f.name, face->face_name) &&
-                                          f.faces.front()->source == face->source;
-                               });
-        if (it == catalog->families.end()) {
+        // A face joins the family of its name and source, found through the name index.
+        std::vector<size_t> &named = catalog->by_name[ascii::folded(face->face_name)];
+        auto same_source = [&](size_t i) {
+            return catalog->families[i].faces.front()->source == face->source;
+        };
+        auto found = std::find_if(named.begin(), named.end(), same_source);
+        if (found == named.end()) {
+            named.push_back(catalog->families.size());
             catalog->families.push_back(GdiFamily{face->face_name, {}, {}});
-            it = std::prev(catalog->families.end());
+            found = std::prev(named.end());
         }
-        it->faces.push_back(face.get());
+        GdiFamily &family = catalog->families[*found];
+        family.faces.push_back(face.get());
         for (BYTE cs : face->charsets)
-            if (!it->has_charset(cs))
-                it->charsets.push_back(cs);
+            if (!family.has_charset(cs))
+                family.charsets.push_back(cs);
     }
     for (auto &family : catalog->families)
         std::stable_sort(family.faces.begin(), family.faces.end(),
@@ -203,9 +206,11 @@ std::vector<const GdiFamily *> Catalog::find(std::u16string_view name) const {
     std::vector<const GdiFamily *> found;
     if (name.empty())
         return found;
-    for (const auto &family : families)
-        if (ascii::iequals(family.name, name))
-            found.push_back(&family);
+    auto named = by_name.find(ascii::folded(std::u16string(name)));
+    if (named == by_name.end())
+        return found;
+    for (size_t i : named->second)
+        found.push_back(&families[i]);
     return found;
 }
 
@@ -214,13 +219,29 @@ std::shared_ptr<const Catalog> current_catalog() {
     static uint64_t cached_set = 0, cached_virtual = 0;
     static bool cached_type1 = false;
     static uint64_t next_generation = 1;
+    // What the cached catalogue was checked against last: while neither the root nor the store
+    // moved on, nor the virtual fonts, it still holds without asking the store.
+    static uint32_t checked_root = 0;
+    static uint64_t checked_changes = 0;
 
     auto &store = fonts::FontStore::the();
+    uint32_t root = TvxRootGeneration();
+    uint64_t changes = store.changes();
+    {
+        std::lock_guard guard(gdi_lock());
+        auto &virtuals = virtual_fonts();
+        virtuals.sync();
+        if (cached && checked_root == root && checked_changes == changes &&
+            cached_virtual == virtuals.generation)
+            return cached;
+    }
     auto set = store.current();
     bool type1 = store.type1_for_gdi();
     std::lock_guard guard(gdi_lock());
     auto &virtuals = virtual_fonts();
     virtuals.sync();
+    checked_root = root;
+    checked_changes = changes;
     if (cached && cached_set == set->generation && cached_type1 == type1 &&
         cached_virtual == virtuals.generation)
         return cached;

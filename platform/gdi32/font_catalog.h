@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tvxplat/fontstore.h"
@@ -53,6 +54,8 @@ struct Catalog {
     std::vector<std::unique_ptr<GdiFace>> faces;
     std::vector<GdiFamily> families; // in order of their first face
     uint64_t generation = 0;
+    // The positions in `families` of each face name folded to lower case, in order.
+    std::unordered_map<std::u16string, std::vector<size_t>> by_name;
 
     // The families of a face name, ignoring case (a TrueType and a Type 1 family may share one).
     std::vector<const GdiFamily *> find(std::u16string_view name) const;

@@ -265,25 +265,35 @@ GLYPHMETRICS glyph_metrics(const LoadedGlyph &glyph, const FT_BBox &box, long *b
 // The records of the thread's last outline size query, for the call with a buffer that follows.
 struct LastOutline {
     std::weak_ptr<const RealizedFont> font;
-    UINT glyph = 0, format = 0;
+    UINT character = 0, format = 0;
+    bool ansi = false;
     MAT2 matrix{};
     GLYPHMETRICS metrics{};
     std::vector<uint8_t> bytes;
 
-    bool matches(const std::shared_ptr<const RealizedFont> &f, UINT g, UINT fmt,
+    bool matches(const std::shared_ptr<const RealizedFont> &f, UINT c, bool a, UINT fmt,
                  const MAT2 &m) const {
-        return glyph == g && format == fmt && std::memcmp(&matrix, &m, sizeof m) == 0 &&
-               !font.expired() && font.lock() == f;
+        return character == c && ansi == a && format == fmt &&
+               std::memcmp(&matrix, &m, sizeof m) == 0 && !font.expired() && font.lock() == f;
     }
-    void remember(const std::shared_ptr<const RealizedFont> &f, UINT g, UINT fmt, const MAT2 &m,
-                  const GLYPHMETRICS &gm) {
+    void remember(const std::shared_ptr<const RealizedFont> &f, UINT c, bool a, UINT fmt,
+                  const MAT2 &m, const GLYPHMETRICS &gm) {
         font = f;
-        glyph = g;
+        character = c;
+        ansi = a;
         format = fmt;
         matrix = m;
         metrics = gm;
     }
 };
+
+// The most bytes the records of an outline can take: a polygon header per contour, and for
+// every point (and the closing one) three points of a cubic with a record header each.
+size_t record_bound(const FT_Outline &o) {
+    size_t contours = size_t(std::max<short>(o.n_contours, 0));
+    size_t points = size_t(std::max<short>(o.n_points, 0));
+    return contours * sizeof(TTPOLYGONHEADER) + (points + contours) * 3 * (4 + sizeof(POINTFX));
+}
 
 LastOutline &last_outline() {
     thread_local LastOutline last;
@@ -298,14 +308,7 @@ DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
     auto font = realized_font(dc);
     if (!font || !font->outline())
         return GDI_ERROR;
-    fonts::LockedFace face = fonts::FontStore::the().lock_face(*font->face().info);
-    if (!face)
-        return GDI_ERROR;
-    UINT glyph = character;
-    if (!(format & GGO_GLYPH_INDEX))
-        glyph = ansi ? font->glyph_of_code(face.get(), character)
-                     : font->glyph_of_unicode(face.get(), character);
-    if (buffer && size > 0 && last_outline().matches(font, glyph, format, *matrix)) {
+    if (buffer && size > 0 && last_outline().matches(font, character, ansi, format, *matrix)) {
         const LastOutline &last = last_outline();
         *metrics = last.metrics;
         if (size < last.bytes.size())
@@ -313,6 +316,13 @@ DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
         std::memcpy(buffer, last.bytes.data(), last.bytes.size());
         return DWORD(last.bytes.size());
     }
+    fonts::LockedFace face = fonts::FontStore::the().lock_face(*font->face().info);
+    if (!face)
+        return GDI_ERROR;
+    UINT glyph = character;
+    if (!(format & GGO_GLYPH_INDEX))
+        glyph = ansi ? font->glyph_of_code(face.get(), character)
+                     : font->glyph_of_unicode(face.get(), character);
     auto loaded = load_glyph(*font, face, glyph, font->glyph_matrix().then(linear_of(*matrix)));
     if (!loaded)
         return GDI_ERROR;
@@ -322,15 +332,20 @@ DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
     if (kind == GGO_NATIVE || kind == GGO_BEZIER) {
         bool bezier = kind == GGO_BEZIER;
         if (!buffer || size == 0) {
-            // A size query is mostly followed by the same call with a buffer: keep the records.
-            RecordWriter counter(nullptr, 0);
-            write_records(*outline, bezier, counter);
+            // A size query is mostly followed by the same call with a buffer: keep the records,
+            // written once into room for the most they can take.
             LastOutline &last = last_outline();
-            last.bytes.resize(counter.size());
+            last.bytes.resize(record_bound(*outline));
             RecordWriter writer(last.bytes.data(), last.bytes.size());
             FT_BBox box = write_records(*outline, bezier, writer);
+            if (!writer.fits()) { // the bound is the most: this only guards it
+                last.bytes.resize(writer.size());
+                writer = RecordWriter(last.bytes.data(), last.bytes.size());
+                box = write_records(*outline, bezier, writer);
+            }
+            last.bytes.resize(writer.size());
             *metrics = glyph_metrics(*loaded, box, &bottom);
-            last.remember(font, glyph, format, *matrix, *metrics);
+            last.remember(font, character, ansi, format, *matrix, *metrics);
             return DWORD(last.bytes.size());
         }
         RecordWriter writer(static_cast<uint8_t *>(buffer), size);

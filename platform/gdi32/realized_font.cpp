@@ -293,7 +293,7 @@ LONG RealizedFont::device_advance(FT_Face face, UINT glyph) const {
 }
 
 std::optional<LoadedGlyph> load_glyph(const RealizedFont &font, fonts::LockedFace &face, UINT glyph,
-                                      const Linear &matrix) {
+                                      const Linear &matrix, GlyphAdvance wanted) {
     FT_Face ft = face.get();
     if (!ft || !font.outline() || glyph >= UINT(ft->num_glyphs))
         return std::nullopt;
@@ -307,14 +307,16 @@ std::optional<LoadedGlyph> load_glyph(const RealizedFont &font, fonts::LockedFac
     FT_Pos strength = FT_Pos(std::lround(font.bold_strength() * 64));
     if (strength > 0)
         FT_Outline_EmboldenXY(outline, strength, strength);
-    FT_Fixed units = 0;
-    FT_Get_Advance(ft, glyph, FT_LOAD_NO_SCALE, &units);
-    double advance =
-        units * font.em() * 64 / (ft->units_per_EM ? ft->units_per_EM : 1000) + double(strength);
     LoadedGlyph loaded;
     loaded.outline = outline;
-    loaded.advance = {FT_Pos(std::lround(matrix.xx * advance)),
-                      FT_Pos(std::lround(matrix.yx * advance))};
+    if (wanted == GlyphAdvance::Read) {
+        FT_Fixed units = 0;
+        FT_Get_Advance(ft, glyph, FT_LOAD_NO_SCALE, &units);
+        double advance = units * font.em() * 64 / (ft->units_per_EM ? ft->units_per_EM : 1000) +
+                         double(strength);
+        loaded.advance = {FT_Pos(std::lround(matrix.xx * advance)),
+                          FT_Pos(std::lround(matrix.yx * advance))};
+    }
     if (!matrix.identity()) {
         FT_Matrix m{to_fixed(matrix.xx), to_fixed(matrix.xy), to_fixed(matrix.yx),
                     to_fixed(matrix.yy)};

@@ -92,13 +92,16 @@ std::shared_ptr<const RealizedFont> realized_font(HDC dc);
 
 // A glyph loaded unhinted at the font's em, emboldened when bold is simulated, and transformed
 // by `matrix`; it stays in the face's glyph slot while `face` is locked. `advance` is the
-// transformed advance vector in 26.6.
+// transformed advance vector in 26.6, read unless the caller has no use for it (text output
+// lays its glyphs out first).
 struct LoadedGlyph {
     FT_Outline *outline = nullptr;
     FT_Vector advance{0, 0};
 };
+enum class GlyphAdvance { Read, Skipped };
 std::optional<LoadedGlyph> load_glyph(const RealizedFont &font, fonts::LockedFace &face, UINT glyph,
-                                      const Linear &matrix);
+                                      const Linear &matrix,
+                                      GlyphAdvance advance = GlyphAdvance::Read);
 
 // The metrics enumeration reports for a face (at an em of its units per em, untransformed).
 TEXTMETRICW enumeration_metrics(const GdiFace &face, BYTE charset);

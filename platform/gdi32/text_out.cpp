@@ -55,7 +55,7 @@ bool smoothed(const DcObject &dc) {
 // Glyph outline callbacks that add a glyph to a path or to an outline, placed at an origin.
 struct Placement {
     PointF origin;
-    PointF at(const FT_Vector *v) const { return {origin.x + v->x / 64.0, origin.y - v->y / 64.0}; }
+    PointF at(const FT_Vector *v) const { return raster::placed_glyph_point(origin, *v); }
 };
 
 struct PathSink {
@@ -114,6 +114,8 @@ int sink_conic(const FT_Vector *c, const FT_Vector *to, void *user) {
 }
 
 void add_glyph(FT_Outline *glyph, PointF origin, PathRecord *path, raster::Outline *outline) {
+    if (outline) // a conic piece adds two points for one of the glyph's, and a figure one more
+        outline->reserve(size_t(2 * glyph->n_points + glyph->n_contours));
     PathSink sink{{origin}, path, outline};
     FT_Outline_Funcs funcs{sink_move, sink_line, sink_conic, sink_cubic, 0, 0};
     FT_Outline_Decompose(glyph, &funcs, &sink);
@@ -229,9 +231,10 @@ BOOL ext_text_out(HDC hdc, int x, int y, UINT options, const RECT *rect, const C
     COLORREF ink = resolve_color(dc, st.text_color);
     raster::Painter painter(c->surface(), clip);
     raster::Pattern solid = raster::Pattern::solid(c->value_of(ink));
+    raster::Outline o; // one outline, emptied for every glyph, keeps its room
     bool ok = true;
     for (UINT i = 0; i < count; ++i) {
-        auto loaded = load_glyph(*font, face, glyphs[i], m);
+        auto loaded = load_glyph(*font, face, glyphs[i], m, GlyphAdvance::Skipped);
         if (!loaded) {
             ok = false;
             continue;
@@ -241,13 +244,21 @@ BOOL ext_text_out(HDC hdc, int x, int y, UINT options, const RECT *rect, const C
             add_glyph(loaded->outline, origin, path, nullptr);
             continue;
         }
-        raster::Outline o;
+        auto blend = [&](int yy, const FT_Span *spans, int n) {
+            painter.blend_spans(yy, spans, n, ink);
+        };
+        if (smooth) {
+            auto drawn =
+                raster::fill_glyph_coverage_rows(*loaded->outline, origin, clip.bounds(), blend);
+            if (drawn != raster::GlyphFill::OutOfRange) {
+                ok = drawn == raster::GlyphFill::Drawn && ok;
+                continue;
+            }
+        }
+        o.clear();
         add_glyph(loaded->outline, origin, nullptr, &o);
         if (smooth)
-            ok = raster::fill_coverage(o, raster::FillRule::Winding, clip.bounds(),
-                                       [&](int yy, int x0, int n, int cov) {
-                                           painter.blend_run(yy, x0, x0 + n, cov, ink);
-                                       }) &&
+            ok = raster::fill_coverage_rows(o, raster::FillRule::Winding, clip.bounds(), blend) &&
                  ok;
         else
             ok = raster::fill_runs(

@@ -24,6 +24,17 @@ std::string failure(const char *what, TW_UINT16 rc, TW_UINT16 condition) {
            std::to_string(condition) + ")";
 }
 
+// The most an image's buffer is reserved for at its first strip; a larger image (or a source
+// that claims one) grows strip by strip as it comes.
+constexpr size_t kMaxReservedImage = size_t(256) << 20;
+
+// Reserves the whole image once when its length is known, instead of growing it per strip.
+void reserve_image(std::vector<uint8_t> &pixels, TW_UINT32 bytesPerRow, TW_INT32 rows) {
+    if (rows <= 0 || bytesPerRow == 0 || uint64_t(bytesPerRow) * uint64_t(rows) > kMaxReservedImage)
+        return;
+    pixels.reserve(size_t(bytesPerRow) * size_t(rows));
+}
+
 } // namespace
 
 Application::Application(DSMENTRYPROC entry, const char *productName) : entry_(entry) {
@@ -159,6 +170,8 @@ std::optional<Image> Application::transfer(TW_IDENTITY &source, TW_UINT16 *rcOut
         // Only what the source says it wrote, and never beyond the buffer.
         size_t bytes = std::min<size_t>(
             {size_t(strip.Rows) * strip.BytesPerRow, strip.BytesWritten, buffer.size()});
+        if (image.strips == 0)
+            reserve_image(image.pixels, strip.BytesPerRow, image.info.ImageLength);
         image.bytesPerRow = strip.BytesPerRow;
         image.stripsInOrder = image.stripsInOrder && strip.BytesPerRow &&
                               size_t(strip.YOffset) * strip.BytesPerRow == image.pixels.size();

@@ -9,6 +9,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include "tvxplat/rounding.h"
+
 namespace tvx::gdi::raster {
 namespace {
 
@@ -18,23 +20,7 @@ constexpr double kCoordinateLimit = 200000;
 constexpr double kGuardMargin = 4;
 
 FT_Pos to_26_6(double v) {
-    return FT_Pos(std::lround(std::clamp(v, -kCoordinateLimit, kCoordinateLimit) * 64));
-}
-
-// One FreeType library for the rasteriser, used under its own lock.
-struct Rasteriser {
-    std::mutex lock;
-    FT_Library library = nullptr;
-    Rasteriser() { FT_Init_FreeType(&library); }
-    ~Rasteriser() {
-        if (library)
-            FT_Done_FreeType(library);
-    }
-};
-
-Rasteriser &rasteriser() {
-    static Rasteriser r;
-    return r;
+    return FT_Pos(round_to_long(std::clamp(v, -kCoordinateLimit, kCoordinateLimit) * 64));
 }
 
 void emit_runs(int y, int count, const FT_Span *spans, void *user) {
@@ -57,12 +43,6 @@ void emit_runs(int y, int count, const FT_Span *spans, void *user) {
     }
     if (open)
         sink(y, start, end);
-}
-
-void emit_coverage(int y, int count, const FT_Span *spans, void *user) {
-    const auto &sink = *static_cast<const CoverageSink *>(user);
-    for (int i = 0; i < count; ++i)
-        sink(y, spans[i].x, spans[i].len, spans[i].coverage);
 }
 
 bool out_of_range(PointF p) {
@@ -124,6 +104,12 @@ struct RasterOutline {
     std::vector<short> ends;
     bool too_large = false;
 
+    void clear() {
+        points.clear();
+        tags.clear();
+        ends.clear();
+        too_large = false;
+    }
     void add(FT_Vector v, char tag) {
         if (points.size() >= size_t(SHRT_MAX)) {
             too_large = true;
@@ -139,6 +125,24 @@ struct RasterOutline {
             ends.push_back(short(points.size() - 1));
     }
 };
+
+// One FreeType library for the rasteriser, used under its own lock, with the rasteriser's form
+// of the outline being drawn (rebuilt for each, its room kept).
+struct Rasteriser {
+    std::mutex lock;
+    FT_Library library = nullptr;
+    RasterOutline scratch;
+    Rasteriser() { FT_Init_FreeType(&library); }
+    ~Rasteriser() {
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+Rasteriser &rasteriser() {
+    static Rasteriser r;
+    return r;
+}
 
 void add_cut_figure(RasterOutline &out, const PointF *pts, const char *tags, int n,
                     const IntRect &clip) {
@@ -200,14 +204,17 @@ void Outline::cubic_to(PointF c1, PointF c2, PointF p) {
     for (PointF q : {c1, c2})
         points_.push_back(q);
     points_.push_back(p);
-    tags_.insert(tags_.end(), {FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_ON});
+    tags_.push_back(FT_CURVE_TAG_CUBIC);
+    tags_.push_back(FT_CURVE_TAG_CUBIC);
+    tags_.push_back(FT_CURVE_TAG_ON);
 }
 
 void Outline::conic_to(PointF q, PointF p) {
     begin_if_needed(q);
     points_.push_back(q);
     points_.push_back(p);
-    tags_.insert(tags_.end(), {FT_CURVE_TAG_CONIC, FT_CURVE_TAG_ON});
+    tags_.push_back(FT_CURVE_TAG_CONIC);
+    tags_.push_back(FT_CURVE_TAG_ON);
 }
 
 void Outline::add_polygon(const PointF *points, int count) {
@@ -218,12 +225,77 @@ void Outline::add_polygon(const PointF *points, int count) {
         line_to(points[i]);
 }
 
+void Outline::reserve(size_t points) {
+    points_.reserve(points_.size() + points);
+    tags_.reserve(tags_.size() + points);
+}
+
+void Outline::clear() {
+    points_.clear();
+    tags_.clear();
+    ends_.clear();
+    open_ = false;
+}
+
 void Outline::translate(double dx, double dy) {
     for (auto &p : points_) {
         p.x += dx;
         p.y += dy;
     }
 }
+
+// Builds the rasteriser's form of a glyph straight from FreeType's decomposition: each point
+// placed at the origin (y down) and converted as Outline and its rendering would, and figures
+// kept as an Outline keeps them (a figure of one point is dropped when another begins).
+struct PlacedGlyph {
+    PointF origin;
+    RasterOutline &r;
+    size_t figure = 0; // where the open figure's points begin
+    bool open = false;
+    bool far = false;
+
+    bool add(const FT_Vector *v, char tag) {
+        PointF p = placed_glyph_point(origin, *v);
+        if (out_of_range(p)) {
+            far = true;
+            return false;
+        }
+        r.add({to_26_6(p.x), to_26_6(p.y)}, tag);
+        return true;
+    }
+    void finish() {
+        if (open)
+            r.end_figure();
+        open = false;
+    }
+    static int move(const FT_Vector *to, void *user) {
+        auto &g = *static_cast<PlacedGlyph *>(user);
+        if (g.open && g.r.points.size() == g.figure + 1) {
+            g.r.points.pop_back();
+            g.r.tags.pop_back();
+        } else {
+            g.finish();
+        }
+        g.figure = g.r.points.size();
+        g.open = true;
+        return g.add(to, FT_CURVE_TAG_ON) ? 0 : 1;
+    }
+    static int line(const FT_Vector *to, void *user) {
+        auto &g = *static_cast<PlacedGlyph *>(user);
+        return g.add(to, FT_CURVE_TAG_ON) ? 0 : 1;
+    }
+    static int conic(const FT_Vector *control, const FT_Vector *to, void *user) {
+        auto &g = *static_cast<PlacedGlyph *>(user);
+        return g.add(control, FT_CURVE_TAG_CONIC) && g.add(to, FT_CURVE_TAG_ON) ? 0 : 1;
+    }
+    static int cubic(const FT_Vector *a, const FT_Vector *b, const FT_Vector *to, void *user) {
+        auto &g = *static_cast<PlacedGlyph *>(user);
+        return g.add(a, FT_CURVE_TAG_CUBIC) && g.add(b, FT_CURVE_TAG_CUBIC) &&
+                       g.add(to, FT_CURVE_TAG_ON)
+                   ? 0
+                   : 1;
+    }
+};
 
 class OutlineRenderer {
 public:
@@ -232,18 +304,27 @@ public:
                        void *user, FT_Pos shift) {
         if (clip.empty() || o.points_.empty())
             return true;
-        RasterOutline r;
+        auto &ras = rasteriser();
+        std::lock_guard guard(ras.lock);
+        RasterOutline &r = ras.scratch;
+        r.clear();
+        r.points.reserve(o.points_.size());
+        r.tags.reserve(o.points_.size());
         int first = 0;
         auto figure = [&](int last) {
-            int n = last - first + 1;
-            bool far = false;
-            for (int i = first; i <= last; ++i)
-                far = far || out_of_range(o.points_[i]);
+            // Converted as it is read; a far-reaching figure is taken back and cut instead.
+            size_t mark = r.points.size();
+            bool tooLarge = r.too_large, far = false;
+            for (int i = first; i <= last && !far; ++i) {
+                far = out_of_range(o.points_[i]);
+                r.add({to_26_6(o.points_[i].x), to_26_6(o.points_[i].y)}, o.tags_[i]);
+            }
             if (far) {
-                add_cut_figure(r, &o.points_[first], &o.tags_[first], n, clip);
+                r.points.resize(std::min(mark, r.points.size()));
+                r.tags.resize(r.points.size());
+                r.too_large = tooLarge;
+                add_cut_figure(r, &o.points_[first], &o.tags_[first], last - first + 1, clip);
             } else {
-                for (int i = first; i <= last; ++i)
-                    r.add({to_26_6(o.points_[i].x), to_26_6(o.points_[i].y)}, o.tags_[i]);
                 r.end_figure();
             }
             first = last + 1;
@@ -256,10 +337,45 @@ public:
             return false;
         if (r.points.empty())
             return true;
-        for (auto &p : r.points) {
-            p.x += shift;
-            p.y += shift;
+        if (shift != 0)
+            for (auto &p : r.points) {
+                p.x += shift;
+                p.y += shift;
+            }
+        return draw(ras, r, rule, clip, span, user);
+    }
+
+    // A glyph of FreeType (26.6, y up) with its origin at `origin`: its decomposed points
+    // placed and converted as they come, into the figures an Outline of them would give.
+    // Nothing drawn and `placed` false when a point lies beyond the range the rasteriser takes.
+    static bool render_glyph(const FT_Outline &glyph, PointF origin, const IntRect &clip,
+                             FT_SpanFunc span, void *user, bool *placed) {
+        *placed = true;
+        if (clip.empty() || glyph.n_points <= 0)
+            return true;
+        auto &ras = rasteriser();
+        std::lock_guard guard(ras.lock);
+        RasterOutline &r = ras.scratch;
+        r.clear();
+        PlacedGlyph builder{origin, r};
+        FT_Outline_Funcs funcs{
+            PlacedGlyph::move, PlacedGlyph::line, PlacedGlyph::conic, PlacedGlyph::cubic, 0, 0};
+        FT_Outline_Decompose(const_cast<FT_Outline *>(&glyph), &funcs, &builder);
+        if (builder.far) {
+            *placed = false;
+            return false;
         }
+        builder.finish();
+        if (r.too_large)
+            return false;
+        if (r.points.empty())
+            return true;
+        return draw(ras, r, FillRule::Winding, clip, span, user);
+    }
+
+private:
+    static bool draw(Rasteriser &ras, RasterOutline &r, FillRule rule, const IntRect &clip,
+                     FT_SpanFunc span, void *user) {
         FT_Outline outline{};
         outline.n_points = short(r.points.size());
         outline.n_contours = short(r.ends.size());
@@ -274,8 +390,6 @@ public:
         params.gray_spans = span;
         params.user = user;
         params.clip_box = {clip.left, clip.top, clip.right, clip.bottom};
-        auto &ras = rasteriser();
-        std::lock_guard guard(ras.lock);
         return ras.library && FT_Outline_Render(ras.library, &outline, &params) == 0;
     }
 };
@@ -293,10 +407,19 @@ bool fill_runs(const Outline &outline, FillRule rule, const IntRect &clip, const
                                    const_cast<RunSink *>(&sink), -1);
 }
 
-bool fill_coverage(const Outline &outline, FillRule rule, const IntRect &clip,
-                   const CoverageSink &sink) {
-    return OutlineRenderer::render(outline, rule, span_limits(clip), emit_coverage,
-                                   const_cast<CoverageSink *>(&sink), 0);
+bool render_coverage_spans(const Outline &outline, FillRule rule, const IntRect &clip,
+                           FT_SpanFunc spans, void *user) {
+    return OutlineRenderer::render(outline, rule, span_limits(clip), spans, user, 0);
+}
+
+GlyphFill render_glyph_coverage_spans(const FT_Outline &glyph, PointF origin, const IntRect &clip,
+                                      FT_SpanFunc spans, void *user) {
+    bool placed = true;
+    bool drawn =
+        OutlineRenderer::render_glyph(glyph, origin, span_limits(clip), spans, user, &placed);
+    if (!placed)
+        return GlyphFill::OutOfRange;
+    return drawn ? GlyphFill::Drawn : GlyphFill::Failed;
 }
 
 } // namespace tvx::gdi::raster

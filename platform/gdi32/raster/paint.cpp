@@ -2,6 +2,7 @@
 // on raw pixel values.
 #include "paint.h"
 
+#include <climits>
 #include <cstring>
 
 #include "palette.h"
@@ -13,6 +14,32 @@ namespace {
 int floor_mod(int v, int m) {
     int r = v % m;
     return r < 0 ? r + m : r;
+}
+
+// d + (c - d) x coverage / 255 to the nearest level, the same way up and down, is
+// (d x (255 - coverage) + c x coverage + 127) / 255 for every d, c and coverage: no sign to
+// branch on, all in non-negative integers, and full coverage gives c itself.
+int mix(int d, int c, int coverage) {
+    return (d * (255 - coverage) + c * coverage + 127) / 255;
+}
+
+// A colour's blue, green and red bytes, in the order a 24-bit row holds them.
+struct Ink {
+    explicit Ink(COLORREF color)
+        : blue(blue_of(color)), green(green_of(color)), red(red_of(color)) {}
+    unsigned blue, green, red;
+};
+
+// Mixes the ink into pixels [l, r) of a 24-bit row by `coverage` (0 to 255), as mix() does.
+inline void blend_bgr(uint8_t *row, int l, int r, unsigned coverage, const Ink &ink) {
+    const unsigned keep = 255 - coverage;
+    const unsigned blue = ink.blue * coverage + 127, green = ink.green * coverage + 127,
+                   red = ink.red * coverage + 127;
+    for (uint8_t *p = row + 3 * l, *end = row + 3 * r; p < end; p += 3) {
+        p[0] = uint8_t((p[0] * keep + blue) / 255u);
+        p[1] = uint8_t((p[1] * keep + green) / 255u);
+        p[2] = uint8_t((p[2] * keep + red) / 255u);
+    }
 }
 
 // The source pixels behind one destination column or row: [first, last) of the source area.
@@ -218,6 +245,13 @@ Pattern bitmap_pattern(const Surface &destination, const Surface &bitmap, MonoCo
     return Pattern::tiled(std::move(tile), {}, originX, originY);
 }
 
+Painter::Painter(const Surface &destination, const Region &clip) : dst_(destination), clip_(clip) {
+    const auto &bands = clip.bands();
+    if (bands.size() == 1 && bands[0].intervals.size() == 1)
+        clip_rect_ = IntRect{bands[0].intervals[0].left, bands[0].top, bands[0].intervals[0].right,
+                             bands[0].bottom};
+}
+
 void Painter::fill_run(int y, int x0, int x1, const Pattern &pattern, uint8_t rop) const {
     if (y < 0 || y >= dst_.height)
         return;
@@ -228,7 +262,7 @@ void Painter::fill_run(int y, int x0, int x1, const Pattern &pattern, uint8_t ro
     uint8_t *row = dst_.row(y);
     uint32_t mask = dst_.value_mask();
     bool needsDest = rop3_uses_destination(rop);
-    clip_.for_each_in_row(y, x0, x1, [&](int l, int r) {
+    for_each_visible(y, x0, x1, [&](int l, int r) {
         for (int x = l; x < r; ++x) {
             if (!pattern.paints(x, y))
                 continue;
@@ -246,35 +280,52 @@ void Painter::blend_run(int y, int x0, int x1, int coverage, COLORREF color) con
     if (x0 >= x1)
         return;
     uint8_t *row = dst_.row(y);
-    uint32_t solid = dst_.value_of(color);
+    if (dst_.bits_per_pixel == 24) {
+        const Ink ink(color);
+        for_each_visible(y, x0, x1,
+                         [&](int l, int r) { blend_bgr(row, l, r, unsigned(coverage), ink); });
+        return;
+    }
     bool full = coverage >= 255 || (dst_.indexed() && coverage >= 128);
     if (dst_.indexed() && !full)
         return;
-    // d + (c - d) x coverage / 255 to the nearest level, the same way up and down.
-    auto mix = [coverage](int d, int c) {
-        int n = (c - d) * coverage;
-        return d + (n >= 0 ? (n + 127) / 255 : -((127 - n) / 255));
-    };
-    if (!full && dst_.bits_per_pixel == 24) {
-        // Blue, green and red bytes mix in place.
-        const int ink[3] = {blue_of(color), green_of(color), red_of(color)};
-        clip_.for_each_in_row(y, x0, x1, [&](int l, int r) {
-            for (uint8_t *p = row + 3 * l, *end = row + 3 * r; p < end; p += 3)
-                for (int k = 0; k < 3; ++k)
-                    p[k] = uint8_t(mix(p[k], ink[k]));
-        });
-        return;
-    }
-    clip_.for_each_in_row(y, x0, x1, [&](int l, int r) {
+    uint32_t solid = dst_.value_of(color);
+    for_each_visible(y, x0, x1, [&](int l, int r) {
         for (int x = l; x < r; ++x) {
             if (full) {
                 dst_.write_pixel(row, x, solid);
                 continue;
             }
             COLORREF d = dst_.color_of(dst_.read_pixel(row, x));
-            COLORREF m = rgb(mix(red_of(d), red_of(color)), mix(green_of(d), green_of(color)),
-                             mix(blue_of(d), blue_of(color)));
+            COLORREF m = rgb(mix(red_of(d), red_of(color), coverage),
+                             mix(green_of(d), green_of(color), coverage),
+                             mix(blue_of(d), blue_of(color), coverage));
             dst_.write_pixel(row, x, dst_.value_of(m));
+        }
+    });
+}
+
+void Painter::blend_spans(int y, const FT_Span *spans, int count, COLORREF color) const {
+    if (dst_.bits_per_pixel != 24) {
+        for (int i = 0; i < count; ++i)
+            blend_run(y, spans[i].x, spans[i].x + spans[i].len, spans[i].coverage, color);
+        return;
+    }
+    if (y < 0 || y >= dst_.height || count <= 0)
+        return;
+    // The row's clip is looked up once for all its spans.
+    int first = INT_MAX, last = INT_MIN;
+    for (int i = 0; i < count; ++i) {
+        first = std::min<int>(first, spans[i].x);
+        last = std::max<int>(last, spans[i].x + spans[i].len);
+    }
+    uint8_t *row = dst_.row(y);
+    const Ink ink(color);
+    for_each_visible(y, std::max(first, 0), std::min(last, dst_.width), [&](int l, int r) {
+        for (int i = 0; i < count; ++i) {
+            int x0 = std::max<int>(spans[i].x, l), x1 = std::min<int>(spans[i].x + spans[i].len, r);
+            if (x0 < x1)
+                blend_bgr(row, x0, x1, spans[i].coverage, ink);
         }
     });
 }
@@ -300,7 +351,7 @@ void Painter::blit(const IntRect &target, const BlitSource *source, const Patter
     for (int y = visible.top; y < visible.bottom; ++y) {
         bool loaded = false;
         uint8_t *row = dst_.row(y);
-        clip_.for_each_in_row(y, visible.left, visible.right, [&](int l, int r) {
+        for_each_visible(y, visible.left, visible.right, [&](int l, int r) {
             if (rows && !loaded) {
                 rows->load(y - target.top);
                 loaded = true;

@@ -2,10 +2,12 @@
 // raster operation, coverage blending, and blits with an optional source that may be stretched.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "convert.h"
+#include "fill.h"
 #include "region.h"
 #include "surface.h"
 
@@ -59,13 +61,15 @@ struct BlitSource {
 
 class Painter {
 public:
-    Painter(const Surface &destination, const Region &clip) : dst_(destination), clip_(clip) {}
+    Painter(const Surface &destination, const Region &clip);
 
     // Runs [x0, x1) of row y with the pattern under the ternary operation (source bits 0).
     void fill_run(int y, int x0, int x1, const Pattern &pattern, uint8_t rop) const;
     // Mixes `color` into a run by `coverage` (0 to 255); formats with a colour table take the
     // colour where coverage is at least half.
     void blend_run(int y, int x0, int x1, int coverage, COLORREF color) const;
+    // The same for the rasteriser's coverage spans of one row, as blend_run does each.
+    void blend_spans(int y, const FT_Span *spans, int count, COLORREF color) const;
     // The destination rectangle (normalised) from the source, or from the pattern alone.
     void blit(const IntRect &target, const BlitSource *source, const Pattern *pattern,
               uint8_t rop) const;
@@ -74,8 +78,22 @@ public:
     const Region &clip() const { return clip_; }
 
 private:
+    // The clip's intervals of row y within [x0, x1): f(left, right) for each.
+    template <class F> void for_each_visible(int y, int x0, int x1, F f) const {
+        if (!clip_rect_) {
+            clip_.for_each_in_row(y, x0, x1, f);
+            return;
+        }
+        if (y < clip_rect_->top || y >= clip_rect_->bottom)
+            return;
+        int l = std::max(x0, clip_rect_->left), r = std::min(x1, clip_rect_->right);
+        if (l < r)
+            f(l, r);
+    }
+
     const Surface &dst_;
     const Region &clip_;
+    std::optional<IntRect> clip_rect_; // the clip when it is one rectangle, as most are
 };
 
 } // namespace tvx::gdi::raster
