@@ -20,8 +20,8 @@ TVX_EXPORT BOOL WINAPI BMBShutdown(int handle);
 TVX_EXPORT BOOL WINAPI UTLDrawLBItemBitmapsAndText(HDC dc, int bitmapCache, int cellX, int cellY,
                                                    int cellWidth, int cellHeight, LPCSTR text,
                                                    const RECT *rect, BOOL selected, BOOL disabled);
-// The same with the first `hilitedChars` characters of the text (0 to its length) drawn in the
-// highlight colours on an otherwise unselected entry.
+// The same with the first `hilitedChars` characters of the text (0 to its length) standing out:
+// in the highlight colours on an unselected entry, in the window colours on a selected one.
 TVX_EXPORT BOOL WINAPI UTLDrawLBItemBitmapsAndTextPartHilited(HDC dc, int bitmapCache, int cellX,
                                                               int cellY, int cellWidth,
                                                               int cellHeight, LPCSTR text,

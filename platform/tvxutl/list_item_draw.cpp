@@ -108,10 +108,13 @@ BOOL draw_entry(HDC dc, int cache, int cellX, int cellY, int cellWidth, int cell
     int cellTop = rect->top + (rect->bottom - rect->top - cellHeight) / 2;
     bool cellDrawn = draw_cell(dc, cache, cellLeft, cellTop, cellX, cellY, cellWidth, cellHeight);
 
+    // The highlighted characters stand out from the entry: in the selection colours on an
+    // unselected entry, in the window colours on a selected one.
     int x = cellLeft + std::max(cellWidth, 0) + kCellMargin;
-    if (hilitedChars >= 0 && !selected)
-        x = draw_text_run(dc, *rect, x, shown, hilited, GetSysColor(COLOR_HIGHLIGHTTEXT),
-                          GetSysColor(COLOR_HIGHLIGHT));
+    if (hilitedChars >= 0)
+        x = draw_text_run(dc, *rect, x, shown, hilited,
+                          GetSysColor(selected ? COLOR_WINDOWTEXT : COLOR_HIGHLIGHTTEXT),
+                          GetSysColor(selected ? COLOR_WINDOW : COLOR_HIGHLIGHT));
     else
         hilited = 0;
     draw_text_run(dc, *rect, x, shown + hilited, length - hilited, foreground, background);

@@ -259,6 +259,15 @@ TEST_F(ListEntryDrawing, HighlightsTheLeadingCharacters) {
     }
 }
 
+TEST_F(ListEntryDrawing, HighlightOnASelectedEntryIsInTheWindowColours) {
+    ASSERT_TRUE(UTLDrawLBItemBitmapsAndTextPartHilited(dc_, cache_, 0, 0, 20, 12, "Wide", &rect_,
+                                                       TRUE, FALSE, 2));
+    uint32_t window = rgb(GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(at(24, 0), window) << "behind the highlighted characters";
+    EXPECT_EQ(at(kWidth - 1, 0), rgb(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(tvx::utl::list_item_draws().back().hilitedChars, 2);
+}
+
 TEST_F(ListEntryDrawing, RefusesOrSkipsWhatItCannotDraw) {
     EXPECT_FALSE(UTLDrawLBItemBitmapsAndText(nullptr, cache_, 0, 0, 20, 12, "A", &rect_, 0, 0));
     EXPECT_FALSE(UTLDrawLBItemBitmapsAndText(dc_, cache_, 0, 0, 20, 12, "A", nullptr, 0, 0));
