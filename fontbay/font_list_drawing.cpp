@@ -41,14 +41,26 @@ std::string name_of(const char (&name)[32]) {
     return std::string(name, strnlen(name, sizeof name));
 }
 
-RECT grown(const RECT &r) {
-    return RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
-}
-
 } // namespace
 
 bool searching() {
     return search_flag;
+}
+
+bool key_ends_prefix(UINT key) {
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
 }
 SearchScope::SearchScope() {
     search_flag = true;

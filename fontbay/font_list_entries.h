@@ -28,6 +28,14 @@ std::string narrow_prefix(const WCHAR *text, size_t limit);
 // it is empty or does not match.
 size_t matched_prefix_length(const std::string &prefix, const std::string &text);
 
+// A rectangle grown by 1 pixel on every side (focus rectangles, the combo item's clip).
+inline RECT grown(const RECT &r) {
+    return RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
+}
+
+// The paging, Home, End and arrow keys, which end a type-ahead prefix.
+bool key_ends_prefix(UINT key);
+
 // Set while a search sends its find request.
 bool searching();
 class SearchScope {

@@ -329,15 +329,9 @@ TVX_EXPORT LRESULT WINAPI FNTComboboxWndProc(HWND combo, UINT message, WPARAM wP
             }
             break;
         }
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_END:
-        case VK_HOME:
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN:
-            FNTInitFontListPrefix();
+        default:
+            if (key_ends_prefix(UINT(wParam)))
+                FNTInitFontListPrefix();
             break;
         }
         return pass_on();

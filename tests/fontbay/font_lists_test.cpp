@@ -3,8 +3,6 @@
 // and a Type 1 and a TrueType family of one name; type-ahead through the combo's procedure.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,13 +23,6 @@ namespace {
 
 constexpr int kListId = 101, kComboId = 102;
 constexpr int kThisDocument = 7, kOtherDocument = 8;
-const char *const kUrwFolder = "/usr/share/fonts/type1/urw-base35/";
-
-std::vector<uint8_t> file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::u16string prefix_now() {
     WCHAR buffer[kFNTPrefixSize + 1] = {};
     FNTGetFontListPrefix(buffer);
@@ -67,22 +58,10 @@ struct HostWindow {
     }
 };
 
-class FontLists : public FontManagerTest {
+class FontLists : public FontListTest {
 protected:
     void SetUp() override {
-        FontManagerTest::SetUp();
-        install_family("SANS", u"Tvx Sans");
-        install("TARN.TTF", {u"Tarn Serif"});
-        install("TINY.TTF", {u"Tiny Mono"});
-        install("SYMB.TTF", {u"Tvx Symbol", u"Regular", 400, 0x40, 1u << 31, true});
-        // A TrueType font named like the URW Type 1 family installed beside it.
-        install("NIMBUS.TTF", {u"Nimbus Sans"});
-        auto metrics = file_bytes(std::string(kUrwFolder) + "NimbusSans-Regular.afm");
-        auto outlines = file_bytes(std::string(kUrwFolder) + "NimbusSans-Regular.t1");
-        ASSERT_FALSE(metrics.empty() || outlines.empty()) << "the URW base-35 fonts are installed";
-        tvx::testing::install_font("NimbusSans-Regular.afm", metrics);
-        tvx::testing::install_font("NimbusSans-Regular.t1", outlines);
-        ASSERT_EQ(XFMInitFontManager(), 1);
+        FontListTest::SetUp();
         thisDocumentFont_ = FMAddDocumentFont("Doc Serif", 0, 0x40, kThisDocument, nullptr, 1);
         otherDocumentFont_ = FMAddDocumentFont("Gone Serif", 0, 0x40, kOtherDocument, nullptr, 1);
         ASSERT_GT(thisDocumentFont_, 0);
@@ -115,7 +94,7 @@ protected:
         UnregisterClassA("FontListHost", nullptr);
         HostWindow::comboPrevious = nullptr;
         tvx::ui::reset();
-        FontManagerTest::TearDown();
+        FontListTest::TearDown();
     }
 
     // The names of the entries in order, with the kind of each (0 Type 1, 1 GDI).
