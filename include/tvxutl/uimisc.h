@@ -12,6 +12,22 @@ TVX_EXPORT int WINAPI BMBInit(HINSTANCE module);
 // Ends a cache; FALSE for a handle that is not live.
 TVX_EXPORT BOOL WINAPI BMBShutdown(int handle);
 
+// Draws a list entry into `rect`: the background (the highlight colour when selected), the cell
+// (cellX, cellY, cellWidth, cellHeight) of the first bitmap of cache `bitmapCache` at the left,
+// vertically centred, and `text` (at most 255 characters read) after it, grey when disabled.
+// FALSE for a null DC or rectangle; a missing cache or a cell outside its bitmap leaves the
+// cell's place empty.
+TVX_EXPORT BOOL WINAPI UTLDrawLBItemBitmapsAndText(HDC dc, int bitmapCache, int cellX, int cellY,
+                                                   int cellWidth, int cellHeight, LPCSTR text,
+                                                   const RECT *rect, BOOL selected, BOOL disabled);
+// The same with the first `hilitedChars` characters of the text (0 to its length) standing out:
+// in the highlight colours on an unselected entry, in the window colours on a selected one.
+TVX_EXPORT BOOL WINAPI UTLDrawLBItemBitmapsAndTextPartHilited(HDC dc, int bitmapCache, int cellX,
+                                                              int cellY, int cellWidth,
+                                                              int cellHeight, LPCSTR text,
+                                                              const RECT *rect, BOOL selected,
+                                                              BOOL disabled, int hilitedChars);
+
 // Shows the wait cursor; the calls nest, and the last reset brings the normal cursor back.
 TVX_EXPORT void WINAPI UICUR_SetWaitCursor(void);
 TVX_EXPORT void WINAPI UICUR_ResetWaitCursor(void);

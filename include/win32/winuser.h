@@ -806,6 +806,8 @@ TVX_EXPORT HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 TVX_EXPORT HCURSOR WINAPI SetCursor(HCURSOR cursor);
 TVX_EXPORT HCURSOR WINAPI GetCursor(void);
 TVX_EXPORT int WINAPI GetSystemMetrics(int index);
+// The colour of a system colour index of the classic scheme; 0 for an unknown index.
+TVX_EXPORT DWORD WINAPI GetSysColor(int index);
 TVX_EXPORT HBRUSH WINAPI GetSysColorBrush(int index);
 
 // ---- the display: no pixels are drawn for windows, so every window's DC (and the desktop's,

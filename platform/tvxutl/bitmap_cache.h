@@ -18,4 +18,7 @@ struct CachedBitmap {
 // Bitmap `which` (0 for resource 1, 1 for resource 2) of a live cache.
 std::optional<CachedBitmap> cached_bitmap(int handle, int which);
 
+// Forgets the list entries drawn so far.
+void reset_list_item_draws();
+
 } // namespace tvx::utl

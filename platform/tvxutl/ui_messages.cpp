@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_cache.h"
 #include "tvxplat/utl_testing.h"
 #include "tvxutl/uimisc.h"
 #include "win32/user32.h"
@@ -78,6 +79,7 @@ TVX_EXPORT void TvxUtlResetRecords(void) {
     state.fatalErrors.clear();
     state.waitDepth = 0;
     tvx::utl::reset_help_records();
+    tvx::utl::reset_list_item_draws();
 }
 
 } // extern "C"

@@ -101,6 +101,12 @@ TVX_EXPORT int WINAPI GetSystemMetrics(int index) {
 }
 
 // A brush of a system colour: a stable handle per index of the classic scheme.
+TVX_EXPORT DWORD WINAPI GetSysColor(int index) {
+    if (index < 0 || index >= int(sizeof kColors / sizeof kColors[0]))
+        return 0;
+    return kColors[index];
+}
+
 TVX_EXPORT HBRUSH WINAPI GetSysColorBrush(int index) {
     if (index < 0 || index >= int(sizeof kColors / sizeof kColors[0]))
         return nullptr;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,21 @@ protected:
         install(stem + "I.TTF", {family, u"Italic", 400, 0x01, codePages});
     }
 
+    // Copies a Type 1 font of the URW base-35 set (its metrics and outlines) into the fonts
+    // folder; false when the set is not installed.
+    static bool install_urw_type1(const std::string &stem) {
+        const std::string folder = "/usr/share/fonts/type1/urw-base35/";
+        bool complete = true;
+        for (const char *extension : {".afm", ".t1"}) {
+            std::ifstream in(folder + stem + extension, std::ios::binary);
+            std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>()};
+            complete = complete && !bytes.empty();
+            tvx::testing::install_font(stem + extension, bytes);
+        }
+        return complete;
+    }
+
     static void reset_font_manager() {
         while (FMGlobals::the().referenceCount > 0)
             XFMShutdownFontManager();
@@ -92,6 +109,23 @@ protected:
     }
 
     static int reference_count() { return FMGlobals::the().referenceCount; }
+};
+
+// The catalogue of the font list tests: the Tvx Sans family, Tarn Serif, Tiny Mono, a symbol
+// font, and a TrueType font named like the URW Type 1 family installed beside it.
+class FontListTest : public FontManagerTest {
+protected:
+    void SetUp() override {
+        FontManagerTest::SetUp();
+        install_family("SANS", u"Tvx Sans");
+        install("TARN.TTF", {u"Tarn Serif"});
+        install("TINY.TTF", {u"Tiny Mono"});
+        install("SYMB.TTF", {u"Tvx Symbol", u"Regular", 400, 0x40, 1u << 31, true});
+        install("NIMBUS.TTF", {u"Nimbus Sans"});
+        ASSERT_TRUE(install_urw_type1("NimbusSans-Regular"))
+            << "the URW base-35 fonts are installed";
+        ASSERT_EQ(XFMInitFontManager(), 1);
+    }
 };
 
 } // namespace fontbay::testing

@@ -27,6 +27,18 @@ struct TvxHelpRecord {
     UINT command;
 };
 
+// A list entry drawn by UTLDrawLBItemBitmapsAndText or its part-highlighted form.
+struct TvxListItemDraw {
+    HDC dc;
+    RECT rect;
+    int bitmapCache;
+    int cellX, cellY, cellWidth, cellHeight;
+    std::string text;
+    bool selected, disabled;
+    int hilitedChars; // -1: the plain form
+    bool cellDrawn;   // the cell came from a live cache
+};
+
 extern "C" {
 // Memory blocks and lists not yet freed, and bitmap caches not yet shut down.
 TVX_EXPORT size_t TvxMemmanLiveBlocks(void);
@@ -34,7 +46,7 @@ TVX_EXPORT size_t TvxUtlLiveLists(void);
 TVX_EXPORT size_t TvxUtlLiveBitmapCaches(void);
 // How deep the wait cursor is nested (0: the normal cursor).
 TVX_EXPORT int TvxUtlWaitCursorDepth(void);
-// Forgets the fatal-error reports and resets the wait cursor.
+// Forgets the fatal-error reports and the list entries drawn, and resets the wait cursor.
 TVX_EXPORT void TvxUtlResetRecords(void);
 // The DC layer's compatibility mode for the current platform root (2 until set), and how many
 // CgiInitialize calls are not yet shut down.
@@ -56,4 +68,6 @@ TVX_EXPORT std::vector<TvxFatalErrorRecord> fatal_errors();
 TVX_EXPORT std::vector<TvxHelpRecord> help_requests();
 TVX_EXPORT std::vector<std::pair<HWND, BOOL>> control_looks();
 TVX_EXPORT void reset_help_records();
+// The list entries drawn since the last reset (TvxUtlResetRecords), in order.
+TVX_EXPORT std::vector<TvxListItemDraw> list_item_draws();
 } // namespace tvx::utl
