@@ -1,6 +1,8 @@
 // Font list controls: filling list boxes and combo boxes from the catalogue, selecting and
 // searching their entries, and the type-ahead prefix of combo boxes.
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "fontbay/face_lookup.h"
 #include "fontbay/font_list_entries.h"
@@ -172,10 +174,14 @@ TVX_EXPORT int WINAPI FNTFillDocFontList(HWND dialog, int id, int combo, HLIST f
     return refill(control, [&] {
         // The list is the caller's choice of document fonts: no document is left out.
         FillWalk walk{control, 0, false, true};
+        // The list's items hold a font id in their first four bytes; an item may be wider, and
+        // the list copies it whole, so it lands in a buffer that holds any item.
+        std::vector<uint8_t> item(LIST_MAX_ITEM_SIZE);
         for (int i = 0; i < count; ++i) {
-            int32_t font = 0;
-            if (!LISTGetIth(fontIds, i, &font))
+            if (!LISTGetIth(fontIds, i, item.data()))
                 break;
+            int32_t font = 0;
+            std::memcpy(&font, item.data(), sizeof font);
             FMFaceInfo face;
             if (!FMFillFaceInfo(font, &face) || !(face.flags & FM_FACE_NONSYMBOL) ||
                 (face.flags & FM_FACE_BARCODE))

@@ -6,9 +6,13 @@
 
 DECLARE_HANDLE(HLIST);
 
+// The largest item a list takes: a buffer this size holds any list's item.
+inline constexpr int LIST_MAX_ITEM_SIZE = 65536;
+
 extern "C" {
 
-// A new empty list of items of `itemSize` bytes (1 to 65536); 0 when it cannot be made.
+// A new empty list of items of `itemSize` bytes (1 to LIST_MAX_ITEM_SIZE); 0 when it cannot be
+// made.
 TVX_EXPORT HLIST WINAPI LIST_Ctor(int itemSize);
 // Frees the list and its items; a null or unknown handle is ignored.
 TVX_EXPORT void WINAPI LIST_Dtor(HLIST list);

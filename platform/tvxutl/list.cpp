@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kMaxItemSize = 65536;
+constexpr int kMaxItemSize = LIST_MAX_ITEM_SIZE;
 constexpr int kFirstCapacity = 8;
 
 struct ItemList {

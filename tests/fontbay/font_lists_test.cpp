@@ -3,6 +3,7 @@
 // and a Type 1 and a TrueType family of one name; type-ahead through the combo's procedure.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,28 @@ TEST_F(FontLists, FillChoosesSymbolAndType1AndKeepsTheSelection) {
     EXPECT_STREQ(name, "Tiny Mono");
     EXPECT_EQ(FNTSelectFont(host_, kListId, 0, otherDocumentFont_), 0) << "not in the list";
     EXPECT_EQ(FNTGetSelectedFont(host_, 999, 0), -1) << "no such control";
+}
+
+TEST_F(FontLists, DocumentListTakesTheIdAtTheHeadOfEachItemWhateverItsWidth) {
+    // A caller's list of document fonts: items of the id alone, or of the id and more.
+    FMFontId tiny = FMFindFontId("Tiny Mono", 0), tarn = FMFindFontId("Tarn Serif", 0);
+    ASSERT_GT(tiny, 0);
+    ASSERT_GT(tarn, 0);
+    for (int width : {4, 16, 4096}) {
+        HLIST ids = LIST_Ctor(width);
+        ASSERT_NE(ids, nullptr) << width;
+        for (FMFontId id : {tiny, tarn}) {
+            std::vector<uint8_t> item(size_t(width), 0xA5);
+            int32_t id32 = id;
+            std::memcpy(item.data(), &id32, sizeof id32);
+            ASSERT_GE(LIST_Push(ids, item.data()), 0) << width;
+        }
+        EXPECT_EQ(FNTFillDocFontList(host_, kListId, 0, ids), 2) << width;
+        auto names = entries(list_, false);
+        EXPECT_EQ(count_named(names, "Tiny Mono"), 1) << width;
+        EXPECT_EQ(count_named(names, "Tarn Serif"), 1) << width;
+        LIST_Dtor(ids);
+    }
 }
 
 TEST_F(FontLists, SearchesFindTheFirstEntryStartingWithTheText) {
