@@ -130,7 +130,7 @@ void fuzz_strips(Input &in) {
     info.PixelType = in.take<uint8_t>() % 7;
     uint8_t flags = in.take<uint8_t>();
 
-    twn::SetHostCallbacks({(flags & 1) ? &take_image : &refuse_image, nullptr, nullptr});
+    twn::SetHostCallbacks(nullptr, {(flags & 1) ? &take_image : &refuse_image, nullptr, nullptr});
     WTwnRImage image;
     image.SetImageInfo(info);
     image.SetPixelFlavor(flags >> 1 & 1);
