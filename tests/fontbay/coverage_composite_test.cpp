@@ -503,3 +503,73 @@ TEST_F(RasterBackendTest, DeviceBelowEightBitsFailsTheGlyph) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- The palette lookup ---------------------------------------------------------------------
+
+// The walk is no exhaustive search: among many equal components (the unused black entries) it
+// may settle on a colour that is only near. Greys that stand alone in each list are found.
+TEST_F(RasterBackendTest, NearestPaletteColourFindsLoneGreysThroughTheVoteCycle) {
+    TvxGdiUsePaletteDisplay(TRUE);
+    HPALETTE greys = nullptr;
+    std::vector<RGBQUAD> table = grey_system_palette(&greys);
+    MemoryDc dc(8, 4, 4, table.data());
+    ASSERT_TRUE(FMBuildPalette(dc.get()));
+    // Twice over every entry: many calls of each vote step, with the counters' residue.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 256; ++i) {
+            const RGBQUAD &e = table[i];
+            if (e.rgbRed != e.rgbGreen || e.rgbGreen != e.rgbBlue || e.rgbRed == 0)
+                continue;
+            int got = FMNearestPaletteColor(e.rgbRed, e.rgbGreen, e.rgbBlue);
+            ASSERT_GE(got, 0);
+            ASSERT_LT(got, 256);
+            EXPECT_EQ(table[got].rgbRed, e.rgbRed) << "entry " << i << " round " << round;
+            EXPECT_EQ(table[got].rgbGreen, e.rgbGreen) << "entry " << i << " round " << round;
+            EXPECT_EQ(table[got].rgbBlue, e.rgbBlue) << "entry " << i << " round " << round;
+        }
+    FMEndComposite(dc.get());
+    EXPECT_EQ(FMNearestPaletteColor(1, 2, 3), 0); // no palette, no lookup
+    DeleteObject(greys);
+}
+
+TEST_F(RasterBackendTest, TrueColourDeviceHasNoPalette) {
+    MemoryDc dc(32, 4, 4);
+    EXPECT_FALSE(FMBuildPalette(dc.get()));
+}
+
+TEST_F(RasterBackendTest, RemapRewritesPixelsAndMovesTheirColours) {
+    TvxGdiUsePaletteDisplay(TRUE);
+    HPALETTE greys = nullptr;
+    std::vector<RGBQUAD> system = grey_system_palette(&greys);
+    MemoryDc dc(8, 4, 4, system.data());
+    ASSERT_TRUE(FMBuildPalette(dc.get()));
+    // An image whose table holds the system colours in reverse order, its pixels the greys.
+    std::vector<RGBQUAD> reversed(system.rbegin(), system.rend());
+    std::vector<Rgb> lone;
+    for (const RGBQUAD &q : reversed)
+        if (q.rgbRed == q.rgbGreen && q.rgbGreen == q.rgbBlue && q.rgbRed != 0)
+            lone.push_back(Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue});
+    ASSERT_GT(lone.size(), 50u);
+    std::vector<uint8_t> image = make_image(
+        8, reversed.data(), [&](int x, int y) { return lone[size_t(x * 8 + y) % lone.size()]; });
+    FMPackedView view;
+    ASSERT_TRUE(FMViewPackedImage(image.data(), &view));
+    std::vector<Rgb> before;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            before.push_back(read_pixel(view.row(y) + x, 8, view.colours));
+    FMMapColorTable(view);
+    FMRemapImageToPalette(view);
+    size_t k = 0;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x, ++k) {
+            uint8_t index = view.row(y)[x];
+            EXPECT_EQ(read_pixel(&index, 8, system.data()), before[k]) << x << ", " << y;
+        }
+    FMEndComposite(dc.get());
+    DeleteObject(greys);
+}
+
+} // namespace
