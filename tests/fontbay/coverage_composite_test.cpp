@@ -573,3 +573,46 @@ TEST_F(RasterBackendTest, RemapRewritesPixelsAndMovesTheirColours) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- Logical coordinates ----------------------------------------------------------------------
+
+TEST_F(RasterBackendTest, PlacesTheGlyphThroughTheMappingAndCutsItToTheClipBox) {
+    MemoryDc dc(24, kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            write_pixel(pixel_at(dc.bits(), kWidth, kHeight, 24, x, y), 24, Rgb{x * 7, y * 15, 100},
+                        nullptr);
+    // Logical (0, 0) stands at device (5, 2); the clip box is logical (0, 0) to (20, 10).
+    ASSERT_TRUE(CgiSetViewportOrg(dc.get(), 5, 2, nullptr));
+    ASSERT_NE(IntersectClipRect(dc.get()->hdc, 0, 0, 20, 10), ERROR);
+    const Glyph glyph = test_glyph();
+    const Rgb colour{10, 220, 30};
+    ASSERT_EQ(
+        FMBeginComposite(dc.get(), nullptr, nullptr, SRCCOPY, RGB(colour.r, colour.g, colour.b)),
+        1);
+    EXPECT_GT(FMBlitMask(dc.get(), 10, 3, 10 + glyph.width, 3 + glyph.height, glyph.coverage()), 0);
+    const RECT clipDevice = {5, 2, 25, 12};
+    const POINT glyphDevice = {15, 5};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Rgb want{x * 7, y * 15, 100};
+            int gx = x - glyphDevice.x, gy = y - glyphDevice.y;
+            bool visible = x >= clipDevice.left && x < clipDevice.right && y >= clipDevice.top &&
+                           y < clipDevice.bottom && gx >= 0 && gy >= 0 && gx < glyph.width &&
+                           gy < glyph.height;
+            if (visible) {
+                int v = glyph.code(gx, gy);
+                if (v == 0)
+                    want = colour;
+                else if (v < 15)
+                    want = Rgb{blend(colour.r, want.r, v), blend(colour.g, want.g, v),
+                               blend(colour.b, want.b, v)};
+            }
+            ASSERT_EQ(read_pixel(pixel_at(dc.bits(), kWidth, kHeight, 24, x, y), 24, nullptr), want)
+                << "pixel " << x << ", " << y;
+        }
+}
+
+} // namespace
