@@ -377,6 +377,9 @@ FMPackedImage make_pattern(LPCGIDC dc, DWORD rop) {
             RealizePalette(mem->hdc);
         }
         HGDIOBJ oldBrush = SelectObject(mem->hdc, GetCurrentObject(dc->hdc, OBJ_BRUSH));
+        POINT origin{};
+        GetBrushOrgEx(dc->hdc, &origin);
+        SetBrushOrgEx(mem->hdc, origin.x, origin.y, nullptr);
         bool filled = PatBlt(mem->hdc, 0, 0, kPatternSize, kPatternSize,
                              rop == SRCCOPY ? PATCOPY : PATINVERT);
         SelectObject(mem->hdc, oldBrush);

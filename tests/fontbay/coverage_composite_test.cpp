@@ -317,9 +317,12 @@ TEST_P(CompositeTest, BlendsEachPixelByItsCoverage) {
         const WORD checker[8] = {0x55, 0xAA, 0x33, 0xCC, 0x0F, 0xF0, 0x55, 0xAA};
         patternBits = CreateBitmap(8, 8, 1, 1, checker);
         brush = CreatePatternBrush(patternBits);
+        // The pattern starts at the DC's brush origin, not at the device's corner.
         SelectObject(dc.get()->hdc, brush);
+        SetBrushOrgEx(dc.get()->hdc, 3, 5, nullptr);
         reference = std::make_unique<MemoryDc>(c.depth, kWidth, kHeight, colours);
         SelectObject(reference->get()->hdc, brush);
+        SetBrushOrgEx(reference->get()->hdc, 3, 5, nullptr);
         ASSERT_TRUE(PatBlt(reference->get()->hdc, 0, 0, kWidth, kHeight, PATCOPY));
         ok = FMBeginComposite(dc.get(), nullptr, nullptr, SRCCOPY, COLORREF(-1));
         fill = [&](int x, int y, Rgb *f) {
