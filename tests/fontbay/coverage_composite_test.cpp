@@ -358,11 +358,14 @@ TEST_P(CompositeTest, BlendsEachPixelByItsCoverage) {
     }
     }
     ASSERT_EQ(ok, 1);
+    const int modes[] = {kFMFillColour, kFMFillPattern, kFMFillImage, kFMFillImage};
+    EXPECT_EQ(FMCompositeMode(), modes[int(c.fill)]);
     const Glyph glyph = test_glyph();
     int rows = FMBlitMask(dc.get(), kGlyph.left, kGlyph.top, kGlyph.right, kGlyph.bottom,
                           glyph.coverage());
     EXPECT_GT(rows, 0);
     FMEndComposite(dc.get());
+    EXPECT_EQ(FMCompositeMode(), kFMFillNone);
 
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
