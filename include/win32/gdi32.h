@@ -765,6 +765,7 @@ TVX_EXPORT HBRUSH WINAPI CreateHatchBrush(int style, COLORREF color);
 TVX_EXPORT HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
 // Device coordinates; the pattern of a brush starts there.
 TVX_EXPORT BOOL WINAPI SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
+TVX_EXPORT BOOL WINAPI GetBrushOrgEx(HDC dc, LPPOINT origin);
 
 // ---- Drawing attributes -----------------------------------------------------------------
 

@@ -154,4 +154,13 @@ TVX_EXPORT BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
     return TRUE;
 }
 
+TVX_EXPORT BOOL WINAPI GetBrushOrgEx(HDC hdc, LPPOINT origin) {
+    std::lock_guard guard(gdi_lock());
+    auto dc = find_dc(hdc);
+    if (!dc || !origin)
+        return FALSE;
+    *origin = dc->state.raster.brush_org;
+    return TRUE;
+}
+
 } // extern "C"

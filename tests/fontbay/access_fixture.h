@@ -20,10 +20,11 @@
 namespace fontbay::testing {
 
 // A memory DC of the layer over a DIB section of a given depth (with a grey colour table for the
-// palette depths), freed with the object.
+// palette depths, or the given 256 colours), freed with the object. Rows are bottom-up.
 class MemoryDc {
 public:
-    explicit MemoryDc(int bitsPerPixel = 32, int width = 64, int height = 64) {
+    explicit MemoryDc(int bitsPerPixel = 32, int width = 64, int height = 64,
+                      const RGBQUAD *colours = nullptr) {
         dc_ = CgiCreateCompatibleDC(nullptr);
         // The header with room for a full colour table of 256 entries.
         struct {
@@ -36,10 +37,9 @@ public:
         info.header.biPlanes = 1;
         info.header.biBitCount = WORD(bitsPerPixel);
         for (int i = 0; i < 256; ++i)
-            info.colours[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
-        void *bits = nullptr;
+            info.colours[i] = colours ? colours[i] : RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
         bitmap_ = CreateDIBSection(dc_->hdc, reinterpret_cast<const BITMAPINFO *>(&info),
-                                   DIB_RGB_COLORS, &bits, nullptr, 0);
+                                   DIB_RGB_COLORS, &bits_, nullptr, 0);
         previous_ = SelectObject(dc_->hdc, bitmap_);
     }
     ~MemoryDc() {
@@ -50,10 +50,13 @@ public:
     MemoryDc(const MemoryDc &) = delete;
     MemoryDc &operator=(const MemoryDc &) = delete;
     LPCGIDC get() const { return dc_; }
+    // The DIB section's pixel rows.
+    uint8_t *bits() const { return static_cast<uint8_t *>(bits_); }
 
 private:
     LPCGIDC dc_;
     HBITMAP bitmap_;
+    void *bits_ = nullptr;
     HGDIOBJ previous_;
 };
 

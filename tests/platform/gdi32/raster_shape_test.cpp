@@ -341,6 +341,10 @@ TEST_F(RasterTest, HatchAndPatternBrushesFollowTheBrushOrigin) {
     SetTextColor(c.dc(), RGB(0, 0, 255));
     SetBkColor(c.dc(), RGB(0, 255, 0));
     SetBrushOrgEx(c.dc(), 3, 2, nullptr);
+    POINT origin{};
+    EXPECT_TRUE(GetBrushOrgEx(c.dc(), &origin));
+    EXPECT_EQ(origin.x, 3);
+    EXPECT_EQ(origin.y, 2);
     PatBlt(c.dc(), 0, 0, 16, 16, PATCOPY);
     EXPECT_EQ(c.raw(3, 2), 0x00FF00u);
     EXPECT_EQ(c.raw(11, 10), 0x00FF00u);
