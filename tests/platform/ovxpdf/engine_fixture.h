@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ protected:
         if (engine)
             engine->Release();
         g_record = nullptr;
+        documentHolder.reset();
         TvxFaultReset();
         CoFreeUnusedLibraries();
         CoUninitialize();
@@ -168,7 +170,9 @@ protected:
     std::string output_folder() const { return native("C:\\Out"); }
 
     const std::string kOutput = "C:\\Out\\Brochure.pdf";
-    tvx::hosts::DrawingDocument document{three_pages()};
+    // Its property values are COM objects too: it goes before the live-object check.
+    std::optional<tvx::hosts::DrawingDocument> documentHolder{std::in_place, three_pages()};
+    tvx::hosts::DrawingDocument &document = *documentHolder;
     CallbackRecord record;
     IPDFEngine *engine = nullptr;
 };
