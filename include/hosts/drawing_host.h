@@ -5,13 +5,16 @@
 // their document. Internal to the platform layer, its tests, the benchmarks and the demo.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "com/oaidl.h"
 #include "hosts/bitmap_editor.h"
+#include "hosts/call_text.h"
 #include "hosts/component.h"
 #include "hosts/drawing_content.h"
 #include "win32/types.h"
@@ -31,17 +34,19 @@ public:
     }
 #define TVX_DRAWING_TEN_SLOTS(t)                                                                   \
     TVX_DRAWING_SLOT(t##0)                                                                         \
-    TVX_DRAWING_SLOT(t##1) TVX_DRAWING_SLOT(t##2) TVX_DRAWING_SLOT(t##3) TVX_DRAWING_SLOT(t##4)    \
-        TVX_DRAWING_SLOT(t##5) TVX_DRAWING_SLOT(t##6) TVX_DRAWING_SLOT(t##7)                       \
-            TVX_DRAWING_SLOT(t##8) TVX_DRAWING_SLOT(t##9)
+    TVX_DRAWING_SLOT(t##1)                                                                         \
+    TVX_DRAWING_SLOT(t##2) TVX_DRAWING_SLOT(t##3) TVX_DRAWING_SLOT(t##4) TVX_DRAWING_SLOT(t##5)    \
+        TVX_DRAWING_SLOT(t##6) TVX_DRAWING_SLOT(t##7) TVX_DRAWING_SLOT(t##8)                       \
+            TVX_DRAWING_SLOT(t##9)
     TVX_DRAWING_TEN_SLOTS(0)
-    TVX_DRAWING_TEN_SLOTS(1) TVX_DRAWING_TEN_SLOTS(2) TVX_DRAWING_TEN_SLOTS(3)
-        TVX_DRAWING_TEN_SLOTS(4) TVX_DRAWING_TEN_SLOTS(5) TVX_DRAWING_TEN_SLOTS(6)
-            TVX_DRAWING_TEN_SLOTS(7) TVX_DRAWING_TEN_SLOTS(8) TVX_DRAWING_TEN_SLOTS(9)
-                TVX_DRAWING_TEN_SLOTS(10) TVX_DRAWING_TEN_SLOTS(11) TVX_DRAWING_TEN_SLOTS(12)
-                    TVX_DRAWING_TEN_SLOTS(13) TVX_DRAWING_TEN_SLOTS(14) TVX_DRAWING_SLOT(150)
-                        TVX_DRAWING_SLOT(151) TVX_DRAWING_SLOT(152) TVX_DRAWING_SLOT(153)
-                            TVX_DRAWING_SLOT(154) TVX_DRAWING_SLOT(155) TVX_DRAWING_SLOT(156)
+    TVX_DRAWING_TEN_SLOTS(1)
+    TVX_DRAWING_TEN_SLOTS(2) TVX_DRAWING_TEN_SLOTS(3) TVX_DRAWING_TEN_SLOTS(4)
+        TVX_DRAWING_TEN_SLOTS(5) TVX_DRAWING_TEN_SLOTS(6) TVX_DRAWING_TEN_SLOTS(7)
+            TVX_DRAWING_TEN_SLOTS(8) TVX_DRAWING_TEN_SLOTS(9) TVX_DRAWING_TEN_SLOTS(10)
+                TVX_DRAWING_TEN_SLOTS(11) TVX_DRAWING_TEN_SLOTS(12) TVX_DRAWING_TEN_SLOTS(13)
+                    TVX_DRAWING_TEN_SLOTS(14) TVX_DRAWING_SLOT(150) TVX_DRAWING_SLOT(151)
+                        TVX_DRAWING_SLOT(152) TVX_DRAWING_SLOT(153) TVX_DRAWING_SLOT(154)
+                            TVX_DRAWING_SLOT(155) TVX_DRAWING_SLOT(156)
 #undef TVX_DRAWING_TEN_SLOTS
 #undef TVX_DRAWING_SLOT
                                 virtual HWND GetParentWindow() = 0; // 157
@@ -69,6 +74,8 @@ public:
 protected:
     ~IDrawingHostObject() = default;
 };
+
+struct IPDFSettings;
 
 // A document or a page, as components see it, in slot order.
 class IDrawingObject {
@@ -111,6 +118,17 @@ public:
 
 private:
     std::unique_ptr<Private> d_;
+};
+
+// How the PDF settings dialog answers while a drawing host exists: whether each dialog is
+// cancelled, what it puts into its own settings while up, and which entries of its page list
+// (by index) it gives back as selected.
+struct PdfDialogScript {
+    int cancelPublish = 0;  // ShowPublishDialog
+    int cancelSettings = 0; // ShowSettingsDialog
+    std::optional<std::u16string> outputFile;
+    std::function<void(IPDFSettings *)> whileUp;
+    std::vector<int> selected;
 };
 
 // A component the drawing host loaded, with what it reported.
@@ -168,6 +186,7 @@ public:
 
     HostTrace &trace();
     HostScript &script();
+    PdfDialogScript &dialogScript();
 
     struct Private;
     Private &internals() const { return *d_; }
@@ -175,6 +194,18 @@ public:
 private:
     std::unique_ptr<Private> d_;
 };
+
+// Records a call (its text as call_text makes it) with the current drawing host, if any, and
+// gives its scripted result: the PDF engine, its pages and the dialog record through this.
+TVX_EXPORT_CLASS std::optional<HostScript::Result> DrawingHostCall(const std::string &entry,
+                                                                   const char *method);
+template <class... Args>
+std::optional<HostScript::Result> drawing_call(const char *object, const char *method,
+                                               const Args &...args) {
+    if (!DrawingHost::current())
+        return std::nullopt;
+    return DrawingHostCall(call_text(object, method, args...), method);
+}
 
 // The host's set-up of the PDF servers: each class id's HKCR\CLSID key names its module
 // (an empty path registers nothing). False when a key cannot be written.

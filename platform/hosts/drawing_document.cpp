@@ -37,17 +37,6 @@ private:
     int count_;
 };
 
-// Records a call with the current host; its scripted result, if one is set.
-template <class... Args>
-std::optional<HostScript::Result> drawing_call(const char *object, const char *method,
-                                               const Args &...args) {
-    DrawingHost *host = DrawingHost::current();
-    if (!host)
-        return std::nullopt;
-    host->trace().record(call_text(object, method, args...));
-    return host->script().take(method);
-}
-
 // A document's or a page's host object; `page` is -1 for the document.
 class HostObject final : public IDrawingObject {
 public:

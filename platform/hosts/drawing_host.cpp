@@ -106,6 +106,7 @@ struct DrawingHost::Private {
     std::vector<DrawingComponent> components;
     HostTrace trace;
     HostScript script;
+    PdfDialogScript dialog;
     bool joinedChain = false;
 };
 
@@ -170,6 +171,17 @@ HostTrace &DrawingHost::trace() {
 
 HostScript &DrawingHost::script() {
     return d_->script;
+}
+
+PdfDialogScript &DrawingHost::dialogScript() {
+    return d_->dialog;
+}
+
+std::optional<HostScript::Result> DrawingHostCall(const std::string &entry, const char *method) {
+    DrawingHost *host = DrawingHost::current();
+    if (!host)
+        return std::nullopt;
+    return host_call(*host, entry, method);
 }
 
 const std::vector<DrawingComponent> &DrawingHost::components() const {

@@ -12,6 +12,7 @@
 #include "hosts/drawing_host.h"
 #include "ovxpdf/pdfengine.h"
 #include "pdf_writer.h"
+#include "server.h"
 
 namespace tvx::ovxpdf {
 namespace {
@@ -26,6 +27,7 @@ public:
         return answer(id, out, IID_IUnknown);
     }
     STDMETHOD(SetSource)(void *hostObject) override {
+        OVXPDF_RECORD("Page", SetSource, hostObject)
         if (!hostObject)
             return E_POINTER;
         IDrawingContent *content = nullptr;
@@ -39,29 +41,42 @@ public:
         content_ = content;
         return S_OK;
     }
-    STDMETHOD(SetPageValue)(LONG value) override { return keep(pageValue, value); }
-    STDMETHOD(SetElementCount)(LONG count) override { return keep(elementCount, count); }
-    STDMETHOD(SetBase)(LONG base) override { return keep(this->base, base); }
+    STDMETHOD(SetPageValue)(LONG value) override {
+        OVXPDF_RECORD("Page", SetPageValue, value) return keep(pageValue, value);
+    }
+    STDMETHOD(SetElementCount)(LONG count) override {
+        OVXPDF_RECORD("Page", SetElementCount, count) return keep(elementCount, count);
+    }
+    STDMETHOD(SetBase)(LONG base) override {
+        OVXPDF_RECORD("Page", SetBase, base) return keep(this->base, base);
+    }
     STDMETHOD(SetPairs)(LONG count, const LONG *values) override {
+        OVXPDF_RECORD("Page", SetPairs, count, values)
         if (count < 0 || (count > 0 && !values))
             return E_INVALIDARG;
         pairs.assign(values, values + 2 * size_t(count));
         return S_OK;
     }
     STDMETHOD(SetReals)(LONG count, const double *values) override {
+        OVXPDF_RECORD("Page", SetReals, count, values)
         if (count < 0 || (count > 0 && !values))
             return E_INVALIDARG;
         reals.assign(values, values + size_t(count));
         return S_OK;
     }
-    STDMETHOD(SetRangeCount)(LONG count) override { return keep(rangeCount, count); }
+    STDMETHOD(SetRangeCount)(LONG count) override {
+        OVXPDF_RECORD("Page", SetRangeCount, count) return keep(rangeCount, count);
+    }
     STDMETHOD(SetRange)(LONG count, const LONG *values) override {
+        OVXPDF_RECORD("Page", SetRange, count, values)
         if (count < 0 || (count > 0 && !values))
             return E_INVALIDARG;
         range.assign(values, values + size_t(count));
         return S_OK;
     }
-    STDMETHOD(SetRangeFlag)(LONG flag) override { return keep(rangeFlag, flag); }
+    STDMETHOD(SetRangeFlag)(LONG flag) override {
+        OVXPDF_RECORD("Page", SetRangeFlag, flag) return keep(rangeFlag, flag);
+    }
 
     IDrawingContent *content() const { return content_; }
 
@@ -77,20 +92,10 @@ private:
     IDrawingContent *content_ = nullptr;
 };
 
-class Engine final : public tvx::com::TrackedComObject<IPDFEngine> {
+class Engine final : public DispatchObject<IPDFEngine> {
 public:
-    static HRESULT Create(REFIID id, void **out) {
-        auto *engine = new (std::nothrow) Engine;
-        if (!engine)
-            return E_OUTOFMEMORY;
-        if (!engine->settings_) {
-            engine->Release();
-            return E_OUTOFMEMORY;
-        }
-        HRESULT result = engine->QueryInterface(id, out);
-        engine->Release();
-        return result;
-    }
+    static Engine *Make() { return new (std::nothrow) Engine; }
+    bool ready() const { return settings_ != nullptr; }
     ~Engine() override {
         for (auto *page : pages_)
             page->Release();
@@ -104,64 +109,65 @@ public:
     STDMETHOD(QueryInterface)(REFIID id, void **out) override {
         return answer(id, out, IID_IPDFEngine, IID_IDispatch);
     }
-    STDMETHOD(GetTypeInfoCount)(UINT *count) override {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
-    STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override {
-        return E_NOTIMPL;
-    }
-    STDMETHOD(Invoke)
-    (DISPID, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *) override {
-        return E_NOTIMPL;
-    }
-
     STDMETHOD(InitializeEngine)() override {
+        OVXPDF_RECORD("Engine", InitializeEngine)
         initialized_ = true;
         return S_OK;
     }
     STDMETHOD(SetApplicationValue)(LONG value) override {
+        OVXPDF_RECORD("Engine", SetApplicationValue, value)
         applicationValue_ = value;
         return S_OK;
     }
-    STDMETHOD(Reserved9)() override { return S_OK; }
+    STDMETHOD(Reserved9)() override { OVXPDF_RECORD("Engine", Reserved9) return S_OK; }
     STDMETHOD(SetEventCallback)(PFN_PDF_ENGINE_EVENT callback) override {
+        OVXPDF_RECORD("Engine", SetEventCallback, callback)
         onEvent_ = callback;
         return S_OK;
     }
     STDMETHOD(SetEvent2Callback)(PFN_PDF_ENGINE_EVENT2 callback) override {
+        OVXPDF_RECORD("Engine", SetEvent2Callback, callback)
         onEvent2_ = callback;
         return S_OK;
     }
     STDMETHOD(SetPageObjectCountCallback)(PFN_PDF_PAGE_OBJECT_COUNT callback) override {
+        OVXPDF_RECORD("Engine", SetPageObjectCountCallback, callback)
         objectCount_ = callback;
         return S_OK;
     }
     STDMETHOD(SetProgressCallback)(PFN_PDF_REPORT_PROGRESS callback) override {
+        OVXPDF_RECORD("Engine", SetProgressCallback, callback)
         progress_ = callback;
         return S_OK;
     }
     STDMETHOD(SetHostBlock)(void *block) override {
+        OVXPDF_RECORD("Engine", SetHostBlock, block)
         CoTaskMemFree(hostBlock_);
         hostBlock_ = block;
         return S_OK;
     }
     STDMETHOD(SetWindowObject)(LONG_PTR value) override {
+        OVXPDF_RECORD("Engine", SetWindowObject, value)
         windowObject_ = value;
         return S_OK;
     }
     STDMETHOD(SetCallbackContext)(void *context) override {
+        OVXPDF_RECORD("Engine", SetCallbackContext, context)
         context_ = context;
         return S_OK;
     }
-    STDMETHOD(Reserved17)() override { return S_OK; }
-    STDMETHOD(SetDocumentName)(BSTR name) override { return keep(documentName_, name); }
-    STDMETHOD(Reserved19)() override { return S_OK; }
-    STDMETHOD(SetText)(BSTR text) override { return keep(text_, text); }
+    STDMETHOD(Reserved17)() override { OVXPDF_RECORD("Engine", Reserved17) return S_OK; }
+    STDMETHOD(SetDocumentName)(BSTR name) override {
+        OVXPDF_RECORD("Engine", SetDocumentName, name) return keep(documentName_, name);
+    }
+    STDMETHOD(Reserved19)() override { OVXPDF_RECORD("Engine", Reserved19) return S_OK; }
+    STDMETHOD(SetText)(BSTR text) override {
+        OVXPDF_RECORD("Engine", SetText, text) return keep(text_, text);
+    }
     STDMETHOD(CreatePage)(IPDFEnginePage **out) override {
+        if (out)
+            *out = nullptr; // a scripted result gives no object
+        OVXPDF_RECORD("Engine", CreatePage, out)
         if (!out)
             return E_POINTER;
         *out = nullptr;
@@ -174,6 +180,9 @@ public:
         return S_OK;
     }
     STDMETHOD(GetSettings)(IPDFSettings **out) override {
+        if (out)
+            *out = nullptr; // a scripted result gives no object
+        OVXPDF_RECORD("Engine", GetSettings, out)
         if (!out)
             return E_POINTER;
         settings_->AddRef();
@@ -247,6 +256,7 @@ std::string utf8(const std::u16string &text) {
 }
 
 STDMETHODIMP Engine::Publish() {
+    OVXPDF_RECORD("Engine", Publish)
     std::string output = utf8(settings_->mOutputFile);
     std::vector<PublishedPage> pages = publishedPages();
     int total = int(pages.size());
@@ -281,32 +291,7 @@ HRESULT Engine::write(const std::string &output, const std::vector<PublishedPage
     return writer.commit() ? S_OK : E_FAIL;
 }
 
-class EngineFactory final : public IClassFactory {
-public:
-    STDMETHOD(QueryInterface)(REFIID id, void **out) override {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (id != IID_IUnknown && id != IID_IClassFactory)
-            return E_NOINTERFACE;
-        *out = static_cast<IClassFactory *>(this);
-        return S_OK;
-    }
-    // The module keeps its factory: references do not decide its life.
-    STDMETHOD_(ULONG, AddRef)() override { return 2; }
-    STDMETHOD_(ULONG, Release)() override { return 1; }
-    STDMETHOD(CreateInstance)(IUnknown *outer, REFIID id, void **out) override {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        return Engine::Create(id, out);
-    }
-    STDMETHOD(LockServer)(BOOL) override { return S_OK; }
-};
-
-EngineFactory g_factory;
+ServerFactory<create_server_object<Engine>> g_factory;
 
 } // namespace
 } // namespace tvx::ovxpdf
@@ -314,12 +299,7 @@ EngineFactory g_factory;
 extern "C" {
 
 TVX_EXPORT HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID *object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (clsid != CLSID_PDFEngine)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return tvx::ovxpdf::g_factory.QueryInterface(riid, object);
+    return tvx::ovxpdf::class_object(clsid, CLSID_PDFEngine, tvx::ovxpdf::g_factory, riid, object);
 }
 
 } // extern "C"

@@ -13,16 +13,17 @@
 #define OVXPDF_INT_PAIRS(X)                                                                        \
     X(IncludeJobTicket)                                                                            \
     X(EmbedJobTicket)                                                                              \
-    X(ExportRange) X(CompressBitmaps) X(Quality) X(DownsampleColor) X(DownsampleGray)              \
-        X(DownsampleMono) X(CompressText) X(TextAsText) X(EmbedFonts) X(EmbedBase14)               \
-            X(ConvertTrueType) X(SubsetFonts) X(SubsetPercent) X(Portability) X(ObjectColors)      \
-                X(UseColorProfile) X(ProfileType) X(FillsAsBitmaps) X(PreserveDocument)            \
-                    X(PreserveHalftone) X(PreserveSpotColor) X(MaintainOPI) X(FountainSteps)       \
-                        X(OutputEPSAs) X(PDFVersion) X(IncludeBleed) X(Bleed) X(Linearize)         \
-                            X(KeepHyperlinks) X(Outlines) X(Thumbnails) X(StartDisplayType)        \
-                                X(EmbedFile) X(AllowPrint) X(AllowOther) X(AllowNotes)             \
-                                    X(AllowCopy) X(CropMarks) X(RegistrationMarks)                 \
-                                        X(DensitometerScales) X(FileInformation)
+    X(ExportRange)                                                                                 \
+    X(CompressBitmaps)                                                                             \
+    X(Quality) X(DownsampleColor) X(DownsampleGray) X(DownsampleMono) X(CompressText)              \
+        X(TextAsText) X(EmbedFonts) X(EmbedBase14) X(ConvertTrueType) X(SubsetFonts)               \
+            X(SubsetPercent) X(Portability) X(ObjectColors) X(UseColorProfile) X(ProfileType)      \
+                X(FillsAsBitmaps) X(PreserveDocument) X(PreserveHalftone) X(PreserveSpotColor)     \
+                    X(MaintainOPI) X(FountainSteps) X(OutputEPSAs) X(PDFVersion) X(IncludeBleed)   \
+                        X(Bleed) X(Linearize) X(KeepHyperlinks) X(Outlines) X(Thumbnails)          \
+                            X(StartDisplayType) X(EmbedFile) X(AllowPrint) X(AllowOther)           \
+                                X(AllowNotes) X(AllowCopy) X(CropMarks) X(RegistrationMarks)       \
+                                    X(DensitometerScales) X(FileInformation)
 #define OVXPDF_TEXT_PAIRS(X)                                                                       \
     X(OutputFile) X(JobTicketFile) X(Author) X(Subject) X(Keywords) X(PageRange) X(Text2) X(Text1)
 #define OVXPDF_RESOLUTION_PAIRS(X) X(ColorResolution) X(GrayResolution) X(MonoResolution)
