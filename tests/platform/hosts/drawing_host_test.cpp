@@ -238,3 +238,88 @@ TEST_F(DrawingHostTest, StyleNamesComeThroughTheResourceChain) {
 
 } // namespace
 } // namespace tvx::testing
+
+namespace tvx::testing {
+namespace {
+
+// Reads a property of a document or page object the two-call way.
+VARIANT read_property(IDrawingObject *object, uint32_t low) {
+    GUID id = DrawingPropertyId(low);
+    LONG_PTR handle = 0;
+    VARIANT value;
+    VariantInit(&value);
+    if (object->GetPropertyID(&id, &handle) == S_OK)
+        object->GetPropertyValue(handle, &value);
+    return value;
+}
+
+TEST_F(DrawingHostTest, DocumentAndPagesAnswerTheirPropertiesWithTheirTypes) {
+    tvx::hosts::DrawingPage busy;
+    busy.texts.push_back({});
+    busy.shapes.push_back({});
+    busy.shapes.push_back({});
+    auto &document = host->addDocument({tvx::hosts::DrawingPage{}, busy}, "Flyer");
+    struct Row {
+        uint32_t low;
+        VARTYPE type;
+    } rows[] = {{0x60, VT_BSTR},
+                {0x62, VT_I4},
+                {0x63, VT_I4},
+                {0x65, VT_ARRAY | VT_R8},
+                {0x66, VT_ARRAY | VT_VARIANT},
+                {0x68, VT_BSTR},
+                {0x69, VT_BSTR},
+                {0x6A, VT_BSTR},
+                {0x6B, VT_ARRAY | VT_I4},
+                {0x6C, VT_I4},
+                {0x70, VT_I4},
+                {0x71, VT_ARRAY | VT_VARIANT},
+                {0x72, VT_I4}};
+    for (const Row &row : rows) {
+        VARIANT value = read_property(document.object(), row.low);
+        EXPECT_EQ(value.vt, row.type) << std::hex << row.low;
+        VariantClear(&value);
+    }
+
+    VARIANT name = read_property(document.pageObject(1), 0x60);
+    ASSERT_EQ(name.vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(name.bstrVal)), u"Page 2");
+    VariantClear(&name);
+
+    VARIANT list = read_property(document.object(), 0x71);
+    ASSERT_EQ(list.vt, VT_ARRAY | VT_VARIANT);
+    VARIANT entry;
+    VariantInit(&entry);
+    LONG at = 1;
+    ASSERT_EQ(SafeArrayGetElement(list.parray, &at, &entry), S_OK);
+    ASSERT_EQ(entry.vt, VT_ARRAY | VT_VARIANT);
+    VARIANT count;
+    VariantInit(&count);
+    at = 2;
+    ASSERT_EQ(SafeArrayGetElement(entry.parray, &at, &count), S_OK);
+    EXPECT_EQ(count.vt, VT_I4);
+    EXPECT_EQ(count.lVal, 3) << "element 2 of a page's entry is its object count";
+    VariantClear(&count);
+    VariantClear(&entry);
+    VariantClear(&list);
+}
+
+TEST_F(DrawingHostTest, DocumentCallsAreRecordedAndScripted) {
+    auto *document = host->activeDocument()->object();
+    host->script().set("GetPropertyValue", E_FAIL, 1);
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_BOOL;
+
+    EXPECT_EQ(document->Notify(5, &argument), S_OK);
+    VARIANT failed = read_property(document, 0x60);
+
+    EXPECT_EQ(failed.vt, VT_EMPTY) << "the scripted read fails";
+    EXPECT_EQ(
+        host->trace().entries(),
+        (std::vector<std::string>{"Document.Notify(5, 11)", "Document.GetPropertyID(\"A2524F60\")",
+                                  "Document.GetPropertyValue(1)"}));
+}
+
+} // namespace
+} // namespace tvx::testing
