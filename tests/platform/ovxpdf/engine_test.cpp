@@ -106,6 +106,20 @@ TEST_F(PdfEngineTest, EmptyOutputFileFailsBetweenStartAndEnd) {
     EXPECT_EQ(list_folder(output_folder()), std::vector<std::string>{});
 }
 
+TEST_F(PdfEngineTest, AMissingFontFileFailsAndLeavesNoFile) {
+    std::vector<tvx::hosts::DrawingPage> pages = three_pages();
+    pages[1].texts[0].fontFile = "/nonexistent/fonts/Gone.ttf";
+    tvx::hosts::DrawingDocument broken(pages, "Broken");
+    describe(broken.object());
+    set_output(kOutput);
+    record.document = broken.object();
+
+    EXPECT_EQ(engine->Publish(), E_FAIL);
+
+    EXPECT_EQ(list_folder(output_folder()), std::vector<std::string>{});
+    EXPECT_EQ(record.calls.back(), "OnEngineEvent(ctx, doc, 3, 0, 0)");
+}
+
 TEST_F(PdfEngineTest, KeepsAndFreesTheHostBlock) {
     auto *block = static_cast<uint32_t *>(CoTaskMemAlloc(5 * sizeof(uint32_t)));
     ASSERT_NE(block, nullptr);
