@@ -28,28 +28,24 @@ inline constexpr GUID DrawingPropertyId(uint32_t low) {
 // window that dialogs are owned by.
 class IDrawingWindowSource {
 public:
-#define TVX_DRAWING_SLOT(n)                                                                        \
-    virtual HRESULT ReservedSlot##n() {                                                            \
-        return E_NOTIMPL;                                                                          \
-    }
+    // Slots 0 to 156 are not called; the formatter does not settle on these macro lines.
+    // clang-format off
+#define TVX_DRAWING_SLOT(n) virtual HRESULT ReservedSlot##n() { return E_NOTIMPL; }
 #define TVX_DRAWING_TEN_SLOTS(t)                                                                   \
-    TVX_DRAWING_SLOT(t##0)                                                                         \
-    TVX_DRAWING_SLOT(t##1)                                                                         \
-    TVX_DRAWING_SLOT(t##2) TVX_DRAWING_SLOT(t##3) TVX_DRAWING_SLOT(t##4) TVX_DRAWING_SLOT(t##5)    \
-        TVX_DRAWING_SLOT(t##6) TVX_DRAWING_SLOT(t##7) TVX_DRAWING_SLOT(t##8)                       \
-            TVX_DRAWING_SLOT(t##9)
-    TVX_DRAWING_TEN_SLOTS(0)
-    TVX_DRAWING_TEN_SLOTS(1)
-    TVX_DRAWING_TEN_SLOTS(2) TVX_DRAWING_TEN_SLOTS(3) TVX_DRAWING_TEN_SLOTS(4)
-        TVX_DRAWING_TEN_SLOTS(5) TVX_DRAWING_TEN_SLOTS(6) TVX_DRAWING_TEN_SLOTS(7)
-            TVX_DRAWING_TEN_SLOTS(8) TVX_DRAWING_TEN_SLOTS(9) TVX_DRAWING_TEN_SLOTS(10)
-                TVX_DRAWING_TEN_SLOTS(11) TVX_DRAWING_TEN_SLOTS(12) TVX_DRAWING_TEN_SLOTS(13)
-                    TVX_DRAWING_TEN_SLOTS(14) TVX_DRAWING_SLOT(150) TVX_DRAWING_SLOT(151)
-                        TVX_DRAWING_SLOT(152) TVX_DRAWING_SLOT(153) TVX_DRAWING_SLOT(154)
-                            TVX_DRAWING_SLOT(155) TVX_DRAWING_SLOT(156)
+    TVX_DRAWING_SLOT(t##0) TVX_DRAWING_SLOT(t##1) TVX_DRAWING_SLOT(t##2) TVX_DRAWING_SLOT(t##3)    \
+    TVX_DRAWING_SLOT(t##4) TVX_DRAWING_SLOT(t##5) TVX_DRAWING_SLOT(t##6) TVX_DRAWING_SLOT(t##7)    \
+    TVX_DRAWING_SLOT(t##8) TVX_DRAWING_SLOT(t##9)
+    TVX_DRAWING_TEN_SLOTS(0) TVX_DRAWING_TEN_SLOTS(1) TVX_DRAWING_TEN_SLOTS(2)
+    TVX_DRAWING_TEN_SLOTS(3) TVX_DRAWING_TEN_SLOTS(4) TVX_DRAWING_TEN_SLOTS(5)
+    TVX_DRAWING_TEN_SLOTS(6) TVX_DRAWING_TEN_SLOTS(7) TVX_DRAWING_TEN_SLOTS(8)
+    TVX_DRAWING_TEN_SLOTS(9) TVX_DRAWING_TEN_SLOTS(10) TVX_DRAWING_TEN_SLOTS(11)
+    TVX_DRAWING_TEN_SLOTS(12) TVX_DRAWING_TEN_SLOTS(13) TVX_DRAWING_TEN_SLOTS(14)
+    TVX_DRAWING_SLOT(150) TVX_DRAWING_SLOT(151) TVX_DRAWING_SLOT(152) TVX_DRAWING_SLOT(153)
+    TVX_DRAWING_SLOT(154) TVX_DRAWING_SLOT(155) TVX_DRAWING_SLOT(156)
 #undef TVX_DRAWING_TEN_SLOTS
 #undef TVX_DRAWING_SLOT
-                                virtual HWND GetParentWindow() = 0; // 157
+    virtual HWND GetParentWindow() = 0; // 157
+    // clang-format on
 
 protected:
     ~IDrawingWindowSource() = default;

@@ -9,24 +9,23 @@
 #include "com/com_object.h"
 #include "ovxpdf/pdfsettings.h"
 
-// The pairs of the interface by the type they carry.
+// The pairs of the interface by the type they carry (laid out by hand: the formatter does not
+// settle on these lists).
+// clang-format off
 #define OVXPDF_INT_PAIRS(X)                                                                        \
-    X(IncludeJobTicket)                                                                            \
-    X(EmbedJobTicket)                                                                              \
-    X(ExportRange)                                                                                 \
-    X(CompressBitmaps)                                                                             \
-    X(Quality) X(DownsampleColor) X(DownsampleGray) X(DownsampleMono) X(CompressText)              \
-        X(TextAsText) X(EmbedFonts) X(EmbedBase14) X(ConvertTrueType) X(SubsetFonts)               \
-            X(SubsetPercent) X(Portability) X(ObjectColors) X(UseColorProfile) X(ProfileType)      \
-                X(FillsAsBitmaps) X(PreserveDocument) X(PreserveHalftone) X(PreserveSpotColor)     \
-                    X(MaintainOPI) X(FountainSteps) X(OutputEPSAs) X(PDFVersion) X(IncludeBleed)   \
-                        X(Bleed) X(Linearize) X(KeepHyperlinks) X(Outlines) X(Thumbnails)          \
-                            X(StartDisplayType) X(EmbedFile) X(AllowPrint) X(AllowOther)           \
-                                X(AllowNotes) X(AllowCopy) X(CropMarks) X(RegistrationMarks)       \
-                                    X(DensitometerScales) X(FileInformation)
+    X(IncludeJobTicket) X(EmbedJobTicket) X(ExportRange) X(CompressBitmaps) X(Quality)             \
+    X(DownsampleColor) X(DownsampleGray) X(DownsampleMono) X(CompressText) X(TextAsText)           \
+    X(EmbedFonts) X(EmbedBase14) X(ConvertTrueType) X(SubsetFonts) X(SubsetPercent)                \
+    X(Portability) X(ObjectColors) X(UseColorProfile) X(ProfileType) X(FillsAsBitmaps)             \
+    X(PreserveDocument) X(PreserveHalftone) X(PreserveSpotColor) X(MaintainOPI) X(FountainSteps)   \
+    X(OutputEPSAs) X(PDFVersion) X(IncludeBleed) X(Bleed) X(Linearize) X(KeepHyperlinks)           \
+    X(Outlines) X(Thumbnails) X(StartDisplayType) X(EmbedFile) X(AllowPrint) X(AllowOther)         \
+    X(AllowNotes) X(AllowCopy) X(CropMarks) X(RegistrationMarks) X(DensitometerScales)             \
+    X(FileInformation)
 #define OVXPDF_TEXT_PAIRS(X)                                                                       \
     X(OutputFile) X(JobTicketFile) X(Author) X(Subject) X(Keywords) X(PageRange) X(Text2) X(Text1)
 #define OVXPDF_RESOLUTION_PAIRS(X) X(ColorResolution) X(GrayResolution) X(MonoResolution)
+// clang-format on
 
 namespace tvx::ovxpdf {
 
@@ -78,9 +77,12 @@ public:
         return give(m##Name, value);                                                               \
     }                                                                                              \
     uint32_t m##Name = 0;
+    // The member lists expand to declarations, which the formatter cannot lay out.
+    // clang-format off
     OVXPDF_INT_PAIRS(OVXPDF_DECLARE_INT)
     OVXPDF_TEXT_PAIRS(OVXPDF_DECLARE_TEXT)
     OVXPDF_RESOLUTION_PAIRS(OVXPDF_DECLARE_RESOLUTION)
+    // clang-format on
 #undef OVXPDF_DECLARE_INT
 #undef OVXPDF_DECLARE_TEXT
 #undef OVXPDF_DECLARE_RESOLUTION
