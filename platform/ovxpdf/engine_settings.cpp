@@ -5,6 +5,7 @@
 
 #include "com/objbase.h"
 #include "com/oleauto.h"
+#include "server.h"
 
 namespace tvx::ovxpdf {
 
@@ -82,6 +83,7 @@ STDMETHODIMP EngineSettings::SetStyleName(BSTR name) {
 STDMETHODIMP EngineSettings::LoadNamedStyle(int *result) {
     if (!result)
         return E_POINTER;
+    OVXPDF_RECORD("Settings", LoadNamedStyle, result)
     iniCalls.push_back("LoadNamedStyle");
     *result = 1;
     return S_OK;
@@ -90,6 +92,7 @@ STDMETHODIMP EngineSettings::LoadNamedStyle(int *result) {
 STDMETHODIMP EngineSettings::LoadConfig(int *result) {
     if (!result)
         return E_POINTER;
+    OVXPDF_RECORD("Settings", LoadConfig, result)
     iniCalls.push_back("LoadConfig");
     *result = 1;
     return S_OK;
@@ -98,6 +101,7 @@ STDMETHODIMP EngineSettings::LoadConfig(int *result) {
 STDMETHODIMP EngineSettings::SaveConfig(int *result) {
     if (!result)
         return E_POINTER;
+    OVXPDF_RECORD("Settings", SaveConfig, result)
     iniCalls.push_back("SaveConfig");
     *result = 1;
     return S_OK;

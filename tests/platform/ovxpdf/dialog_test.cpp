@@ -205,6 +205,21 @@ TEST_F(PdfDialogTest, EngineAndPageCallsAreRecorded) {
                                         "Page.SetSource(ptr)", "Page.SetElementCount(3)"}));
 }
 
+TEST_F(PdfDialogTest, IniOperationsAreOnlyRecorded) {
+    IPDFSettings *settings = dialog_settings();
+    host->trace().clear();
+    host->script().set("SaveConfig", E_ACCESSDENIED, 1);
+    int loaded = 0, saved = 0;
+
+    EXPECT_EQ(settings->LoadConfig(&loaded), S_OK);
+    EXPECT_EQ(settings->SaveConfig(&saved), E_ACCESSDENIED);
+
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(host->trace().entries(),
+              (std::vector<std::string>{"Settings.LoadConfig(ptr)", "Settings.SaveConfig(ptr)"}));
+    settings->Release();
+}
+
 TEST_F(PdfDialogTest, AWithdrawnRegistrationCreatesNothing) {
     OLECHAR text[40];
     StringFromGUID2(CLSID_PDFSettingsDialog, text, 40);
