@@ -1,41 +1,4 @@
-// The reference count and interface query that the run time's own COM objects share.
+// The run time's own COM objects share the platform layer's reference count and query.
 #pragma once
 
-#include <atomic>
-
-#include "com/unknwn.h"
-
-namespace tvx::com {
-
-// An object answering one interface (and those it derives from), destroyed by its last Release.
-template <typename Interface> class ComObject : public Interface {
-public:
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-protected:
-    virtual ~ComObject() = default;
-
-    // Answers IUnknown and the interface ids listed with this object.
-    template <typename... More>
-    HRESULT answer(REFIID riid, void **object, const IID &first, const More &...more) {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != first && ((riid != more) && ...))
-            return E_NOINTERFACE;
-        *object = static_cast<Interface *>(this);
-        AddRef();
-        return S_OK;
-    }
-
-private:
-    std::atomic<ULONG> references_{1};
-};
-
-} // namespace tvx::com
+#include "com/com_object.h"

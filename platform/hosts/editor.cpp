@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "component_list.h"
 #include "editor_private.h"
 #include "hosts/tool.h"
 #include "mfc/afx.h"
@@ -18,49 +19,6 @@ namespace tvx::hosts {
 namespace {
 
 BitmapEditor *g_current = nullptr;
-
-// The host reads a string value with its terminator into a buffer of 1024 bytes: a longer one
-// is missing to it, as is one that is not a string.
-constexpr size_t kHostValueBuffer = 1024;
-
-std::optional<std::string> host_string(const RegistryKey &key, const char *name) {
-    auto text = key ? key.string(name) : std::nullopt;
-    if (text && text->size() + 1 >= kHostValueBuffer)
-        return std::nullopt;
-    return text;
-}
-
-class ValueList final : public ITavixValueList {
-public:
-    void AddTail(int value) override { values.push_back(value); }
-    std::vector<int> values;
-};
-
-class ItemList final : public ITavixItemList {
-public:
-    void AddTail(const ToolBarItemRecord &record) override { records.push_back(record); }
-    std::vector<ToolBarItemRecord> records;
-};
-
-// The host's side of an item being refreshed: what the component asked for.
-class UpdateItem final : public CommandUpdateItem {
-public:
-    explicit UpdateItem(int commandNumber) { command = commandNumber; }
-    void Enable(BOOL enable) override {
-        state.enableCalled = true;
-        state.enabled = enable;
-    }
-    void SetCheck(int check) override {
-        state.checkCalled = true;
-        state.checked = check;
-    }
-    CommandState state;
-};
-
-template <class Interface> Interface *query(ITavixCmn_Component *component, const IID &id) {
-    void *out = nullptr;
-    return component->QueryInterface(id, &out) == 1 ? static_cast<Interface *>(out) : nullptr;
-}
 
 std::vector<BYTE> resource_bytes(HMODULE module, int id, int type) {
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type));
@@ -164,39 +122,10 @@ HRESULT BitmapEditor::registerPlugin(const std::string &modulePath) {
 }
 
 int BitmapEditor::loadComponents() {
-    RegistryKey list;
-    if (list.open(HKEY_LOCAL_MACHINE, TAVIX_COMPONENT_LIST_KEY))
-        return int(components_.size());
-    for (DWORD index = 0;; ++index) {
-        auto progId = list.subkey(index);
-        if (!progId)
-            break;
-        RegistryKey entry;
-        entry.open(list.get(), *progId);
-        auto classId = host_string(entry, "CLSID");
-        auto hostId = host_string(entry, "HostID");
-        if (!classId || hostId != std::to_string(TAVIX_HOST_BITMAP_EDITOR))
-            continue;
-        RegistryKey server;
-        server.open(HKEY_CLASSES_ROOT, "CLSID\\" + *classId + "\\InprocServer32");
-        auto path = host_string(server, nullptr);
-        if (!path || path->empty())
-            continue;
-
+    for (const ListedComponent &listed : listed_components(TAVIX_HOST_BITMAP_EDITOR)) {
         LoadedComponent c;
-        c.progId = *progId;
-        c.classId = *classId;
-        c.modulePath = *path;
-        c.module = LoadLibraryA(path->c_str());
-        if (!c.module)
+        if (!load_listed(listed, c))
             continue;
-        auto create = reinterpret_cast<PFN_CREATE_TAVIX_COMPONENT>(
-            reinterpret_cast<void *>(GetProcAddress(c.module, "CreateTavixComponent")));
-        c.component = create ? create() : nullptr;
-        if (!c.component) {
-            FreeLibrary(c.module);
-            continue;
-        }
         c.component->Initialize(this);
         describe(c);
         for (const auto &record : c.items) {
