@@ -14,6 +14,7 @@
 #include "fontbay/font_manager_state.h"
 #include "fontbay/font_navigator.h"
 #include "mfc/afxwin.h"
+#include "tvxi18n/tvxi18n.h"
 #include "tvxutl/ini.h"
 #include "win32/kernel32.h"
 
@@ -26,6 +27,7 @@ constexpr int kMap20FaceEntrySize = 64;
 constexpr int kMap20NameEntrySize = 128;
 constexpr int kResidentDigits = 7;
 constexpr int kDefaultSizeFactor = 1000;
+constexpr int kFarEastFontNameSize = 64;
 constexpr std::string_view kSeparators = "\t, ";
 
 // Copies at most size - 1 characters into a zeroed buffer; nothing for a size of 0 or less.
@@ -70,6 +72,17 @@ bool is_far_east(const PHYSFACEDATA *face) {
 
 bool named_vertical(const char *name) {
     return name[0] == '@';
+}
+
+// The internationalisation library's default Far East text font; empty when there is none.
+std::string default_far_east_font_name() {
+    char name[kFarEastFontNameSize] = {};
+    I18NGetDefaultFarEastFontName(name, kFarEastFontNameSize);
+    return name;
+}
+
+bool named_like(const PHYSTYPEFACE &typeface, const std::string &name) {
+    return !name.empty() && FMNameEquals(typeface.name, name.c_str());
 }
 
 // The size factor of one of the four styles of the version-2.0 map, in the entry's order.
@@ -275,6 +288,26 @@ TVX_EXPORT FMFontId WINAPI XFMGetAlternateJapaneseFont(FMFontId id, int vertical
         isVertical ? std::string(typeface->name + 1) : "@" + std::string(typeface->name);
     FMFontId found = FMFindFontId(other.c_str(), font_id_charset(id));
     return found > 0 ? found : id;
+}
+
+TVX_EXPORT int WINAPI XFMIsDefaultFarEastFont(FMFontId id) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    PHYSTYPEFACE *typeface = nullptr;
+    PHYSFACEDATA *face = face_of(id, &typeface);
+    return is_far_east(face) && named_like(*typeface, default_far_east_font_name()) ? 1 : 0;
+}
+
+TVX_EXPORT FMFontId WINAPI XFMGetDefaultFarEastFontIndex(int vertical) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    std::string name = default_far_east_font_name();
+    FMFontId found = 0;
+    FMForEachFace([&](FMFontId id, const PHYSTYPEFACE &typeface, const PHYSFACEDATA &face) {
+        bool familyHasOne = found && font_id_index(found) == font_id_index(id);
+        if (!familyHasOne && is_far_east(&face) && named_like(typeface, name))
+            found = id;
+        return true;
+    });
+    return found ? XFMGetAlternateJapaneseFont(found, vertical) : 0;
 }
 
 TVX_EXPORT int WINAPI XFMDocumentFontsPresent(int documentId) {

@@ -240,6 +240,12 @@ TVX_EXPORT int WINAPI XFMIsVerticalFont(FMFontId id);
 // The Far East face of the other orientation's family ("@" added or removed), or id itself; 0
 // when invalid.
 TVX_EXPORT FMFontId WINAPI XFMGetAlternateJapaneseFont(FMFontId id, int vertical);
+// 1 for a Far East face of the family named like the internationalisation library's default Far
+// East text font, else 0.
+TVX_EXPORT int WINAPI XFMIsDefaultFarEastFont(FMFontId id);
+// The Far East face of the last family in catalogue order named like that default font, in the
+// asked orientation (XFMGetAlternateJapaneseFont); 0 when there is none.
+TVX_EXPORT FMFontId WINAPI XFMGetDefaultFarEastFontIndex(int vertical);
 // 1 when a document font of the document (0 = any) is in the catalogue.
 TVX_EXPORT int WINAPI XFMDocumentFontsPresent(int documentId);
 // A character in upper or lower case for a charset; Far East codes from 128 on and codes above

@@ -1,6 +1,7 @@
 // tvxi18n, the suite's internationalisation library: the kind of Windows in use (Western, Far
 // East or right-to-left, by the language it is set up for), whether the suite's right-to-left text
-// support is on, the current character set and character-set queries.
+// support is on, the current character set, character-set queries and the default Far East text
+// font.
 #pragma once
 
 #include "win32/types.h"
@@ -33,5 +34,9 @@ TVX_EXPORT UINT WINAPI I18NGetCurrentCharset(void);
 // Double-byte character sets: SHIFTJIS (128), HANGEUL (129), JOHAB (130), GB2312 (134) and
 // CHINESEBIG5 (136).
 TVX_EXPORT BOOL WINAPI I18NIsFarEastCharset(UINT charset);
+// The family name of the default Far East text font of the Windows in use, into buffer: at most
+// size - 1 characters and a NUL. Returns the number of characters copied; 0, with an empty
+// buffer, when that Windows has none (Western and right-to-left Windows).
+TVX_EXPORT int WINAPI I18NGetDefaultFarEastFontName(LPSTR buffer, int size);
 
 } // extern "C"

@@ -1,6 +1,10 @@
 // The internationalisation stand-in: settable switches for the Windows language, right-to-left
-// support and the current character set, kept per platform root.
+// support, the current character set and the default Far East text font, kept per platform root.
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "tvxi18n/tvxi18n.h"
 #include "tvxplat/i18n_testing.h"
@@ -9,41 +13,47 @@
 namespace {
 
 constexpr UINT kLanguageCharset = 0xFFFF;
+constexpr UINT kChineseBig5Charset = 136;
 
 class I18nState {
-public:
-    static I18nState &the() {
-        static I18nState state;
-        return state;
-    }
-
-    LANGID language() { return current().language; }
-    BOOL right_to_left_support() { return current().rightToLeftSupport; }
-    UINT charset() {
-        Switches &s = current();
-        return s.charset == kLanguageCharset ? charset_of(s.language) : s.charset;
-    }
-
-    void set_language(LANGID language) { current().language = language; }
-    void set_right_to_left_support(BOOL on) { current().rightToLeftSupport = on ? TRUE : FALSE; }
-    void set_charset(UINT charset) { current().charset = charset; }
-
-private:
     struct Switches {
         LANGID language = I18N_LANG_ENGLISH;
         BOOL rightToLeftSupport = FALSE;
         UINT charset = kLanguageCharset;
+        std::optional<std::string> farEastFontName; // none: the language's default
     };
 
-    // The switches of the current root: a new root starts from the defaults.
-    Switches &current() {
+    // Runs fn on the switches of the current root under the lock: a new root starts from the
+    // defaults.
+    template <class Fn> auto with_switches(Fn fn) {
         std::lock_guard guard(lock_);
         uint32_t generation = TvxRootGeneration();
         if (generation != generation_) {
             generation_ = generation;
             switches_ = Switches{};
         }
-        return switches_;
+        return fn(switches_);
+    }
+
+    static UINT effective_charset(const Switches &s) {
+        return s.charset == kLanguageCharset ? charset_of(s.language) : s.charset;
+    }
+
+    // The default Far East text font of each Far East Windows is our choice: a plain family
+    // common on that Windows. Chinese Windows uses the traditional script's font when its
+    // character set is CHINESEBIG5, else the simplified one's. Western and right-to-left Windows
+    // have none.
+    static const char *far_east_font_name_of(LANGID language, UINT charset) {
+        switch (language) {
+        case I18N_LANG_JAPANESE:
+            return "MS Mincho";
+        case I18N_LANG_KOREAN:
+            return "Batang";
+        case I18N_LANG_CHINESE:
+            return charset == kChineseBig5Charset ? "MingLiU" : "SimSun";
+        default:
+            return "";
+        }
     }
 
     static UINT charset_of(LANGID language) {
@@ -63,6 +73,43 @@ private:
         }
     }
 
+public:
+    static I18nState &the() {
+        static I18nState state;
+        return state;
+    }
+
+    LANGID language() {
+        return with_switches([](Switches &s) { return s.language; });
+    }
+    BOOL right_to_left_support() {
+        return with_switches([](Switches &s) { return s.rightToLeftSupport; });
+    }
+    UINT charset() {
+        return with_switches([](Switches &s) { return effective_charset(s); });
+    }
+    std::string default_far_east_font_name() {
+        return with_switches([](Switches &s) {
+            if (s.farEastFontName)
+                return *s.farEastFontName;
+            return std::string(far_east_font_name_of(s.language, effective_charset(s)));
+        });
+    }
+
+    void set_language(LANGID language) {
+        with_switches([&](Switches &s) { s.language = language; });
+    }
+    void set_right_to_left_support(BOOL on) {
+        with_switches([&](Switches &s) { s.rightToLeftSupport = on ? TRUE : FALSE; });
+    }
+    void set_charset(UINT charset) {
+        with_switches([&](Switches &s) { s.charset = charset; });
+    }
+    void set_default_far_east_font_name(std::optional<std::string> name) {
+        with_switches([&](Switches &s) { s.farEastFontName = std::move(name); });
+    }
+
+private:
     std::mutex lock_;
     uint32_t generation_ = 0;
     Switches switches_;
@@ -110,6 +157,16 @@ TVX_EXPORT BOOL WINAPI I18NIsFarEastCharset(UINT charset) {
     return charset == 128 || charset == 129 || charset == 130 || charset == 134 || charset == 136;
 }
 
+TVX_EXPORT int WINAPI I18NGetDefaultFarEastFontName(LPSTR buffer, int size) {
+    if (!buffer || size <= 0)
+        return 0;
+    std::string name = I18nState::the().default_far_east_font_name();
+    size_t length = std::min(name.size(), size_t(size - 1));
+    std::memcpy(buffer, name.data(), length);
+    buffer[length] = '\0';
+    return int(length);
+}
+
 TVX_EXPORT void TvxI18nSetWindowsLanguage(LANGID primaryLanguage) {
     I18nState::the().set_language(primaryLanguage);
 }
@@ -120,6 +177,11 @@ TVX_EXPORT void TvxI18nSetRightToLeftSupport(BOOL on) {
 
 TVX_EXPORT void TvxI18nSetCurrentCharset(UINT charset) {
     I18nState::the().set_charset(charset);
+}
+
+TVX_EXPORT void TvxI18nSetDefaultFarEastFontName(LPCSTR name) {
+    I18nState::the().set_default_far_east_font_name(name ? std::optional<std::string>(name)
+                                                         : std::nullopt);
 }
 
 } // extern "C"

@@ -1,6 +1,6 @@
 // Queries on single fonts and the filtered face lists over a small hand-made catalogue: the
 // version-2.0 font map, PostScript names from the font ini, the language lookups, the face-list
-// modes and the Far East, vertical and character-set answers.
+// modes, the Far East, vertical and character-set answers and the default Far East font.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "catalogue_fixture.h"
 #include "fontbay/face_lists.h"
 #include "fontbay/fontbay.h"
+#include "tvxi18n/tvxi18n.h"
+#include "tvxplat/i18n_testing.h"
 #include "tvxutl/ini.h"
 #include "win32/windows.h"
 
@@ -269,6 +271,70 @@ TEST_F(FontQueries, FarEastAndCharsetAnswers) {
     EXPECT_EQ(XFMToUpper(0xe9, SHIFTJIS_CHARSET), 0xe9u);
     EXPECT_EQ(XFMToLower(0x141, ANSI_CHARSET), 0x141u);
     EXPECT_EQ(XFMToLower('Q', SHIFTJIS_CHARSET), UINT('q'));
+}
+
+TEST_F(FontQueries, DefaultFarEastFontIsTheFarEastFaceOfTheLibrarysDefaultFamily) {
+    TvxI18nSetWindowsLanguage(I18N_LANG_JAPANESE);
+    char name[LF_FACESIZE] = {};
+    ASSERT_GT(I18NGetDefaultFarEastFontName(name, LF_FACESIZE), 0);
+    add_face({.name = name, .charset = SHIFTJIS_CHARSET, .farEast = true});
+    add_face({.name = name, .charset = ANSI_CHARSET});
+    add_face({.name = std::string("@") + name, .charset = SHIFTJIS_CHARSET, .farEast = true});
+    FMFontId farEast = id_of(name, SHIFTJIS_CHARSET);
+    FMFontId vertical = id_of(std::string("@") + name, SHIFTJIS_CHARSET);
+    struct {
+        const char *what;
+        FMFontId id;
+        int expected;
+    } const cases[] = {
+        {"Far East face of the default", farEast, 1},
+        {"its face that is not Far East", id_of(name), 0},
+        {"the vertical family", vertical, 0},
+        {"another Far East family", id_of("Mincho", SHIFTJIS_CHARSET), 0},
+        {"invalid id", 0x7777, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(XFMIsDefaultFarEastFont(c.id), c.expected) << c.what;
+    EXPECT_EQ(XFMGetDefaultFarEastFontIndex(0), farEast);
+    EXPECT_EQ(XFMGetDefaultFarEastFontIndex(1), vertical);
+}
+
+TEST_F(FontQueries, DefaultFarEastFontIndexTakesTheLastFamilyOfTheName) {
+    TvxI18nSetDefaultFarEastFontName("Gothic");
+    add_face({.name = "Gothic", .charset = SHIFTJIS_CHARSET, .farEast = true});
+    add_face({.name = "Gothic", .charset = SHIFTJIS_CHARSET, .farEast = true, .kind = kKindAtm});
+    FMFontId first = id_of("Gothic", SHIFTJIS_CHARSET);
+    FMFontId last = make_font_id(FMFontCatalogue::the().size(), SHIFTJIS_CHARSET);
+    ASSERT_NE(first, last);
+    EXPECT_EQ(XFMIsDefaultFarEastFont(first), 1);
+    EXPECT_EQ(XFMIsDefaultFarEastFont(last), 1);
+    EXPECT_EQ(XFMGetDefaultFarEastFontIndex(0), last);
+    EXPECT_EQ(XFMGetDefaultFarEastFontIndex(1), last); // no vertical family: the face itself
+}
+
+TEST_F(FontQueries, DefaultFarEastFontIndexPerDefaultName) {
+    FMFontId mincho = id_of("Mincho", SHIFTJIS_CHARSET);
+    FMFontId vertical = id_of("@Mincho", SHIFTJIS_CHARSET);
+    struct {
+        const char *what;
+        LANGID language;
+        const char *name; // null: the language's default
+        FMFontId horizontal, verticalForm;
+    } const cases[] = {
+        {"a family with a Far East face", I18N_LANG_ENGLISH, "Mincho", mincho, vertical},
+        {"named by its vertical family", I18N_LANG_ENGLISH, "@Mincho", mincho, vertical},
+        {"a family without a Far East face", I18N_LANG_ENGLISH, "Arial", 0, 0},
+        {"a family not in the catalogue", I18N_LANG_ENGLISH, "Nowhere", 0, 0},
+        {"the Japanese default, absent", I18N_LANG_JAPANESE, nullptr, 0, 0},
+        {"Western Windows has none", I18N_LANG_ENGLISH, nullptr, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TvxI18nSetWindowsLanguage(c.language);
+        TvxI18nSetDefaultFarEastFontName(c.name);
+        EXPECT_EQ(XFMGetDefaultFarEastFontIndex(0), c.horizontal);
+        EXPECT_EQ(XFMGetDefaultFarEastFontIndex(1), c.verticalForm);
+    }
 }
 
 TEST_F(FontQueries, EnumFaceReportsASymbolFamilyWithTextFlagForBothAnswers) {
