@@ -107,12 +107,6 @@ double choose_mapping(ScreenOutlineDC &screen, int size, const MATRIX *output, b
     return 1.0 / magnify;
 }
 
-// The escapement in millionths of a degree rounded to whole degrees.
-LONG whole_degrees(int escapement) {
-    int64_t degrees = std::llround(double(escapement) / kMillionths);
-    return LONG((degrees * kMillionths) % kFullTurn);
-}
-
 // The type manager's reports into the collector.
 BOOL WINAPI atm_move(const ATMFixedPoint *p, LPVOID data) {
     return static_cast<fontbay::FMType1OutlineCollector *>(data)->move_to(p->x, p->y);
@@ -170,6 +164,11 @@ bool heap_copy(const POINT *points, const BYTE *types, size_t n, POINT **outPoin
 }
 
 } // namespace
+
+LONG FMWholeDegrees(int escapement) {
+    int64_t degrees = std::llround(double(escapement) / kMillionths);
+    return LONG((degrees * kMillionths) % kFullTurn);
+}
 
 std::optional<FMCachedOutline> FMCachedGlyphOutline(int handle, UINT character,
                                                     bool finePrecision) {
@@ -232,14 +231,14 @@ std::optional<FMCurveNodes> FMGetGlyphOutlineCore(int handle, UINT character, co
     MATRIX transform = identity();
     std::optional<FMCurveNodes> nodes;
     if (s.kind == kKindGdi) {
-        UTLRotateMatrix(&transform, -whole_degrees(s.escapement));
+        UTLRotateMatrix(&transform, -FMWholeDegrees(s.escapement));
         UTLStretchMatrix(&transform, back, back, 0, 0);
         fontbay::FMNativeGlyphRequest request{character, FMGlyphOutputOn(s),
                                               s.textMetrics.tmCharSet,
                                               s.textMetrics.tmCharSet == SYMBOL_CHARSET};
         nodes = fontbay::GlyphOutlineToCurve(screen.dc(), request, finePrecision);
     } else {
-        UTLRotateMatrix(&transform, whole_degrees(s.escapement));
+        UTLRotateMatrix(&transform, FMWholeDegrees(s.escapement));
         UTLStretchMatrix(&transform, 1, -1, 0, 0);
         UTLStretchMatrix(&transform, back, back, 0, 0);
         nodes = collect_type1(screen.dc(), character, finePrecision);

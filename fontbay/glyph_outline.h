@@ -10,6 +10,10 @@
 #include "tvxutl/matrix.h"
 #include "tvxutl/memman.h"
 
+// An angle in millionths of a degree rounded to whole degrees, within one turn: the rotation
+// the platform gives a font made with that escapement.
+LONG FMWholeDegrees(int escapement);
+
 // The outline of a character of an access in device units of its effective size, transformed
 // by `output` (null = none); with `scaleUpSmall` a small size is magnified while it is read. The
 // first node carries kNodeFirstOfList. nullopt for an invalid access, an undefined character or

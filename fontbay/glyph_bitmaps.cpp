@@ -1,0 +1,340 @@
+// Glyph bitmaps of an access: the platform's glyph images for the glyph cache (run-coded grey
+// levels or monochrome bitmaps, ink 0) and the host's monochrome bitmaps of single glyphs.
+#include "fontbay/glyph_bitmaps.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "fontbay/catalogue.h"
+#include "fontbay/char_metrics.h"
+#include "fontbay/face_lookup.h"
+#include "fontbay/font_access.h"
+#include "fontbay/glyph_images.h"
+#include "fontbay/glyph_outline.h"
+#include "mfc/afxwin.h"
+#include "tvxutl/cgi.h"
+
+namespace {
+
+constexpr UINT kLastGlyphIndex = 64764; // glyph indices above are never drawn
+constexpr UINT kUndrawnGlyphIndex = 3;
+constexpr UINT kFirstInkCode = 33; // low bytes up to the space carry no ink
+constexpr double kMat2Unit = 65536;
+
+MATRIX identity() {
+    MATRIX m;
+    UTLGetIdentityMatrix(&m);
+    return m;
+}
+
+// The linear part of a matrix as a MAT2, coefficients times 65536 truncated.
+FIXED fixed_of(double v) {
+    int32_t f = int32_t(v * kMat2Unit);
+    FIXED out;
+    out.fract = WORD(uint32_t(f) & 0xFFFF);
+    out.value = short(f >> 16);
+    return out;
+}
+MAT2 mat2_of(const MATRIX &m) {
+    return {fixed_of(m.m11), fixed_of(m.m12), fixed_of(m.m21), fixed_of(m.m22)};
+}
+
+// The access's glyph transform: its rotation taken back out of the font, the baseline offset,
+// the access transform, and the window-to-viewport ratios (glyph space is y up on both sides).
+MATRIX access_matrix(const FMAccessSlot &s) {
+    MATRIX m = identity();
+    UTLRotateMatrix(&m, -FMWholeDegrees(s.escapement));
+    UTLPreciseTranslateMatrix(&m, s.superSubVector.x * s.scale, s.superSubVector.y * s.scale);
+    UTLTransformMatrix(&m, &s.fontMatrix);
+    auto ratio = [](LONG viewport, LONG window) {
+        double r = window ? double(viewport) / window : 1;
+        return r < 0 ? -r : r;
+    };
+    UTLStretchMatrix(&m, ratio(s.viewportExt.x, s.windowExt.x),
+                     ratio(s.viewportExt.y, s.windowExt.y), 0, 0);
+    return m;
+}
+
+// Whether a code is drawn at all: symbol faces always, other faces only codes whose low byte is
+// above the space (in glyph-index mode any index up to the last but 3).
+bool is_drawn(const FMAccessSlot &s, UINT code) {
+    FMFaceInfo info{};
+    if (!FMFillFaceInfo(s.fontId, &info))
+        return false;
+    if ((info.flags & kFaceSymbol) && !(info.flags & kFaceNonSymbol))
+        return true;
+    if (!(info.flags & kFaceNonSymbol))
+        return false;
+    if (FMGlyphOutputOn(s))
+        return code <= kLastGlyphIndex && code != kUndrawnGlyphIndex &&
+               (code & 0xFF) >= kFirstInkCode;
+    return (code & 0xFF) >= kFirstInkCode;
+}
+
+// The screen DC with the access's font selected, as long as the holder lives.
+class ScreenFontDC {
+public:
+    explicit ScreenFontDC(const FMAccessSlot &s) : dc_(CgiGetDC(nullptr)) {
+        if (dc_ && s.font)
+            previous_ = SelectObject(dc_->hdc, s.font);
+    }
+    ~ScreenFontDC() {
+        if (!dc_)
+            return;
+        if (previous_)
+            SelectObject(dc_->hdc, previous_);
+        CgiReleaseDC(nullptr, dc_);
+    }
+    ScreenFontDC(const ScreenFontDC &) = delete;
+    ScreenFontDC &operator=(const ScreenFontDC &) = delete;
+    bool ready() const { return previous_ != nullptr; }
+    HDC hdc() const { return dc_->hdc; }
+
+private:
+    LPCGIDC dc_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+// A platform bitmap of one glyph: its metrics and rows.
+struct PlatformGlyph {
+    GLYPHMETRICS metrics{};
+    std::vector<uint8_t> bytes; // empty for a glyph without ink
+};
+
+std::optional<PlatformGlyph> platform_glyph(HDC dc, UINT code, UINT format, const MAT2 &m) {
+    PlatformGlyph g;
+    DWORD size = GetGlyphOutlineA(dc, code, format, &g.metrics, 0, nullptr, &m);
+    if (size == GDI_ERROR)
+        return std::nullopt;
+    if (size == 0)
+        return g;
+    g.bytes.resize(size);
+    if (GetGlyphOutlineA(dc, code, format, &g.metrics, size, g.bytes.data(), &m) == GDI_ERROR)
+        return std::nullopt;
+    return g;
+}
+
+UINT index_flag(const FMAccessSlot &s) {
+    return FMGlyphOutputOn(s) ? GGO_GLYPH_INDEX : 0;
+}
+
+FMGlyphPayload pack(const FMGlyphImageHeader &h, UINT_PTR image) {
+    FMGlyphPayload p{};
+    p.words[0] = UINT_PTR(h.width) | UINT_PTR(h.height) << 16;
+    p.words[1] = UINT_PTR(uint16_t(h.left)) | UINT_PTR(uint16_t(h.top)) << 16;
+    p.words[2] = image;
+    return p;
+}
+FMGlyphImageHeader unpack(const FMGlyphPayload &p) {
+    return {uint16_t(p.words[0] & 0xFFFF), uint16_t(p.words[0] >> 16 & 0xFFFF),
+            int16_t(uint16_t(p.words[1] & 0xFFFF)), int16_t(uint16_t(p.words[1] >> 16 & 0xFFFF))};
+}
+
+// A monochrome bitmap of width rounded up to 32 pixels from rows with 1 = ink; ink becomes 0.
+HBITMAP ink_zero_bitmap(std::vector<uint8_t> rows, int width, int height) {
+    for (uint8_t &b : rows)
+        b = uint8_t(~b);
+    int padded = int(FMMonoRowBytes(width) * 8);
+    return CreateBitmap(padded, height, 1, 1, rows.data());
+}
+
+// The platform's image of a code (grey when the slot uses grey levels and its `gasp` table asks
+// for them at the access size); stored in the cache.
+bool platform_glyph_image(int slot, uint16_t code, bool grey, FMGlyphPayload *payload) {
+    const FMAccessSlot &s = FMSlotAt(slot);
+    if (s.kind != kKindGdi)
+        return false;
+    if (grey) {
+        FMGaspTable *gasp = FMSlotGaspTable(slot);
+        if (!gasp || !gasp->WantsGray(s.effectiveSize))
+            return false;
+    }
+    ScreenFontDC screen(s);
+    if (!screen.ready())
+        return false;
+    MATRIX m = access_matrix(s);
+    double dx = 0, dy = 0;
+    UTLGetMatrixDisplacement(&m, &dx, &dy);
+    int shiftX = int(std::lround(dx)), shiftY = int(std::lround(dy));
+    UINT format = (grey ? GGO_GRAY4_BITMAP : GGO_BITMAP) | index_flag(s);
+    auto glyph = platform_glyph(screen.hdc(), code, format, mat2_of(m));
+    if (!glyph)
+        return false;
+    int32_t kind = grey ? kGlyphGreyBitmap : kGlyphMonoBitmap;
+    if (glyph->bytes.empty()) {
+        *payload = {};
+        FMGlyphCacheStore(slot, code, *payload, kind);
+        return true;
+    }
+    const GLYPHMETRICS &gm = glyph->metrics;
+    int width = int(gm.gmBlackBoxX), height = int(gm.gmBlackBoxY);
+    RECT box{gm.gmptGlyphOrigin.x + shiftX, -gm.gmptGlyphOrigin.y - shiftY, 0, 0};
+    box.right = box.left + width;
+    box.bottom = box.top + height;
+    if (!FMGlyphImageFits(box, grey))
+        return false;
+    FMGlyphImageHeader h{uint16_t(width), uint16_t(height), int16_t(box.left), int16_t(box.top)};
+    UINT_PTR image = 0;
+    if (grey) {
+        auto codes =
+            FMCoverageFromGreyLevels(glyph->bytes.data(), glyph->bytes.size(), width, height);
+        if (codes.empty())
+            return false;
+        void *block = FMCacheAlloc(codes.size());
+        if (!block)
+            return false;
+        std::memcpy(block, codes.data(), codes.size());
+        image = reinterpret_cast<UINT_PTR>(block);
+        h.width = uint16_t(width); // the coverage holds `width` codes a row
+        *payload = pack(h, image);
+        payload->words[2] = image;
+    } else {
+        if (glyph->bytes.size() < FMMonoRowBytes(width) * size_t(height))
+            return false;
+        HBITMAP bitmap = ink_zero_bitmap(std::move(glyph->bytes), width, height);
+        if (!bitmap)
+            return false;
+        *payload = pack(h, reinterpret_cast<UINT_PTR>(bitmap));
+    }
+    FMGlyphCacheStore(slot, code, *payload, kind);
+    return true;
+}
+
+// Grey levels switched off on a slot while the holder lives.
+class GreyOff {
+public:
+    explicit GreyOff(FMAccessSlot &s) : s_(s), flags_(s.flags & kSlotAntiAliasing) {
+        s_.flags &= ~kSlotAntiAliasing;
+    }
+    ~GreyOff() { s_.flags |= flags_; }
+    GreyOff(const GreyOff &) = delete;
+    GreyOff &operator=(const GreyOff &) = delete;
+
+private:
+    FMAccessSlot &s_;
+    int flags_;
+};
+
+// A locked block of the utility library, freed unless released.
+class LockedBlock {
+public:
+    explicit LockedBlock(DWORD size) : bytes_(MEMMANAllocLock(nullptr, &block_, size)) {}
+    ~LockedBlock() {
+        if (!block_)
+            return;
+        if (bytes_)
+            MEMMANUnlock(nullptr, block_);
+        MEMMANFree(nullptr, block_);
+    }
+    LockedBlock(const LockedBlock &) = delete;
+    LockedBlock &operator=(const LockedBlock &) = delete;
+    uint8_t *bytes() const { return static_cast<uint8_t *>(bytes_); }
+    MEMHANDLE release() {
+        bytes_ = nullptr;
+        return std::exchange(block_, nullptr);
+    }
+
+private:
+    MEMHANDLE block_ = nullptr;
+    void *bytes_;
+};
+
+UINT defined_code(int handle, const FMAccessSlot &s, UINT code) {
+    return XFMIsCharDefined(handle, code) ? code : UINT(s.textMetrics.tmDefaultChar);
+}
+
+} // namespace
+
+bool FMGlyphImage(int slot, uint16_t code, FMGlyphImageHeader *header, FMGlyphPayload *payload) {
+    bool grey = (FMSlotAt(slot).flags & kSlotAntiAliasing) != 0;
+    int32_t kind = grey ? kGlyphGreyBitmap : kGlyphMonoBitmap;
+    if (!FMGlyphCacheFetch(slot, code, payload, kind) &&
+        !platform_glyph_image(slot, code, grey, payload))
+        return false;
+    *header = unpack(*payload);
+    return true;
+}
+
+extern "C" {
+
+TVX_EXPORT int WINAPI XFMGetFontBitmap(int handle, UINT code, RECT *rectangle, MEMHANDLE *block,
+                                       void **bits, DWORD *size, const MATRIX *matrix,
+                                       BOOL wordRows) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    int slot = FMAccessSlotFromHandle(handle);
+    if (slot < 0 || !rectangle || !block || !bits || !size)
+        return 0;
+    *rectangle = {};
+    *block = nullptr;
+    *bits = nullptr;
+    *size = 0;
+    const FMAccessSlot &s = FMSlotAt(slot);
+    if (!is_drawn(s, code))
+        return 1;
+    if (s.kind != kKindGdi)
+        return 0;
+    ScreenFontDC screen(s);
+    if (!screen.ready())
+        return 0;
+    MATRIX m = access_matrix(s);
+    if (matrix)
+        UTLTransformMatrix(&m, matrix);
+    UINT character = defined_code(handle, s, code);
+    auto glyph = platform_glyph(screen.hdc(), character, GGO_BITMAP | index_flag(s), mat2_of(m));
+    if (!glyph)
+        return 0;
+    if (glyph->bytes.empty())
+        return 1;
+    const GLYPHMETRICS &gm = glyph->metrics;
+    int width = int(gm.gmBlackBoxX), height = int(gm.gmBlackBoxY);
+    size_t rows = FMMonoRowBytes(width) * size_t(height);
+    if (glyph->bytes.size() != rows)
+        return 0;
+    LockedBlock out{DWORD(rows)};
+    if (!out.bytes())
+        return 0;
+    std::memcpy(out.bytes(), glyph->bytes.data(), rows);
+    size_t made = wordRows ? FMRepackToWordRows(out.bytes(), width, height) : rows;
+    *rectangle = {gm.gmptGlyphOrigin.x, gm.gmptGlyphOrigin.y, gm.gmptGlyphOrigin.x + width,
+                  gm.gmptGlyphOrigin.y - height};
+    *bits = out.bytes();
+    *size = DWORD(made);
+    *block = out.release();
+    return 1;
+}
+
+TVX_EXPORT int WINAPI XFMGetFontBitmapFromRas(int handle, UINT code, RECT *rectangle,
+                                              MEMHANDLE *block) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    int slot = FMAccessSlotFromHandle(handle);
+    if (slot < 0 || !rectangle || !block)
+        return 0;
+    *rectangle = {};
+    *block = nullptr;
+    if (code > 0xFFFF)
+        return 0;
+    GreyOff monochrome(FMSlotAt(slot));
+    FMGlyphImageHeader h;
+    FMGlyphPayload p{};
+    if (!FMGlyphImage(slot, uint16_t(code), &h, &p))
+        return 0;
+    if (!p.words[2])
+        return 1;
+    auto bitmap = reinterpret_cast<HBITMAP>(p.words[2]);
+    size_t rows = FMMonoRowBytes(h.width) * h.height;
+    LockedBlock out{DWORD(rows)};
+    if (!out.bytes())
+        return 0;
+    if (GetBitmapBits(bitmap, LONG(rows), out.bytes()) != LONG(rows))
+        return 0;
+    for (size_t i = 0; i < rows; ++i)
+        out.bytes()[i] = uint8_t(~out.bytes()[i]);
+    *rectangle = {h.left, h.top, h.left + h.width, h.top + h.height};
+    *block = out.release();
+    return 1;
+}
+
+} // extern "C"
