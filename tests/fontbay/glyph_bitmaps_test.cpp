@@ -2,6 +2,7 @@
 // monochrome render of the same outline, word rows, and the text-output image with grey levels
 // switched off for the call.
 #include <cstring>
+#include <vector>
 
 #include "../platform/gdi32/freetype_reference.h"
 #include "access_fixture.h"
@@ -21,6 +22,7 @@ class GlyphBitmaps : public AccessTest {
 protected:
     int open(int size) {
         dc = CgiCreateCompatibleDC(nullptr);
+        dcs.push_back(dc);
         int handle = XFMBeginFontAccess(dc, font, kRegular, size, nullptr, 0, 0);
         EXPECT_GT(handle, 0);
         opened.push_back(handle);
@@ -28,15 +30,16 @@ protected:
     }
     void TearDown() override {
         AccessTest::TearDown();
-        if (dc)
-            CgiDeleteDC(dc);
+        for (LPCGIDC made : dcs)
+            CgiDeleteDC(made);
     }
     static std::string metric_font_path() {
         char folder[MAX_PATH] = {};
         GetWindowsDirectoryA(folder, MAX_PATH);
         return tvx::native_path(std::string(folder) + "\\Fonts\\METRIC.TTF");
     }
-    LPCGIDC dc = nullptr;
+    LPCGIDC dc = nullptr;     // the DC of the access opened last
+    std::vector<LPCGIDC> dcs; // every DC the test made, deleted after its accesses end
 };
 
 struct BitmapCase {
