@@ -111,6 +111,18 @@ protected:
         for (int handle : opened)
             XFMEndFontAccess(handle);
         FontManagerTest::TearDown();
+        for (LPCGIDC dc : dcs)
+            CgiDeleteDC(dc);
+    }
+    // An access on a memory DC of the display made for it: the effective size is the size.
+    int dc_access(int size, FMStyleWord style = kRegular) {
+        LPCGIDC dc = CgiCreateCompatibleDC(nullptr);
+        EXPECT_NE(dc, nullptr);
+        dcs.push_back(dc);
+        int handle = XFMBeginFontAccess(dc, font, style, size, nullptr, 0, 0);
+        EXPECT_GT(handle, 0);
+        opened.push_back(handle);
+        return handle;
     }
     // An access on the display's information context (effective size 6000).
     int information_access(int size, FMStyleWord style = kRegular) {
@@ -122,6 +134,7 @@ protected:
 
     FMFontId font = 0;
     std::vector<int> opened;
+    std::vector<LPCGIDC> dcs; // the DCs dc_access made, deleted after their accesses end
 };
 
 } // namespace fontbay::testing

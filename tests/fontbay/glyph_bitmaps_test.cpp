@@ -20,26 +20,11 @@ namespace {
 
 class GlyphBitmaps : public AccessTest {
 protected:
-    int open(int size) {
-        dc = CgiCreateCompatibleDC(nullptr);
-        dcs.push_back(dc);
-        int handle = XFMBeginFontAccess(dc, font, kRegular, size, nullptr, 0, 0);
-        EXPECT_GT(handle, 0);
-        opened.push_back(handle);
-        return handle;
-    }
-    void TearDown() override {
-        AccessTest::TearDown();
-        for (LPCGIDC made : dcs)
-            CgiDeleteDC(made);
-    }
     static std::string metric_font_path() {
         char folder[MAX_PATH] = {};
         GetWindowsDirectoryA(folder, MAX_PATH);
         return tvx::native_path(std::string(folder) + "\\Fonts\\METRIC.TTF");
     }
-    LPCGIDC dc = nullptr;     // the DC of the access opened last
-    std::vector<LPCGIDC> dcs; // every DC the test made, deleted after its accesses end
 };
 
 struct BitmapCase {
@@ -58,7 +43,7 @@ const BitmapCase kBitmapCases[] = {
 
 TEST_F(GlyphBitmaps, MatchFreeTypesMonochromeRender) {
     for (const BitmapCase &c : kBitmapCases) {
-        int handle = open(c.size);
+        int handle = dc_access(c.size);
         RECT r{1, 1, 1, 1};
         MEMHANDLE block = nullptr;
         void *bits = nullptr;
@@ -95,7 +80,7 @@ TEST_F(GlyphBitmaps, MatchFreeTypesMonochromeRender) {
 }
 
 TEST_F(GlyphBitmaps, TextOutputImageIsMonochromeAndGreyComesBack) {
-    int handle = open(40);
+    int handle = dc_access(40);
     FMAccessSlot &s = FMSlotAt(handle - 1);
     s.flags |= kSlotAntiAliasing;
     RECT r{};

@@ -46,24 +46,7 @@ Points points_of(const POINT *p, size_t n) {
     return out;
 }
 
-class GlyphOutlines : public AccessTest {
-protected:
-    // An access on a memory DC of the display: the effective size is the size.
-    int dc_access(int size, FMStyleWord style = kRegular) {
-        dc = CgiCreateCompatibleDC(nullptr);
-        EXPECT_NE(dc, nullptr);
-        int handle = XFMBeginFontAccess(dc, font, style, size, nullptr, 0, 0);
-        EXPECT_GT(handle, 0);
-        opened.push_back(handle);
-        return handle;
-    }
-    void TearDown() override {
-        AccessTest::TearDown();
-        if (dc)
-            CgiDeleteDC(dc);
-    }
-    LPCGIDC dc = nullptr;
-};
+class GlyphOutlines : public AccessTest {};
 
 const Points kSquare = {{50, 0}, {50, 500}, {450, 500}, {450, 0}, {50, 0}};
 const Types kSquareTypes = {0x0A, 0x44, 0x44, 0x44, 0x48}; // the first marked as the list's
