@@ -189,8 +189,10 @@ std::string display(const std::vector<std::string> &path) {
     return s;
 }
 
+// Rights that change the key or its security: DELETE, WRITE_DAC and WRITE_OWNER count, READ_CONTROL
+// (part of KEY_READ) does not.
 bool writes(REGSAM sam) {
-    return sam & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0xF0000);
+    return sam & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0xD0000);
 }
 
 LONG copy_data(const Value &v, LPDWORD type, LPBYTE data, LPDWORD size) {

@@ -400,10 +400,14 @@ TEST_F(Registry, ChecksTheHandleThePathTheDenialAndTheKeyInEachCallsOrder) {
         EXPECT_EQ(step.call(), step.expected) << step.name;
     EXPECT_EQ(k, nullptr) << "no handle from a refused call";
 
-    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Locked\\Inner", 0, KEY_QUERY_VALUE, &k),
-              0)
-        << "reading is denied only with all";
-    RegCloseKey(k);
+    for (REGSAM sam : {REGSAM(KEY_QUERY_VALUE), REGSAM(KEY_READ)}) {
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Locked\\Inner", 0, sam, &k), 0)
+            << "reading is denied only with all: " << sam;
+        RegCloseKey(k);
+    }
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Locked\\Inner", 0, 0x10000, &k),
+              ERROR_ACCESS_DENIED)
+        << "DELETE changes the key";
     RegCloseKey(readOnly);
 }
 
