@@ -9,15 +9,14 @@ namespace {
 constexpr LONG kObjectCountElement = 2; // of a page-list entry
 
 // The elements of a one-dimensional array whose VARIANT and elements both have `type`.
-template <class T>
-std::optional<std::vector<T>> elements(const VARIANT &value, VARTYPE type) {
+template <class T> std::optional<std::vector<T>> elements(const VARIANT &value, VARTYPE type) {
     if (value.vt != (VT_ARRAY | type) || !value.parray)
         return std::nullopt;
     SAFEARRAY *array = value.parray;
     VARTYPE held = VT_EMPTY;
     LONG lower = 0, upper = -1;
-    if (SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetVartype(array, &held)) ||
-        held != type || FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
+    if (SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetVartype(array, &held)) || held != type ||
+        FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
         FAILED(SafeArrayGetUBound(array, 1, &upper)))
         return std::nullopt;
     std::vector<T> out;

@@ -27,12 +27,12 @@ template <class Object> HRESULT ReadProperty(Object *object, uint32_t low, CComV
 }
 
 // A value of the expected type, or nothing.
-std::optional<LONG> AsLong(const VARIANT &value);         // VT_I4
-std::optional<LONG_PTR> AsPointer(const VARIANT &value);  // VT_I8: a pointer-carrying value
-std::optional<CComBSTR> AsText(const VARIANT &value);     // VT_BSTR
-std::optional<std::vector<LONG>> AsLongs(const VARIANT &value);       // VT_ARRAY+VT_I4
-std::optional<std::vector<double>> AsReals(const VARIANT &value);     // VT_ARRAY+VT_R8
-std::optional<std::vector<LONG_PTR>> AsPointers(const VARIANT &value); // VT_ARRAY+VT_I8
+std::optional<LONG> AsLong(const VARIANT &value);                 // VT_I4
+std::optional<LONG_PTR> AsPointer(const VARIANT &value);          // VT_I8: a pointer-carrying value
+std::optional<CComBSTR> AsText(const VARIANT &value);             // VT_BSTR
+std::optional<std::vector<LONG>> AsLongs(const VARIANT &value);   // VT_ARRAY+VT_I4
+std::optional<std::vector<double>> AsReals(const VARIANT &value); // VT_ARRAY+VT_R8
+std::optional<std::vector<LONG_PTR>> AsPointers(const VARIANT &value);    // VT_ARRAY+VT_I8
 std::optional<std::vector<CComVariant>> AsVariants(const VARIANT &value); // VT_ARRAY+VT_VARIANT
 
 // Reads a property and takes it as the expected type: nothing when either call fails or the

@@ -59,8 +59,8 @@ int WPDFComponent::GetName(char *buffer, int *size) {
     return 0;
 }
 
-int WPDFComponent::GetInfo(char *buffer, int *size, HINSTANCE *module, int *bitmap1,
-                           int *bitmap2, int *bitmap3) {
+int WPDFComponent::GetInfo(char *buffer, int *size, HINSTANCE *module, int *bitmap1, int *bitmap2,
+                           int *bitmap3) {
     copy_name(buffer, size);
     if (module)
         *module = module_;

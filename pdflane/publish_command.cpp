@@ -236,8 +236,7 @@ HRESULT WPDFComponent::CreateSettingsUI(CComPtr<IPDFSettingsDialog> &out) {
         nameArray.push_back(names.back());
         objectArray.push_back(reinterpret_cast<void *>(object));
     }
-    if (FAILED(dialog->SetPageList(LONG(objectArray.size()), nameArray.data(),
-                                   objectArray.data())))
+    if (FAILED(dialog->SetPageList(LONG(objectArray.size()), nameArray.data(), objectArray.data())))
         return E_FAIL;
 
     auto base = ReadLong(document, kBaseProperty);

@@ -9,7 +9,10 @@ namespace pdflane {
 inline constexpr char kComponentClassId[] = "{A2524FCD-50C1-11d3-8EA3-0090271BECDD}";
 
 inline constexpr toolframe::Registration kComponentRegistration = {
-    "Tavix.PDFEngine.1", kComponentClassId, "Tavix PDF Engine", "3",
+    "Tavix.PDFEngine.1",
+    kComponentClassId,
+    "Tavix PDF Engine",
+    "3",
     false, // no default value under the component key
 };
 
