@@ -148,6 +148,21 @@ TEST_F(PublishCommandTest, CancelledDialogPublishesNothingAndReleasesEverything)
     EXPECT_EQ(output_files(), std::vector<std::string>{});
 }
 
+TEST_F(PublishCommandTest, NullWindowPropertyGivesWindowZero) {
+    CComVariant null;
+    null.vt = VT_I8;
+    null.llVal = 0;
+    host->setProperty(DrawingPropertyId(0x24), null);
+
+    EXPECT_EQ(publish(), 0);
+
+    EXPECT_EQ(host->trace().calls("SetWindowObject"),
+              (std::vector<std::string>{"Engine.SetWindowObject(0)", "Dialog.SetWindowObject(0)"}));
+    EXPECT_EQ(host->trace().count("GetParentWindow"), 0u) << "no window object is asked";
+    EXPECT_EQ(host->trace().count("Publish"), 1u);
+    EXPECT_EQ(output_files(), std::vector<std::string>{"Brochure.pdf"});
+}
+
 TEST_F(PublishCommandTest, RangeOfTheDocumentReachesTheDialogRelativeToItsBase) {
     struct Case {
         const char *name;
@@ -217,6 +232,20 @@ const FailureCase kFailures[] = {
          VARIANT range = longs({1, 2, 3});
          static_cast<PublishFailureTest &>(t).doc().setProperty(DrawingPropertyId(0x6B), range);
          VariantClear(&range);
+     },
+     0, nullptr, nullptr, false},
+    {"host block property null",
+     [](PublishCommandTest &t) {
+         CComVariant null;
+         null.vt = VT_I8;
+         null.llVal = 0;
+         static_cast<PublishFailureTest &>(t).drawing().setProperty(DrawingPropertyId(0x26), null);
+     },
+     0, nullptr, nullptr, false},
+    {"window property not VT_I8",
+     [](PublishCommandTest &t) {
+         static_cast<PublishFailureTest &>(t).drawing().setProperty(DrawingPropertyId(0x24),
+                                                                    CComVariant(LONG(1)));
      },
      0, nullptr, nullptr, false},
     {"selected pages fail",
