@@ -12,3 +12,6 @@ target_link_libraries(tvxdemo PRIVATE twain_32 twain_client tvxsanetesting)
 if(TARGET atmlib)
   add_dependencies(tvxdemo atmlib) # the gdi32 step reaches the Type 1 faces through the type manager
 endif()
+target_include_directories(tvxdemo PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(tvxdemo PRIVATE drawhost toolframe_registration)
+add_dependencies(tvxdemo pdflane ovxpdf ovxpdfui) # the pdflane step publishes through them

@@ -1,7 +1,6 @@
 // The PDF engine tests' fixture: a fresh platform root with the engine registered as the drawing
 // host's set-up registers it, an engine made through the registry, the callbacks recorded, and
-// a three-page document (A4 portrait, letter landscape, a custom size) of TrueType and Type 1
-// text, shapes and an image.
+// the drawing host's three-page sample document.
 #pragma once
 
 #include <cstdio>
@@ -12,55 +11,21 @@
 #include "com/objbase.h"
 #include "com/oleauto.h"
 #include "hosts/drawing_host.h"
+#include "hosts/drawing_sample.h"
 #include "ovxpdf/pdfengine.h"
+#include "poppler_output.h"
 #include "tvxplat/com_testing.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/testing.h"
 
 namespace tvx::testing {
 
-inline const std::string kTrueTypeFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline const std::string kType1Font = "/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.t1";
-
-struct PageSize {
-    double width, height;
-    const char *text;
-};
-inline const PageSize kPageSizes[] = {
-    {595.276, 841.89, "Portrait pages hold TrueType words"},
-    {792, 612, "Letter landscape carries Roman type"},
-    {400, 300, "Custom card with a picture"},
-};
+inline const std::string kTrueTypeFont = tvx::hosts::kSampleTrueTypeFont;
+inline const std::string kType1Font = tvx::hosts::kSampleType1Font;
+inline constexpr const auto &kPageSizes = tvx::hosts::kSamplePages;
 
 inline std::vector<tvx::hosts::DrawingPage> three_pages() {
-    using namespace tvx::hosts;
-    std::vector<DrawingPage> pages;
-    for (int i = 0; i < 3; ++i) {
-        DrawingPage page;
-        page.width = kPageSizes[i].width;
-        page.height = kPageSizes[i].height;
-        page.texts.push_back(
-            {i == 1 ? kType1Font : kTrueTypeFont, 18, 40, 60, kPageSizes[i].text, 0x000000});
-        if (i == 2)
-            page.texts.push_back({kType1Font, 12, 40, 90, "and Roman caption", 0x202020});
-        page.shapes.push_back({ShapeKind::Rectangle, 30, 100, 120, 60, 0xCC2020, true, 1});
-        page.shapes.push_back({ShapeKind::Ellipse, 170, 100, 80, 60, 0x2040CC, false, 2});
-        page.shapes.push_back({ShapeKind::Line, 30, 180, 220, 0, 0x108010, false, 3});
-        if (i == 2) {
-            DrawingImage image;
-            image.pixelWidth = 8;
-            image.pixelHeight = 8;
-            for (int p = 0; p < 64; ++p)
-                image.pixels.push_back(0xFF000000u | uint32_t(p * 4) << 16 | uint32_t(255 - p * 4));
-            image.x = 260;
-            image.y = 180;
-            image.width = 100;
-            image.height = 100;
-            page.image = image;
-        }
-        pages.push_back(page);
-    }
-    return pages;
+    return tvx::hosts::sample_pages();
 }
 
 // What the engine called back, in order, as "Name(arguments)"; `context` and `object` are
@@ -155,17 +120,7 @@ protected:
     }
     // A poppler tool's output on the native output file.
     std::string run(const std::string &command, const std::string &after = "") {
-        std::string line = command + " '" + native(kOutput) + "'" + after + " 2>&1";
-        std::string out;
-        FILE *pipe = popen(line.c_str(), "r");
-        if (!pipe)
-            return out;
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, got);
-        pclose(pipe);
-        return out;
+        return poppler_output(command, native(kOutput), after);
     }
     std::string output_folder() const { return native("C:\\Out"); }
 

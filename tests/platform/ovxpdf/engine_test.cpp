@@ -11,14 +11,6 @@
 namespace tvx::testing {
 namespace {
 
-std::vector<std::string> page_sizes(const std::string &info) {
-    std::vector<std::string> sizes;
-    std::regex size(R"(Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts)");
-    for (std::sregex_iterator it(info.begin(), info.end(), size), end; it != end; ++it)
-        sizes.push_back((*it)[1].str() + " x " + (*it)[2].str());
-    return sizes;
-}
-
 TEST_F(PdfEngineTest, PublishesEachPageWithItsSizeFontsAndText) {
     describe(document.object());
     set_output(kOutput);
