@@ -24,6 +24,7 @@ class RectPickTool final : public CPickwell {
 public:
     std::optional<RECT> picked = RECT{50, 149, 149, 50};
     std::vector<std::string> log;
+    bool marqueeOutside = false; // a press off the rectangle draws a rubber band
 
     int GetPickBounds(RECT *out) override {
         if (!picked)
@@ -74,7 +75,9 @@ public:
         hit = HitTestHandleSet(startView, &handleIndex);
         if (hit != PCK_NONE)
             return hit;
-        return HitTestPicked(startImage.x, startImage.y) ? PCK_INSIDE : PCK_NONE;
+        if (HitTestPicked(startImage.x, startImage.y))
+            return PCK_INSIDE;
+        return marqueeOutside ? PCK_MARQUEE : PCK_NONE;
     }
     void EndDrawTool() override {
         CTool::EndDrawTool();
@@ -90,6 +93,9 @@ public:
     int index() const { return handleIndex; }
     POINT offset() const { return moveOffset; }
     int guideline() const { return guidelineIndex; }
+    RECT rubber() const { return rubberRect; }
+    POINT start() const { return startView; }
+    int scrolledFlag() const { return scrolled; }
     size_t count(const std::string &entry) const {
         return size_t(std::count(log.begin(), log.end(), entry));
     }

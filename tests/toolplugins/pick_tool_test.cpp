@@ -458,7 +458,106 @@ TEST_F(PickToolTest, TheIdleCursorIsNeverNone) {
     EXPECT_EQ(idleCursor(50, 149), LoadCursorA(nullptr, IDC_CROSS)) << "over a handle";
 }
 
+// ---- the rubber band
+TEST_F(PickToolTest, TheRubberBandStaysInsideTheClientArea) {
+    tool->marqueeOutside = true;
+    press(10, 10);
+    ASSERT_EQ(tool->currentAction(), PCK_MARQUEE);
+    RECT client;
+    GetClientRect(editor->viewWindow(), &client);
+    POINT start = view(10, 10), a = {-20, 30}, b = {client.right + 5, client.bottom + 9};
+    tool->ConstrainTool(start, a, b);
+    EXPECT_EQ(a.x, client.left);
+    EXPECT_EQ(a.y, 30);
+    EXPECT_EQ(b.x, client.right - 1);
+    EXPECT_EQ(b.y, client.bottom - 1);
+    EXPECT_EQ(tool->rubber().right, client.right - 1) << "the host builds the band from them";
+
+    MoveWindow(editor->viewWindow(), 0, 0, 0, 0, FALSE); // no client area: nothing to keep in
+    POINT c = {-20, -30};
+    tool->ConstrainTool(start, c, b);
+    EXPECT_EQ(c.x, -20);
+    EXPECT_EQ(c.y, -30);
+    release(10, 10);
+}
+
+TEST_F(PickToolTest, ARubberBandPicksWhatLiesInItAndAClickTheCurrentObject) {
+    struct Row {
+        const char *name;
+        POINT to; // view point the band is drawn to; the press is at view (10, 189)
+        int hasObject, objectState;
+        const char *call;
+    };
+    const Row rows[] = {
+        {"a band", {40, 150}, 1, 0, "Services.PickRectangle(ptr, (10, 49, 40, 10), 0, 0, 0, 2)"},
+        {"a click on a free object",
+         {10, 189},
+         1,
+         0,
+         "Services.SelectObject(ptr, ptr, 0, 0, 0, 0, 1, 7)"},
+        {"a click on a busy object", {10, 189}, 1, 1, nullptr},
+        {"a click on no object", {10, 189}, 0, 0, nullptr},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        restart();
+        tool->marqueeOutside = true;
+        editor->canvasState()->hasCurrentObject = r.hasObject;
+        editor->canvasState()->currentObjectState = r.objectState;
+        press(10, 10);
+        POINT start = view(10, 10), a = start, b = r.to;
+        tool->ConstrainTool(start, a, b);
+        release(10, 10);
+        size_t calls =
+            editor->trace().count("PickRectangle") + editor->trace().count("SelectObject");
+        EXPECT_EQ(calls, r.call ? 1u : 0u);
+        if (r.call) {
+            auto picked = editor->trace().calls(r.to.x == 10 ? "SelectObject" : "PickRectangle");
+            EXPECT_EQ(picked, std::vector<std::string>{r.call});
+        }
+        EXPECT_TRUE(tool->rubber().right < tool->rubber().left) << "both rectangles emptied";
+    }
+}
+
+TEST_F(PickToolTest, CancellingARubberBandReleasesTheCapture) {
+    tool->marqueeOutside = true;
+    press(10, 10);
+    editor->sendToolEvent(2, view(10, 10)); // the host's release, then code 15 after the button
+    press(10, 10);
+    ASSERT_EQ(GetCapture(), editor->viewWindow());
+    tool->buttonDown = 0;
+    EXPECT_EQ(event(15, 10, 10), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 // ---- the view and the host's commands
+TEST_F(PickToolTest, ScrollingMovesTheGesturesPointsWithTheView) {
+    press(70, 120);
+    tool->ScrollTool(3, -4);
+    EXPECT_EQ(tool->start().x, 73);
+    EXPECT_EQ(tool->start().y, view(70, 120).y - 4);
+    EXPECT_EQ(tool->offset().x, 3);
+    EXPECT_EQ(tool->scrolledFlag(), 1);
+    EXPECT_EQ(editor->trace().count("ScrollTool"), 1u) << "the host's own first";
+    release(70, 120);
+}
+
+TEST_F(PickToolTest, ThePendingTransformIsWhatTheHostAsks) {
+    int apply = -1;
+    EXPECT_EQ(tool->IsApplyTool(apply), 0);
+    EXPECT_EQ(apply, 0);
+    EXPECT_EQ(tool->TransformCoupDeGrace(), 0);
+    tool->setPending(1);
+    EXPECT_EQ(tool->IsApplyTool(apply), 0);
+    EXPECT_EQ(apply, 1);
+    EXPECT_EQ(tool->TransformCoupDeGrace(), 1);
+}
+
+TEST_F(PickToolTest, TheContextMenuIsOnlyThePickToolsWhileAGhostIsShown) {
+    EXPECT_EQ(tool->OnContextMenu(0, 0), 0);
+    EXPECT_EQ(editor->trace().count("OnContextMenu"), 0u);
+}
+
 TEST_F(PickToolTest, ANewViewCentresTheRotationAndDrawsTheHandles) {
     EXPECT_EQ(editor->transformCentre().x, 99);
     EXPECT_EQ(editor->transformCentre().y, 99);
