@@ -10,9 +10,23 @@ class ITool;
 class IBzlView;
 class IBzlDocument;
 class IBzlPath;
-class CBzlEditObject;    // the host's record of a path's state before a change
-struct CRV_DRAWINGINFO;  // ovxcrv
-struct CRV_FREEHANDINFO; // ovxcrv
+class CBzlEditObject;          // the host's record of a path's state before a change
+struct CRV_DRAWINGINFO;        // ovxcrv
+struct CRV_FREEHANDINFO;       // ovxcrv
+typedef struct _rimage RIMAGE; // ovxrip
+
+// What a tool shows of its gesture on the host's status line (ShowFeedback). The tools fill the
+// fields named here and leave the others 0.
+struct BzlFeedback {
+    int kind = 0; // 1 pointer moved, 2 angle, 3 shape, 6 end of a gesture, 7 move
+    int reserved0 = 0;
+    double value = 0;           // kind 2: the angle in degrees; kind 6 at a release: 1.0
+    RECT first = {0, 0, 0, 0};  // kind 3: the bounds at the start, or empty
+    BYTE reserved1[24] = {};    //
+    LONG box[4] = {0, 0, 0, 0}; // kind 3: a box or two points; kind 7: start and current
+    int flag = 0;               // 1 for kind 1, for kind 6 at a release and on a guideline
+    int reserved2 = 0;
+};
 
 class TVX_EXPORT_CLASS IBzlAppServices {
 public:
@@ -57,20 +71,20 @@ public:
     virtual void MaskToPath(IBzlDocument *document, int flag) = 0;                // 89
     virtual void PathToMask(IBzlDocument *document, int flag) = 0;                // 90
     virtual int ClearPathCommand(IBzlDocument *document, int flag) = 0; // 91: nonzero when cleared
-    virtual void AddNodesCommand(IBzlDocument *document, int flag) = 0;           // 92
-    virtual void DeleteNodesCommand(IBzlDocument *document, int flag) = 0;        // 93
+    virtual void AddNodesCommand(IBzlDocument *document, int flag) = 0; // 92
+    virtual void DeleteNodesCommand(IBzlDocument *document, int flag) = 0;               // 93
     virtual void ApplySmoothingCommand(IBzlDocument *document, int value, int flag) = 0; // 94
-    virtual void JoinNodesCommand(IBzlDocument *document, int flag) = 0;          // 95
-    virtual void BreakNodesCommand(IBzlDocument *document, int flag) = 0;         // 96
+    virtual void JoinNodesCommand(IBzlDocument *document, int flag) = 0;                 // 95
+    virtual void BreakNodesCommand(IBzlDocument *document, int flag) = 0;                // 96
     virtual void SmoothPath(IBzlDocument *document, CRV_DRAWINGINFO *info, double amount,
-                            int flag) = 0;                                 // 97
-    virtual void ToLineCommand(IBzlDocument *document, int flag) = 0;      // 98
-    virtual void ToCurveCommand(IBzlDocument *document, int flag) = 0;     // 99
-    virtual void CuspCommand(IBzlDocument *document, int flag) = 0;        // 100
-    virtual void SmoothCommand(IBzlDocument *document, int flag) = 0;      // 101
-    virtual void SymmetricalCommand(IBzlDocument *document, int flag) = 0; // 102
-    virtual void ReversePathCommand(IBzlDocument *document, int flag) = 0; // 103
-    virtual void StrokePathCommand(IBzlDocument *document, int flag) = 0;  // 104
+                            int flag) = 0;                                            // 97
+    virtual void ToLineCommand(IBzlDocument *document, int flag) = 0;                 // 98
+    virtual void ToCurveCommand(IBzlDocument *document, int flag) = 0;                // 99
+    virtual void CuspCommand(IBzlDocument *document, int flag) = 0;                   // 100
+    virtual void SmoothCommand(IBzlDocument *document, int flag) = 0;                 // 101
+    virtual void SymmetricalCommand(IBzlDocument *document, int flag) = 0;            // 102
+    virtual void ReversePathCommand(IBzlDocument *document, int flag) = 0;            // 103
+    virtual void StrokePathCommand(IBzlDocument *document, int flag) = 0;             // 104
     virtual void ServicePathCommand(IBzlDocument *document, int value, int flag) = 0; // 106
     virtual void FitPathCommand(IBzlDocument *document, int flag) = 0;                // 107
     virtual void ApplyEditObject(IBzlDocument *document, int value, CBzlEditObject *object,
@@ -85,12 +99,51 @@ public:
     virtual void SetDrawingDC(CRV_DRAWINGINFO *info, HDC dc) = 0;                // 164
     virtual int GetPaletteFlags() = 0;                                           // 170
     virtual LONG_PTR GetPaletteHandle() = 0;                                     // 180
+    // ---- the pick tools
+    virtual void SetToolInteraction(IBzlView *view, int done) = 0; // 190: 0 at a press, 1 after
+    virtual void ConstrainPoint(POINT &point, POINT start) = 0;    // 191: to the axes or diagonal
+    virtual int DetectMousePos(POINT point) = 0; // 192: 2 inside the view, 0 outside
+    virtual void MakeRubberRect(POINT a, POINT b, RECT &rect) = 0;             // 193
+    virtual void ShowFeedback(const BzlFeedback *feedback) = 0;                // 194
+    virtual void GetHandleRect(POINT handle, RECT &rect) = 0;                  // 195: view points
+    virtual void ResetToolState() = 0;                                         // 196
+    virtual void ClearStatusHint() = 0;                                        // 197
+    virtual HCURSOR GetRotateCursor() = 0;                                     // 198
+    virtual void OffsetPoints(POINT *points, int count, LONG dx, LONG dy) = 0; // 199
+    virtual void AdjustViewPoint(IBzlView *view, POINT &point) = 0;            // 200
+    // 201: moves the picked thing by (dx, dy) image pixels along the snap positions.
+    virtual void NudgeWithSnap(IBzlDocument *document, IBzlView *view, int vertical, LONG dx,
+                               LONG dy, int flag) = 0;
+    virtual void SelectObject(IBzlDocument *document, void *object, int a, int b, int c,
+                              int selectOption, int d, int flag) = 0; // 202
+    // 203: picks what lies in the image rectangle.
+    virtual void PickRectangle(IBzlDocument *document, const RECT &rect, int a, int b, int scrolled,
+                               int flag) = 0;
+    virtual int GuidelineEnterCommand(IBzlDocument *document, IBzlView *view,
+                                      int flag) = 0; // 204: nonzero when it acted
+    virtual void GuidelineCommand(IBzlDocument *document, IBzlView *view, int flag) = 0; // 205
+    // 206: nonzero when the context shows the image at its own size.
+    virtual int IsActualSize(const CRasterizerContext *context) = 0;
+    // 207: a new image of the kind of `like`, width by height pixels, or null.
+    virtual RIMAGE *CreateImageLike(const RIMAGE *like, LONG width, LONG height) = 0;
+    virtual void *AllocBlock(DWORD size) = 0;              // 208: null when there is no memory
+    virtual void FreeBlock(void *block) = 0;               // 209
     virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
     virtual ITool *GetToolState() = 0;                     // 238: the current tool
     virtual int IsToolSwitchLocked() = 0;                  // 239
 
 protected:
     ~IBzlAppServices() = default;
+};
+
+// The data services (service number 103): the host's panels that show the document's data.
+class IDataServices {
+public:
+    virtual void Refresh(int what) = 0;  // 1
+    virtual void RefreshSelection() = 0; // 2
+
+protected:
+    ~IDataServices() = default;
 };
 
 // The nudge services; they also keep the path colour, three 32-bit words passed unchanged.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/app_services.h"
 #include "hosts/component.h"
 #include "win32/types.h"
 
@@ -115,6 +116,22 @@ struct CanvasState {
     int nudgeX = 10417; // one pixel at 96 dpi
     int nudgeY = 10417;
     std::optional<PathState> path;
+    int locked = 0;             // IsLocked
+    int hasCurrentObject = 0;   // CurrentObject gives an object
+    int currentObjectState = 0; // its GetState
+};
+
+// One of the document's guidelines; its position is in millionths of an inch.
+struct GuidelineState {
+    POINT position = {0, 0};
+    int horizontal = 0;
+    int selected = 0;
+};
+
+// The document's guidelines and the list's switch (GuidelinesActive).
+struct GuidelineListState {
+    int active = 0;
+    std::vector<GuidelineState> lines;
 };
 
 struct SettingsState {
@@ -126,12 +143,16 @@ struct SettingsState {
     int smoothingValue = 0;
     int pathEditable = 1;
     int transformKind = 0;
+    int selectOption = 0; // the pick tools' two selection options
+    int selectOption2 = 0;
+    int pickKind = 0;
 };
 
 struct ViewState {
     double zoom = 1.0;     // view points per image pixel
     POINT scroll = {0, 0}; // the image pixel at the view's top-left corner
     int documentUnits = 0;
+    int showsGuidelines = 1;
 };
 
 // A component the host loaded, with what it reported when it was loaded.
@@ -228,7 +249,13 @@ public:
     IToolSettings *settings() const;
     IBzlAppServices *services() const;
     HWND viewWindow() const;
-    CanvasState *canvasState(); // null without a document
+    CanvasState *canvasState();       // null without a document
+    GuidelineListState *guidelines(); // null without a document
+    // The document's rotation centre (image pixels); (0, 0) without a document.
+    POINT transformCentre() const;
+    void setShowsGuidelines(int shows);
+    // The status feedback the tools sent, in order.
+    const std::vector<BzlFeedback> &feedback() const;
     SettingsState &settingsState();
     ViewState viewState() const;
     // The view's zoom and scroll position; the conversion context follows.
@@ -261,8 +288,12 @@ public:
     // ---- what the host was asked
     HostTrace &trace();
     HostScript &script();
-    // The status hint last shown (SetStatusHint), 0 before any.
+    // The status hint last shown (SetStatusHint), 0 before any and after ClearStatusHint.
     int statusHint() const;
+    // Ghost helpers: whether the view shows the image at its own size (IsActualSize answers
+    // it at zoom 1 unless this is set), and the blocks AllocBlock gave that are not freed.
+    std::optional<int> actualSize;
+    int liveBlocks() const;
 
     // The host's own view of itself, for its objects.
     struct Private;

@@ -29,7 +29,26 @@ struct TEXT;
 struct _rimage;   // ovxrip's raster image
 struct tagMATRIX; // tvxutl's MATRIX
 typedef tagMATRIX MATRIX;
-enum tagE_PCKACTION : int; // the pick tools' actions
+// The pick tools' actions: what a press took hold of, and what the transform roll-up asks for.
+enum tagE_PCKACTION : int {
+    PCK_MOVE = 1,
+    PCK_STRETCH = 2,
+    PCK_ROTATE = 3,
+    PCK_CENTRE = 4,
+    PCK_SKEW = 5,
+    PCK_DISTORT = 6,
+    PCK_PERSPECTIVE = 7,
+    PCK_INSIDE = 8,
+    PCK_SELECT = 9,
+    PCK_SELECT_SHIFT = 10,
+    PCK_SELECT_CTRL = 11,
+    PCK_DESELECT = 12,
+    PCK_MARQUEE = 13,
+    PCK_PRESS = 14,
+    PCK_GUIDELINE = 15,
+    PCK_FLOATER = 16,
+    PCK_NONE = 18, // 17 is not used
+};
 
 // What the host calls on the current tool.
 class TVX_EXPORT_CLASS ITool {
@@ -69,9 +88,22 @@ public:
     virtual void OnNewView(IBzlView *view);
     virtual void OnEndView();
     virtual void UpdateInfoLineTool(int code);
+    // 1 captures the mouse for the view's window, 2 releases the capture; the host's press and
+    // release go through it.
+    virtual void ToolMouseCapture(int how);
     virtual void ConstrainTool(POINT &start, POINT &previous, POINT &current);
+    // The selection commands of the host's menus, handed to the current tool.
+    virtual void OnSelectionApply();
+    virtual void OnSelectionReset();
+    virtual void OnSelectionCopy();
+    virtual void OnSelectionMove();
+    virtual void OnSelectionCancel();
+    // The view scrolled by (dx, dy) view points while the tool works.
+    virtual void ScrollTool(int dx, int dy);
     virtual int MouseMoveOnIdle(POINT point);
     virtual int OnPreExecute(int a, int b);
+    // After a command of the host ran on the document.
+    virtual void OnPostExecute();
     virtual void HideToolUI();
     virtual void ShowToolUI();
     virtual void OnDraw(HDC dc);
@@ -88,6 +120,8 @@ public:
     // Draws (or erases: XOR) a rectangle on the view's window; a null dc takes the window's.
     void DrawXORRoundRect(HDC dc, const RECT &rect, int roundToPixels);
     void DrawXORLine(HDC dc, POINT from, POINT to);
+    // Draws (or erases) the closed polygon through view points; a null dc takes the window's.
+    void DrawXORPolygon(HDC dc, const POINT *points, int count);
     // The mode flags of the current mouse event.
     UINT GetCurrentMode();
     // The points of the current drag: in image (device) pixels and in view (logical) points.
@@ -173,6 +207,8 @@ public:
     virtual void StartDrawTool(POINT &point, LONG time, int a, int b, int c);
     virtual void ContinueDrawTool(POINT &point, LONG time, int a, int b, int c);
     virtual void ApplyRollupChanges(tagE_PCKACTION action, MATRIX matrix);
+    // Applies what the tool holds pending and leaves it; the host's own does nothing (0).
+    virtual int ApplyAndLeave();
 
     // ---- inline members: defaults without state
     virtual void AddPreset();

@@ -17,6 +17,12 @@ public:
     virtual void SetPathEditable(int editable) = 0;        // 149
     virtual int GetTransformKind() = 0;                    // 152
     virtual void SetTransformKind(int kind) = 0;           // 153
+    virtual int GetSelectOption() = 0;                     // 154: the pick tools' selection
+    virtual void SetSelectOption(int option) = 0;          // 155
+    virtual int GetSelectOption2() = 0;                    // 156
+    virtual void SetSelectOption2(int option) = 0;         // 157
+    virtual int GetPickKind() = 0;                         // 158: what a pick tool does
+    virtual void SetPickKind(int kind) = 0;                // 159
 
 protected:
     ~IToolSettings() = default;

@@ -9,13 +9,53 @@ class CRasterizerContext; // ovxrip
 class IBzlDocument;
 class IBzlCanvas;
 
+// One of the document's guidelines: a position in millionths of an inch, an orientation and a
+// selection state.
+class IBzlGuideline {
+public:
+    virtual POINT GetPosition() = 0;
+    virtual int IsHorizontal() = 0; // nonzero for a horizontal guideline
+    virtual int IsSelected() = 0;
+    virtual void SetSelected(int selected) = 0;
+
+protected:
+    ~IBzlGuideline() = default;
+};
+
+// The document's guidelines in order, walked by position 0 to GetCount() - 1.
+class IBzlGuidelineList {
+public:
+    virtual int GuidelinesActive() = 0; // the list's own switch: snapping and the keys
+    virtual int GetCount() = 0;
+    virtual IBzlGuideline *GetAt(int position) = 0; // null outside the list
+
+protected:
+    ~IBzlGuidelineList() = default;
+};
+
+// An object of the canvas.
+class IBzlObject {
+public:
+    virtual int GetState() = 0; // 0 for an object that a click may select
+
+protected:
+    ~IBzlObject() = default;
+};
+
 // A view of a document (service number 101 gives the active one); it is also a window.
 class IBzlView {
 public:
-    virtual int GetDocumentUnits() = 0;                            // 11
-    virtual CRasterizerContext *GetConversionContext() = 0;        // 12: view <-> image points
-    virtual IBzlDocument *GetDocument() = 0;                       // 22
-    virtual void InvalidateArea(const RECT *rect, BOOL erase) = 0; // 25: null is the whole view
+    virtual int GetDocumentUnits() = 0;                             // 11
+    virtual CRasterizerContext *GetConversionContext() = 0;         // 12: view <-> image points
+    virtual IBzlDocument *GetDocument() = 0;                        // 22
+    virtual void InvalidateArea(const RECT *rect, BOOL erase) = 0;  // 25: null is the whole view
+    virtual int ShowsGuidelines() = 0;                              // 40
+    virtual void GuidelineSelected(IBzlGuideline *guideline) = 0;   // 41: its selection changed
+    virtual void GuidelinesChanged() = 0;                           // 42: the list's selection
+    virtual void BeginGuidelineDrag(int position, POINT image) = 0; // 43
+    // 44, 45: the guideline being dragged moves from one image point to another.
+    virtual void MoveGuideline(int horizontal, POINT from, POINT to) = 0;
+    virtual void EndGuidelineDrag(int horizontal, POINT from, POINT to) = 0;
     // The view's window.
     virtual HWND GetViewWindow() = 0;
 
@@ -30,7 +70,12 @@ public:
     virtual double GetYResolution() = 0;               // 15
     virtual IBzlCanvas *GetCanvas() = 0;               // 34
     virtual void Refresh(int redraw) = 0;              // 39
-    virtual void SetTransformCentre(POINT centre) = 0; // 46
+    virtual void SetTransformCentre(POINT centre) = 0; // 46: the rotation centre, image pixels
+    virtual POINT GetTransformCentre() = 0;            // 47
+    virtual void GetDocRect(RECT &rect) = 0;           // 48: the image in view points
+    virtual IBzlGuidelineList *GetGuidelines() = 0;    // 50
+    virtual void OpenHorizontalGuidelineDialog(int position) = 0; // 51
+    virtual void OpenVerticalGuidelineDialog(int position) = 0;   // 52
 
 protected:
     ~IBzlDocument() = default;
@@ -53,6 +98,8 @@ public:
     virtual void RedrawPath(IBzlPath *path, HDC dc, const CRasterizerContext *context,
                             const RECT *area) = 0;
     virtual void SetEditing(int editing) = 0; // 133
+    virtual int IsLocked() = 0;               // 140: nonzero when nothing may move
+    virtual IBzlObject *CurrentObject() = 0;  // 141: null without one
 
 protected:
     ~IBzlCanvas() = default;

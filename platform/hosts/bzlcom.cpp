@@ -28,6 +28,9 @@ int CBzlCom::QueryInterface(int number, void **out) {
     case BZL_ACTIVE_VIEW:
         *out = state.view ? static_cast<IBzlView *>(state.view.get()) : nullptr;
         break;
+    case BZL_DATA_SERVICES:
+        *out = static_cast<IDataServices *>(&HostServices::the());
+        break;
     case BZL_NUDGE_SERVICES:
         *out = static_cast<INudgeServices *>(&HostServices::the());
         break;

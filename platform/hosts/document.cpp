@@ -55,6 +55,28 @@ void HostDocument::Refresh(int redraw) {
 }
 void HostDocument::SetTransformCentre(POINT centre) {
     on_call("Document", "SetTransformCentre", centre);
+    transformCentre_ = centre;
+}
+POINT HostDocument::GetTransformCentre() {
+    on_call("Document", "GetTransformCentre");
+    return transformCentre_;
+}
+// The image's pixels as view points, through the view that shows it.
+void HostDocument::GetDocRect(RECT &rect) {
+    on_call("Document", "GetDocRect");
+    RIPSetDevRect(&rect, RIPGetImageWidth(image_), RIPGetImageHeight(image_));
+    if (view_)
+        RIPDevRectToLargestLogRect(view_->GetConversionContext(), &rect);
+}
+IBzlGuidelineList *HostDocument::GetGuidelines() {
+    return scripted_or(on_call("Document", "GetGuidelines"),
+                       static_cast<IBzlGuidelineList *>(&guidelineList_));
+}
+void HostDocument::OpenHorizontalGuidelineDialog(int position) {
+    on_call("Document", "OpenHorizontalGuidelineDialog", position);
+}
+void HostDocument::OpenVerticalGuidelineDialog(int position) {
+    on_call("Document", "OpenVerticalGuidelineDialog", position);
 }
 
 HostView::HostView(HostDocument &document)
@@ -82,6 +104,24 @@ IBzlDocument *HostView::GetDocument() {
 void HostView::InvalidateArea(const RECT *rect, BOOL erase) {
     on_call("View", "InvalidateArea", rect ? *rect : RECT{0, 0, 0, 0}, erase);
     InvalidateRect(window_, rect, erase);
+}
+int HostView::ShowsGuidelines() {
+    return scripted_or(on_call("View", "ShowsGuidelines"), state_.showsGuidelines);
+}
+void HostView::GuidelineSelected(IBzlGuideline *guideline) {
+    on_call("View", "GuidelineSelected", guideline);
+}
+void HostView::GuidelinesChanged() {
+    on_call("View", "GuidelinesChanged");
+}
+void HostView::BeginGuidelineDrag(int position, POINT image) {
+    on_call("View", "BeginGuidelineDrag", position, image);
+}
+void HostView::MoveGuideline(int horizontal, POINT from, POINT to) {
+    on_call("View", "MoveGuideline", horizontal, from, to);
+}
+void HostView::EndGuidelineDrag(int horizontal, POINT from, POINT to) {
+    on_call("View", "EndGuidelineDrag", horizontal, from, to);
 }
 HWND HostView::GetViewWindow() {
     return window_;
@@ -116,6 +156,7 @@ bool BitmapEditor::newDocument(LONG width, LONG height, double dpi) {
     d_->view.reset();
     d_->document = std::make_unique<HostDocument>(image, dpi, busy);
     d_->view = std::make_unique<HostView>(*d_->document);
+    d_->document->setView(d_->view.get());
     if (tool)
         tool->OnNewView(d_->view.get());
     return d_->view->ok();
@@ -148,6 +189,27 @@ HWND BitmapEditor::viewWindow() const {
 
 CanvasState *BitmapEditor::canvasState() {
     return d_->document ? &d_->document->state() : nullptr;
+}
+
+GuidelineListState *BitmapEditor::guidelines() {
+    return d_->document ? &d_->document->guidelines() : nullptr;
+}
+
+POINT BitmapEditor::transformCentre() const {
+    return d_->document ? d_->document->transformCentre() : POINT{0, 0};
+}
+
+void BitmapEditor::setShowsGuidelines(int shows) {
+    if (d_->view)
+        d_->view->state().showsGuidelines = shows;
+}
+
+const std::vector<BzlFeedback> &BitmapEditor::feedback() const {
+    return d_->feedback;
+}
+
+int BitmapEditor::liveBlocks() const {
+    return d_->liveBlocks;
 }
 
 SettingsState &BitmapEditor::settingsState() {

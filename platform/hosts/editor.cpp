@@ -254,7 +254,7 @@ int BitmapEditor::sendToolEvent(int code, POINT viewPoint, UINT mode, int keyRep
     HWND window = viewWindow();
     if (code == 1 && window) {
         d_->trace.record("Host.SetCapture()");
-        SetCapture(window);
+        tool->ToolMouseCapture(1);
     }
     ITool *target = d_->tool;
     int result = target->DrawToolUI(code);
@@ -270,7 +270,7 @@ int BitmapEditor::sendToolEvent(int code, POINT viewPoint, UINT mode, int keyRep
         target->EndDrawTool();
     if (code == 2 && window && GetCapture() == window) {
         d_->trace.record("Host.ReleaseCapture()");
-        ReleaseCapture();
+        tool->ToolMouseCapture(2);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "ovxcrv/ovxcrv.h"
 
@@ -26,6 +27,8 @@ struct BitmapEditor::Private {
     std::map<HCURSOR, int> cursorNumbers;         // host cursors handed out, by handle
     std::unique_ptr<CRV_DRAWINGINFO> drawingInfo; // the current tool's
     std::optional<PathState> undoPath;            // the last edit applied
+    std::vector<BzlFeedback> feedback;            // what ShowFeedback was given, in order
+    int liveBlocks = 0;                           // AllocBlock's blocks not yet freed
 };
 
 // Host cursor n is the cursor resource kHostCursorBase + n of no module.

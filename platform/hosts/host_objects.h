@@ -13,7 +13,7 @@
 namespace tvx::hosts {
 
 // The application and nudge services: one object for the process, serving the current editor.
-class HostServices final : public IBzlAppServices, public INudgeServices {
+class HostServices final : public IBzlAppServices, public INudgeServices, public IDataServices {
 public:
     static HostServices &the();
 
@@ -80,10 +80,37 @@ public:
     ITool *GetToolState() override;
     int IsToolSwitchLocked() override;
 
+    void SetToolInteraction(IBzlView *view, int done) override;
+    void ConstrainPoint(POINT &point, POINT start) override;
+    int DetectMousePos(POINT point) override;
+    void MakeRubberRect(POINT a, POINT b, RECT &rect) override;
+    void ShowFeedback(const BzlFeedback *feedback) override;
+    void GetHandleRect(POINT handle, RECT &rect) override;
+    void ResetToolState() override;
+    void ClearStatusHint() override;
+    HCURSOR GetRotateCursor() override;
+    void OffsetPoints(POINT *points, int count, LONG dx, LONG dy) override;
+    void AdjustViewPoint(IBzlView *view, POINT &point) override;
+    void NudgeWithSnap(IBzlDocument *document, IBzlView *view, int vertical, LONG dx, LONG dy,
+                       int flag) override;
+    void SelectObject(IBzlDocument *document, void *object, int a, int b, int c, int selectOption,
+                      int d, int flag) override;
+    void PickRectangle(IBzlDocument *document, const RECT &rect, int a, int b, int scrolled,
+                       int flag) override;
+    int GuidelineEnterCommand(IBzlDocument *document, IBzlView *view, int flag) override;
+    void GuidelineCommand(IBzlDocument *document, IBzlView *view, int flag) override;
+    int IsActualSize(const CRasterizerContext *context) override;
+    RIMAGE *CreateImageLike(const RIMAGE *like, LONG width, LONG height) override;
+    void *AllocBlock(DWORD size) override;
+    void FreeBlock(void *block) override;
+
     int GetNudgeStep() override;
     int GetSuperNudgeFactor() override;
     void SetPathColor(const DWORD *colour) override;
     void GetPathColor(DWORD *colour) override;
+
+    void Refresh(int what) override;
+    void RefreshSelection() override;
 
 private:
     HostServices() = default;
@@ -105,6 +132,12 @@ public:
     void SetPathEditable(int editable) override;
     int GetTransformKind() override;
     void SetTransformKind(int kind) override;
+    int GetSelectOption() override;
+    void SetSelectOption(int option) override;
+    int GetSelectOption2() override;
+    void SetSelectOption2(int option) override;
+    int GetPickKind() override;
+    void SetPickKind(int kind) override;
 
 private:
     SettingsState &state_;
@@ -253,6 +286,16 @@ LONG units_of(double pixels, double dpi);
 
 class HostDocument;
 
+// The canvas's current object: only its state, from the canvas's state.
+class HostObject final : public IBzlObject {
+public:
+    explicit HostObject(CanvasState &state) : state_(state) {}
+    int GetState() override;
+
+private:
+    CanvasState &state_;
+};
+
 class HostCanvas final : public IBzlCanvas {
 public:
     HostCanvas(HostDocument &document, CanvasState &state);
@@ -270,6 +313,8 @@ public:
     void RedrawPath(IBzlPath *path, HDC dc, const CRasterizerContext *context,
                     const RECT *area) override;
     void SetEditing(int editing) override;
+    int IsLocked() override;
+    IBzlObject *CurrentObject() override;
 
     // The path object, whether or not the canvas has a path now.
     HostPath &pathObject() { return path_; }
@@ -278,6 +323,34 @@ private:
     HostDocument &document_;
     CanvasState &state_;
     HostPath path_;
+    HostObject object_{state_};
+};
+
+// A guideline of the document's list, by its position in the list.
+class HostGuideline final : public IBzlGuideline {
+public:
+    HostGuideline(GuidelineListState &list, int position) : list_(list), position_(position) {}
+    POINT GetPosition() override;
+    int IsHorizontal() override;
+    int IsSelected() override;
+    void SetSelected(int selected) override;
+
+private:
+    GuidelineState *line();
+    GuidelineListState &list_;
+    int position_;
+};
+
+class HostGuidelineList final : public IBzlGuidelineList {
+public:
+    explicit HostGuidelineList(GuidelineListState &state) : state_(state) {}
+    int GuidelinesActive() override;
+    int GetCount() override;
+    IBzlGuideline *GetAt(int position) override;
+
+private:
+    GuidelineListState &state_;
+    std::vector<std::unique_ptr<HostGuideline>> lines_; // made on first use, by position
 };
 
 // A document: one raster image (owned) with its canvas.
@@ -292,8 +365,16 @@ public:
     IBzlCanvas *GetCanvas() override;
     void Refresh(int redraw) override;
     void SetTransformCentre(POINT centre) override;
+    POINT GetTransformCentre() override;
+    void GetDocRect(RECT &rect) override;
+    IBzlGuidelineList *GetGuidelines() override;
+    void OpenHorizontalGuidelineDialog(int position) override;
+    void OpenVerticalGuidelineDialog(int position) override;
 
     RIMAGE *image() const { return image_; }
+    GuidelineListState &guidelines() { return guidelines_; }
+    POINT transformCentre() const { return transformCentre_; }
+    void setView(IBzlView *view) { view_ = view; }
     double dpi() const { return dpi_; }
     CanvasState &state() { return state_; }
     HostCanvas &canvasObject() { return canvas_; }
@@ -304,6 +385,10 @@ private:
     int &busy_;
     CanvasState state_;
     HostCanvas canvas_;
+    GuidelineListState guidelines_;
+    HostGuidelineList guidelineList_{guidelines_};
+    POINT transformCentre_ = {0, 0};
+    IBzlView *view_ = nullptr; // the view that shows the document
 };
 
 // The view of the document: a window, and the mapping between view points and image pixels.
@@ -316,6 +401,12 @@ public:
     CRasterizerContext *GetConversionContext() override;
     IBzlDocument *GetDocument() override;
     void InvalidateArea(const RECT *rect, BOOL erase) override;
+    int ShowsGuidelines() override;
+    void GuidelineSelected(IBzlGuideline *guideline) override;
+    void GuidelinesChanged() override;
+    void BeginGuidelineDrag(int position, POINT image) override;
+    void MoveGuideline(int horizontal, POINT from, POINT to) override;
+    void EndGuidelineDrag(int horizontal, POINT from, POINT to) override;
     HWND GetViewWindow() override;
 
     bool ok() const { return window_ != nullptr; }

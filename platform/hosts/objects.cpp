@@ -45,6 +45,28 @@ void HostSettings::SetTransformKind(int kind) {
     state_.transformKind = kind;
 }
 
+int HostSettings::GetSelectOption() {
+    return scripted_or(on_call("Settings", "GetSelectOption"), state_.selectOption);
+}
+void HostSettings::SetSelectOption(int option) {
+    on_call("Settings", "SetSelectOption", option);
+    state_.selectOption = option;
+}
+int HostSettings::GetSelectOption2() {
+    return scripted_or(on_call("Settings", "GetSelectOption2"), state_.selectOption2);
+}
+void HostSettings::SetSelectOption2(int option) {
+    on_call("Settings", "SetSelectOption2", option);
+    state_.selectOption2 = option;
+}
+int HostSettings::GetPickKind() {
+    return scripted_or(on_call("Settings", "GetPickKind"), state_.pickKind);
+}
+void HostSettings::SetPickKind(int kind) {
+    on_call("Settings", "SetPickKind", kind);
+    state_.pickKind = kind;
+}
+
 // ---- canvas
 HostCanvas::HostCanvas(HostDocument &document, CanvasState &state)
     : document_(document), state_(state), path_(state, document.dpi()) {}
@@ -88,6 +110,55 @@ void HostCanvas::RedrawPath(IBzlPath *path, HDC dc, const CRasterizerContext *co
 void HostCanvas::SetEditing(int editing) {
     on_call("Canvas", "SetEditing", editing);
     state_.editing = editing;
+}
+
+int HostCanvas::IsLocked() {
+    return scripted_or(on_call("Canvas", "IsLocked"), state_.locked);
+}
+IBzlObject *HostCanvas::CurrentObject() {
+    return scripted_or(on_call("Canvas", "CurrentObject"),
+                       state_.hasCurrentObject ? static_cast<IBzlObject *>(&object_) : nullptr);
+}
+int HostObject::GetState() {
+    return scripted_or(on_call("Object", "GetState"), state_.currentObjectState);
+}
+
+// ---- guidelines
+GuidelineState *HostGuideline::line() {
+    return position_ < int(list_.lines.size()) ? &list_.lines[size_t(position_)] : nullptr;
+}
+POINT HostGuideline::GetPosition() {
+    on_call("Guideline", "GetPosition", position_);
+    GuidelineState *l = line();
+    return l ? l->position : POINT{0, 0};
+}
+int HostGuideline::IsHorizontal() {
+    GuidelineState *l = line();
+    return scripted_or(on_call("Guideline", "IsHorizontal", position_), l ? l->horizontal : 0);
+}
+int HostGuideline::IsSelected() {
+    GuidelineState *l = line();
+    return scripted_or(on_call("Guideline", "IsSelected", position_), l ? l->selected : 0);
+}
+void HostGuideline::SetSelected(int selected) {
+    on_call("Guideline", "SetSelected", position_, selected);
+    if (GuidelineState *l = line())
+        l->selected = selected ? 1 : 0;
+}
+
+int HostGuidelineList::GuidelinesActive() {
+    return scripted_or(on_call("Guidelines", "GuidelinesActive"), state_.active);
+}
+int HostGuidelineList::GetCount() {
+    return scripted_or(on_call("Guidelines", "GetCount"), int(state_.lines.size()));
+}
+IBzlGuideline *HostGuidelineList::GetAt(int position) {
+    on_call("Guidelines", "GetAt", position);
+    if (position < 0 || position >= int(state_.lines.size()))
+        return nullptr;
+    while (int(lines_.size()) <= position)
+        lines_.push_back(std::make_unique<HostGuideline>(state_, int(lines_.size())));
+    return lines_[size_t(position)].get();
 }
 
 } // namespace tvx::hosts

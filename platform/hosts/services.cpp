@@ -9,6 +9,7 @@
 #include "call_record.h"
 #include "editor_private.h"
 #include "hosts/tool.h"
+#include "mfc/afx.h"
 #include "ovxcrv/ovxcrv.h"
 #include "ovxrip/ovxrip.h"
 #include "tvxfrmwk/uiitem.h"
@@ -555,6 +556,164 @@ int HostServices::IsToolSwitchLocked() {
     auto scripted = on_call("Services", "IsToolSwitchLocked");
     BitmapEditor *editor = BitmapEditor::current();
     return scripted_or(scripted, editor && editor->toolSwitchLocked ? 1 : 0);
+}
+
+void HostServices::SetToolInteraction(IBzlView *view, int done) {
+    on_call("Services", "SetToolInteraction", view, done);
+}
+
+// Along the axis the pointer moved most, or along a diagonal when both moves are alike
+// (within half of each other).
+void HostServices::ConstrainPoint(POINT &point, POINT start) {
+    on_call("Services", "ConstrainPoint", point, start);
+    LONG dx = point.x - start.x, dy = point.y - start.y;
+    LONG ax = std::abs(dx), ay = std::abs(dy);
+    if (2 * ax < ay) {
+        point.x = start.x;
+    } else if (2 * ay < ax) {
+        point.y = start.y;
+    } else {
+        LONG d = std::max(ax, ay);
+        point.x = start.x + (dx < 0 ? -d : d);
+        point.y = start.y + (dy < 0 ? -d : d);
+    }
+}
+
+int HostServices::DetectMousePos(POINT point) {
+    auto scripted = on_call("Services", "DetectMousePos", point);
+    auto *editor = current_editor();
+    RECT client = {0, 0, 0, 0};
+    if (editor && editor->view)
+        GetClientRect(editor->view->GetViewWindow(), &client);
+    bool inside = point.x >= client.left && point.x < client.right && point.y >= client.top &&
+                  point.y < client.bottom;
+    return scripted_or(scripted, inside ? 2 : 0);
+}
+
+void HostServices::MakeRubberRect(POINT a, POINT b, RECT &rect) {
+    on_call("Services", "MakeRubberRect", a, b);
+    rect = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+void HostServices::ShowFeedback(const BzlFeedback *feedback) {
+    if (!feedback) {
+        on_call("Services", "ShowFeedback", feedback);
+        return;
+    }
+    const BzlFeedback &f = *feedback;
+    on_call("Services", "ShowFeedback", f.kind, f.value, f.first,
+            RECT{f.box[0], f.box[1], f.box[2], f.box[3]}, f.flag);
+    if (auto *editor = current_editor())
+        editor->feedback.push_back(f);
+}
+
+// The square a handle is drawn in: as far as the handle test reaches.
+void HostServices::GetHandleRect(POINT handle, RECT &rect) {
+    on_call("Services", "GetHandleRect", handle);
+    rect = RECT{handle.x - 3, handle.y - 3, handle.x + 4, handle.y + 4};
+}
+
+void HostServices::ResetToolState() {
+    on_call("Services", "ResetToolState");
+}
+
+void HostServices::ClearStatusHint() {
+    on_call("Services", "ClearStatusHint");
+    if (auto *editor = current_editor())
+        editor->statusHint = 0;
+}
+
+HCURSOR HostServices::GetRotateCursor() {
+    on_call("Services", "GetRotateCursor");
+    return host_cursor(91);
+}
+
+void HostServices::OffsetPoints(POINT *points, int count, LONG dx, LONG dy) {
+    on_call("Services", "OffsetPoints", count, dx, dy);
+    for (int i = 0; points && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+}
+
+// The view's conversion already follows the scroll position: nothing to adjust.
+void HostServices::AdjustViewPoint(IBzlView *view, POINT &point) {
+    on_call("Services", "AdjustViewPoint", view, point);
+}
+
+void HostServices::NudgeWithSnap(IBzlDocument *document, IBzlView *view, int vertical, LONG dx,
+                                 LONG dy, int flag) {
+    on_call("Services", "NudgeWithSnap", document, view, vertical, dx, dy, flag);
+}
+
+void HostServices::SelectObject(IBzlDocument *document, void *object, int a, int b, int c,
+                                int selectOption, int d, int flag) {
+    on_call("Services", "SelectObject", document, object, a, b, c, selectOption, d, flag);
+}
+
+void HostServices::PickRectangle(IBzlDocument *document, const RECT &rect, int a, int b,
+                                 int scrolled, int flag) {
+    on_call("Services", "PickRectangle", document, rect, a, b, scrolled, flag);
+}
+
+int HostServices::GuidelineEnterCommand(IBzlDocument *document, IBzlView *view, int flag) {
+    return scripted_or(on_call("Services", "GuidelineEnterCommand", document, view, flag), 0);
+}
+
+void HostServices::GuidelineCommand(IBzlDocument *document, IBzlView *view, int flag) {
+    on_call("Services", "GuidelineCommand", document, view, flag);
+}
+
+// At zoom 1, unless the editor says otherwise.
+int HostServices::IsActualSize(const CRasterizerContext *context) {
+    auto scripted = on_call("Services", "IsActualSize", context);
+    BitmapEditor *editor = BitmapEditor::current();
+    int actual = 1;
+    if (editor && editor->actualSize)
+        actual = *editor->actualSize;
+    else if (editor)
+        actual = editor->viewState().zoom == 1.0 ? 1 : 0;
+    return scripted_or(scripted, actual);
+}
+
+// An image of the same type and resolutions; a paletted image shares the palette of `like`.
+RIMAGE *HostServices::CreateImageLike(const RIMAGE *like, LONG width, LONG height) {
+    auto scripted = on_call("Services", "CreateImageLike", like, width, height);
+    if ((scripted && !scripted->value) || !like)
+        return nullptr;
+    int type = RIPGetImageType(like);
+    LONG h = RIPGetHRes(like), v = RIPGetVRes(like);
+    if (type == RIP_IMAGE_PALETTED)
+        return RIPCreatePalettedImageEx2(RIPGetPalette(like), width, height,
+                                         RIPGetBitsPerPixel(like), 1, h, v, 1, 0, nullptr, nullptr);
+    return RIPCreateImageEx2(type, width, height, h, v, 1, 0, nullptr, nullptr);
+}
+
+void *HostServices::AllocBlock(DWORD size) {
+    auto scripted = on_call("Services", "AllocBlock", size);
+    if (scripted && !scripted->value)
+        return nullptr;
+    void *block = tvx::mfc::try_allocate(size ? size : 1);
+    auto *editor = current_editor();
+    if (block && editor)
+        ++editor->liveBlocks;
+    return block;
+}
+
+void HostServices::FreeBlock(void *block) {
+    on_call("Services", "FreeBlock", block);
+    auto *editor = current_editor();
+    if (block && editor)
+        --editor->liveBlocks;
+    tvx::mfc::release(block);
+}
+
+void HostServices::Refresh(int what) {
+    on_call("Data", "Refresh", what);
+}
+
+void HostServices::RefreshSelection() {
+    on_call("Data", "RefreshSelection");
 }
 
 int HostServices::GetNudgeStep() {

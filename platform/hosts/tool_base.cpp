@@ -3,6 +3,8 @@
 #include "call_record.h"
 #include "hosts/tool.h"
 #include "hosts/tool_members.inl"
+#include "hosts/view.h"
+#include "win32/winuser.h"
 
 using tvx::hosts::on_call;
 using tvx::hosts::scripted_or;
@@ -46,6 +48,40 @@ void CTool::OnEndView() {
 
 void CTool::UpdateInfoLineTool(int code) {
     on_call("CTool", "UpdateInfoLineTool", code);
+}
+
+void CTool::ToolMouseCapture(int how) {
+    on_call("CTool", "ToolMouseCapture", how);
+    HWND window = view ? view->GetViewWindow() : nullptr;
+    if (how == 1 && window)
+        SetCapture(window);
+    else if (how == 2 && window && GetCapture() == window)
+        ReleaseCapture();
+}
+
+void CTool::OnSelectionApply() {
+    on_call("CTool", "OnSelectionApply");
+}
+void CTool::OnSelectionReset() {
+    on_call("CTool", "OnSelectionReset");
+}
+void CTool::OnSelectionCopy() {
+    on_call("CTool", "OnSelectionCopy");
+}
+void CTool::OnSelectionMove() {
+    on_call("CTool", "OnSelectionMove");
+}
+void CTool::OnSelectionCancel() {
+    on_call("CTool", "OnSelectionCancel");
+}
+void CTool::ScrollTool(int dx, int dy) {
+    on_call("CTool", "ScrollTool", dx, dy);
+}
+void CTool::OnPostExecute() {
+    on_call("CTool", "OnPostExecute");
+}
+int CTool::ApplyAndLeave() {
+    return scripted_or(on_call("CTool", "ApplyAndLeave"), 0);
 }
 
 void CTool::ConstrainTool(POINT &start, POINT &previous, POINT &current) {
@@ -103,6 +139,10 @@ void CTool::DrawXORRoundRect(HDC dc, const RECT &rect, int roundToPixels) {
 
 void CTool::DrawXORLine(HDC dc, POINT from, POINT to) {
     on_call("CTool", "DrawXORLine", dc, from, to);
+}
+
+void CTool::DrawXORPolygon(HDC dc, const POINT *points, int count) {
+    on_call("CTool", "DrawXORPolygon", dc, count > 0 && points ? points[0] : POINT{0, 0}, count);
 }
 
 UINT CTool::GetCurrentMode() {

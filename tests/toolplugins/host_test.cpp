@@ -147,14 +147,14 @@ TEST_F(Host, ServiceLookupGivesTheServicesTheActiveViewAndTheNudgeServices) {
     };
     const LookupCase cases[] = {
         {BZL_APP_SERVICES, editor->services()}, {BZL_ACTIVE_VIEW, editor->view()},
-        {BZL_NUDGE_SERVICES, nullptr}, // checked below: another interface of the services
+        {BZL_NUDGE_SERVICES, nullptr}, // checked below: other interfaces of the services
         {BZL_DATA_SERVICES, nullptr},           {0, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
         out = reinterpret_cast<void *>(0x1);
         int found = com.QueryInterface(c.number, &out);
-        if (c.number == BZL_NUDGE_SERVICES) {
+        if (c.number == BZL_NUDGE_SERVICES || c.number == BZL_DATA_SERVICES) {
             EXPECT_EQ(found, 1);
             EXPECT_NE(out, nullptr);
             continue;

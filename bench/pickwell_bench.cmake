@@ -1,0 +1,1 @@
+target_link_libraries(pickwell_bench PRIVATE pickwell_tools brisel ovxrip kernel32)
