@@ -15,7 +15,9 @@
 #include "fontbay/catalogue.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/style_word.h"
+#include "tvxplat/root.h"
 #include "tvxutl/cgi.h"
+#include "win32/kernel32.h"
 
 namespace fontbay::testing {
 
@@ -95,6 +97,13 @@ inline tvx::testing::TtfDescription metric_font_description() {
     d.kern = {{'V', 'A', -60}, {'T', 'a', -40}, {'A', 'V', -80}, {'A', 'T', -50}};
     d.sort_kern = false;
     return d;
+}
+
+// The generated font's file as AccessTest installs it, for FreeType to render.
+inline std::string metric_font_path() {
+    char folder[MAX_PATH] = {};
+    GetWindowsDirectoryA(folder, MAX_PATH);
+    return tvx::native_path(std::string(folder) + "\\Fonts\\METRIC.TTF");
 }
 
 class AccessTest : public FontManagerTest {
