@@ -120,8 +120,12 @@ std::optional<DeviceImage> device_image(LPCGIDC dc, const FMTextImage &image) {
                 whole.bottom - cut.top};
         bool put = FMStretchImage(mem->hdc, FMTextImage{&at, image.image}, SRCCOPY);
         SelectObject(mem->hdc, old);
+        // Read as the pass reads its captures: through the system palette on palette devices.
+        HPALETTE palette = FMCopySystemPalette(dc);
         if (put)
-            out.pixels = FMPackedImageFromBitmap(bitmap, nullptr);
+            out.pixels = FMPackedImageFromBitmap(bitmap, palette);
+        if (palette)
+            DeleteObject(palette);
         DeleteObject(bitmap);
     }
     if (mem)
