@@ -1,6 +1,7 @@
 // The own scan converter: lines of the flattened outline toggle the pixels from their crossing
 // of each row centre to the row's end (even-odd), and their crossings of row and column centres,
-// kept in two lists sorted into pairs, give thin stems ink and edge pixels partial coverage.
+// kept in two lists sorted by line and position into pairs, give thin stems ink and edge pixels
+// partial coverage.
 #include "fontbay/scan_converter.h"
 
 #include <algorithm>
@@ -39,20 +40,30 @@ struct Crossing {
 };
 static_assert(sizeof(Crossing) == 6);
 
-bool before(const Crossing &a, const Crossing &b) {
-    return a.line != b.line ? a.line < b.line : a.at < b.at;
-}
-
-// Shell sort from gap n / 3 (at least 1), halving.
-void shell_sort(Crossing *list, size_t n) {
-    for (size_t gap = std::max<size_t>(n / 3, 1); gap > 0; gap /= 2)
-        for (size_t i = gap; i < n; ++i) {
-            Crossing c = list[i];
-            size_t j = i;
-            for (; j >= gap && before(c, list[j - gap]); j -= gap)
-                list[j] = list[j - gap];
-            list[j] = c;
+// Sorts a list by (line, at): counted into its lines (`lines` of them), then each line's few
+// crossings by insertion. Linear in the crossings, where a comparison sort of a large glyph's
+// thousands of crossings would cost more than the rest of the conversion.
+void sort_crossings(Crossing *list, size_t n, int lines) {
+    if (n < 2)
+        return;
+    std::vector<uint32_t> starts(size_t(lines) + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        ++starts[size_t(list[i].line) + 1];
+    for (int k = 0; k < lines; ++k)
+        starts[size_t(k) + 1] += starts[size_t(k)];
+    std::vector<Crossing> sorted(n);
+    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        sorted[next[size_t(list[i].line)]++] = list[i];
+    for (int k = 0; k < lines; ++k)
+        for (uint32_t i = starts[size_t(k)] + 1; i < starts[size_t(k) + 1]; ++i) {
+            Crossing c = sorted[i];
+            uint32_t j = i;
+            for (; j > starts[size_t(k)] && c.at < sorted[j - 1].at; --j)
+                sorted[j] = sorted[j - 1];
+            sorted[j] = c;
         }
+    std::copy(sorted.begin(), sorted.end(), list);
 }
 
 // The working buffers of one glyph, in one block: the toggles of the even-odd fill, the codes of
@@ -104,8 +115,8 @@ public:
     std::vector<uint8_t> finish() {
         Crossing *rows = crossings_;
         Crossing *columns = crossings_ + (capacity_ - columnCount_);
-        shell_sort(rows, rowCount_);
-        shell_sort(columns, columnCount_);
+        sort_crossings(rows, rowCount_, height_);
+        sort_crossings(columns, columnCount_, width_);
         if (grey_) {
             for_pairs(rows, rowCount_, [&](const Crossing &in, const Crossing &out) {
                 edge_codes(in, out, [&](int at, int row) {
