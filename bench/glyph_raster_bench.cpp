@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/freetype_face.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/glyph_cache.h"
@@ -41,32 +42,6 @@ constexpr const char *kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 constexpr int kOutlines = 200;
 constexpr int kMaskGlyphs = 100, kPerLine = 50, kMaskPixels = 24, kAdvance = 14, kLine = 30;
 constexpr int kMaskWidth = 20 + kPerLine * kAdvance, kMaskHeight = 2 * kLine + 20;
-
-// A sized face of FreeType, shut with the holder.
-class Face {
-public:
-    explicit Face(int pixels) {
-        ok_ = FT_Init_FreeType(&library_) == 0 &&
-              FT_New_Face(library_, kDejaVuSans, 0, &face_) == 0 &&
-              FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixels)) == 0;
-    }
-    ~Face() {
-        if (face_)
-            FT_Done_Face(face_);
-        if (library_)
-            FT_Done_FreeType(library_);
-    }
-    Face(const Face &) = delete;
-    Face &operator=(const Face &) = delete;
-    bool ok() const { return ok_; }
-    FT_Face get() const { return face_; }
-    FT_Library library() const { return library_; }
-
-private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-    bool ok_ = false;
-};
 
 // The printable codes of the Western code page and then Latin Extended-A, 200 of them.
 std::vector<FT_ULong> outline_codes() {
@@ -123,7 +98,7 @@ int sink_conic(const FT_Vector *c, const FT_Vector *to, void *user) {
 
 class Outlines {
 public:
-    explicit Outlines(int pixels) : face_(pixels) {
+    explicit Outlines(int pixels) : face_(kDejaVuSans, pixels) {
         if (!face_.ok())
             return;
         FT_Outline_Funcs funcs = {sink_move, sink_line, sink_conic, sink_cubic, 0, 0};
@@ -152,7 +127,7 @@ public:
     FT_Library library() const { return face_.library(); }
 
 private:
-    Face face_;
+    tvx_bench::FreeTypeFace face_;
     std::vector<Outline> list_;
 };
 
@@ -330,7 +305,7 @@ void compose(Mask &mask, const Rendered &r, POINT at) {
 }
 
 void BM_FreeTypeLoadRenderCompose(benchmark::State &state) {
-    Face face(kMaskPixels);
+    tvx_bench::FreeTypeFace face(kDejaVuSans, kMaskPixels);
     if (!face.ok()) {
         state.SkipWithError("DejaVu Sans is not installed");
         return;
@@ -352,7 +327,7 @@ void BM_FreeTypeLoadRenderCompose(benchmark::State &state) {
 BENCHMARK(BM_FreeTypeLoadRenderCompose)->Unit(benchmark::kMicrosecond);
 
 void BM_FreeTypeComposeRendered(benchmark::State &state) {
-    Face face(kMaskPixels);
+    tvx_bench::FreeTypeFace face(kDejaVuSans, kMaskPixels);
     if (!face.ok()) {
         state.SkipWithError("DejaVu Sans is not installed");
         return;
