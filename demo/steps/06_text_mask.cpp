@@ -73,13 +73,9 @@ bool mask_sentence(const demo::DibPicture &picture, GreyMask &mask, const char *
 }
 
 bool write_text_mask(const demo::Context &context) {
-    HMODULE module = LoadLibraryA("fontbay");
-    if (!module || !XFMInitFontManager()) {
-        std::printf("   the font manager could not start\n");
-        if (module)
-            FreeLibrary(module);
+    demo::FontManagerSession fontManager;
+    if (!fontManager.ok())
         return false;
-    }
     bool ok = false;
     {
         demo::DibPicture picture(kWidth, kHeight); // the device the mask's pixels belong to
@@ -96,8 +92,6 @@ bool write_text_mask(const demo::Context &context) {
                 ok = false;
         }
     }
-    XFMShutdownFontManager();
-    FreeLibrary(module);
     return ok;
 }
 
