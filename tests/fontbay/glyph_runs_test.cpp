@@ -364,6 +364,8 @@ TEST_F(GlyphRunsTest, ARunOfMoreDistinctGlyphsThanThePoolHoldsIsDrawnWhole) {
         EXPECT_EQ(GetPixel(dc, o.x + 1, o.y - 2), RGB(0, 0, 0)) << "glyph " << i;
         EXPECT_EQ(GetPixel(dc, o.x - 1, o.y - 2), RGB(255, 255, 255)) << "glyph " << i;
     }
+    XFMEndFontAccess(h); // before its DC goes
+    opened.pop_back();
 }
 
 } // namespace
