@@ -1,6 +1,6 @@
-// Text output of an open access: the entry with its re-entry guard and small capitals, the core,
-// the colour of the run, the GDI and type-manager dispatches, and GDI text drawn under the world
-// transform or run by run, batched on one baseline.
+// Text output of an open access: the entry with its re-entry guard and small capitals (for text
+// and for masks), the core, the colour of the run, the GDI and type-manager dispatches, and GDI
+// text drawn under the world transform or run by run, batched on one baseline.
 #include "fontbay/text_output.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // Text output of an open access: the run's entry with its re-entry guard and small capitals, the
-// core that checks and upper-cases the codes, the colour taken from the DC's brush, the choice
-// among GDI text, the type manager's own drawing and filled outlines, and GDI text drawn under
-// the world transform (newer platform) or run by run (older platform).
+// core that checks and upper-cases the codes and hands a mask's run to the text mask, the colour
+// taken from the DC's brush, the choice among GDI text, the type manager's own drawing, glyph
+// images and filled outlines, and GDI text drawn under the world transform (newer platform) or
+// run by run (older platform).
 #pragma once
 
 #include "fontbay/fontbay.h"

@@ -13,6 +13,7 @@
 #include "access_fixture.h"
 #include "fontbay/access_slots.h"
 #include "fontbay/font_access.h"
+#include "fontbay/glyph_bitmaps.h"
 #include "fontbay/text_output.h"
 #include "freetype_runs.h"
 #include "text_canvas.h"
@@ -204,6 +205,40 @@ TEST_F(TextMaskTest, OwnConverterLiesWithinSixLevelsAPixelAndOneOnAverage) {
         XFMEndFontAccess(h);
         opened.pop_back();
     }
+}
+
+TEST_F(TextMaskTest, AGaspTableWithoutGreyAtTheSizeSendsGlyphsToTheOwnConverter) {
+    // The same face with a table that asks for grey only up to 8 pixels: at 24 pixels its images
+    // come from the own scan converter, whose image is its box and 3 pixels more; the platform's
+    // is the black box.
+    tvx::testing::TtfDescription d = mask_font_description();
+    d.family = u"Tvx Gasp Sans";
+    d.gasp = {{8, 0x0002}, {0xFFFF, 0}};
+    tvx::testing::install_font("GASP.TTF", tvx::testing::build_ttf(d));
+    reset_font_manager();
+    ASSERT_EQ(XFMInitFontManager(), 1);
+    FMFontId gasp = FMFindFontId("Tvx Gasp Sans", 0);
+    maskFont = FMFindFontId("Tvx Mask Sans", 0);
+    ASSERT_GT(gasp, 0);
+    TextCanvas platformCanvas(40, 40), ownCanvas(40, 40);
+    int platform = open(platformCanvas, maskFont, 24);
+    int own = open(ownCanvas, gasp, 24);
+    ASSERT_TRUE(platform_grey(platform, 24));
+    ASSERT_FALSE(platform_grey(own, 24));
+    FMGlyphImageHeader a, b;
+    FMGlyphPayload pa{}, pb{};
+    ASSERT_TRUE(FMGlyphImage(platform - 1, 'b', &a, &pa));
+    ASSERT_TRUE(FMGlyphImage(own - 1, 'b', &b, &pb));
+    EXPECT_GE(b.width, a.width + 2);
+    EXPECT_LE(b.width, a.width + 4);
+    EXPECT_EQ(b.left, a.left - 1);
+    std::vector<Glyph> run = {{'b', {8, 30}}};
+    Mask mask(40, 40);
+    ASSERT_EQ(mask_run(own, run, mask), 1);
+    gdi_test::FreeTypeFace reference(mask_font_path(), 24);
+    Difference diff = compare(mask, freetype_coverage(reference, run, 40, 40, false));
+    EXPECT_GT(diff.inked, 50);
+    EXPECT_LE(diff.worst, 6);
 }
 
 TEST_F(TextMaskTest, RunsAddToTheMaskInEitherRowOrder) {
