@@ -1,5 +1,6 @@
 // FreeType's coverage of a run of glyphs at device origins, the oracle of the text output and
-// text mask tests: each glyph's unhinted outline rendered y down at its origin, summed.
+// text mask tests: each glyph's unhinted outline rendered y down at its origin, summed; and the
+// count of pixels where a monochrome render differs from it away from every edge.
 #pragma once
 
 #include <algorithm>
@@ -45,4 +46,25 @@ inline std::vector<int> freetype_coverage(gdi_test::FreeTypeFace &face,
     return total;
 }
 
+// Pixels that differ from FreeType's render (ink where its coverage is at least half) and lie
+// further than one pixel from the outline: no pixel around them is partly covered or on the
+// other side.
+template <class Ours>
+inline int far_differences(const std::vector<int> &grey, int width, int height, Ours ours) {
+    int far = 0;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            if (ours(x, y) == (grey[size_t(y) * width + x] >= 128))
+                continue;
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int v = grey[size_t(y + dy) * width + x + dx];
+                    // Partly covered, or on the other side of an edge that runs along the grid.
+                    edge |= (v > 0 && v < 255) || ((v >= 128) == ours(x, y));
+                }
+            far += !edge;
+        }
+    return far;
+}
 } // namespace fontbay::testing

@@ -10,6 +10,7 @@
 #include "fontbay/font_access.h"
 #include "fontbay/glyph_bitmaps.h"
 #include "fontbay/glyph_images.h"
+#include "freetype_runs.h"
 #include "tvxutl/matrix.h"
 #include "tvxutl/memman.h"
 
@@ -164,6 +165,47 @@ TEST_F(GlyphBitmaps, TextOutputImageIsTheDevicesViewAndGreyComesBack) {
                                   hostRows + size_t(height - 1 - y) * stride, stride),
                       0)
                 << c.name << " row " << y;
+    }
+}
+
+TEST_F(GlyphBitmaps, Type1TextOutputImageComesFromTheOwnConverterAsFreeTypeRendersIt) {
+    // The platform makes no images of the type manager's faces: the own scan converter fills the
+    // glyph's outline, which differs from FreeType's render only along the edges.
+    ASSERT_TRUE(install_urw("NimbusSans-Regular"));
+    reset_font_manager();
+    ASSERT_EQ(XFMInitFontManager(), 1);
+    FMFontId id = FMFindFontId("Nimbus Sans", ANSI_CHARSET);
+    ASSERT_GT(id, 0);
+    gdi_test::FreeTypeFace reference(std::string(kUrwFolder) + "NimbusSans-Regular.t1", 40);
+    ASSERT_TRUE(reference.ok());
+    for (WORD code : {WORD('A'), WORD('g'), WORD('&')}) {
+        LPCGIDC dc = CgiCreateCompatibleDC(nullptr);
+        dcs.push_back(dc);
+        MATRIX yDown{1, 0, 0, 0, -1, 0};
+        int handle = XFMBeginFontAccess(dc, id, kRegular, 40, &yDown, 0, 0);
+        ASSERT_GT(handle, 0);
+        opened.push_back(handle);
+        ASSERT_EQ(FMAccessFromHandle(handle)->kind, kKindAtm);
+        RECT r{};
+        Block block;
+        ASSERT_EQ(XFMGetFontBitmapFromRas(handle, code, &r, &block.handle), 1) << code;
+        ASSERT_NE(block.handle, nullptr) << code;
+        int width = r.right - r.left, height = r.bottom - r.top;
+        auto *bits = static_cast<const uint8_t *>(MEMMANLock(nullptr, block.handle));
+        ASSERT_NE(bits, nullptr);
+        MEMMANUnlock(nullptr, block.handle);
+        size_t stride = FMMonoRowBytes(width);
+        auto coverage =
+            freetype_coverage(reference, {{code, {-r.left, -r.top}}}, width, height, false);
+        int inked = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                inked += bit(bits, stride, x, y);
+        EXPECT_GT(inked, 100) << code;
+        EXPECT_EQ(far_differences(coverage, width, height,
+                                  [&](int x, int y) { return bit(bits, stride, x, y); }),
+                  0)
+            << code;
     }
 }
 

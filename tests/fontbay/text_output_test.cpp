@@ -51,27 +51,7 @@ int worst_difference(const Canvas &c, const std::vector<int> &coverage) {
     return worst;
 }
 
-// Pixels that differ from FreeType's render (ink where its coverage is at least half) and lie
-// further than one pixel from the outline: no pixel around them is partly covered or on the
-// other side.
-template <class Ours>
-int far_differences(const std::vector<int> &grey, int width, int height, Ours ours) {
-    int far = 0;
-    for (int y = 1; y + 1 < height; ++y)
-        for (int x = 1; x + 1 < width; ++x) {
-            if (ours(x, y) == (grey[size_t(y) * width + x] >= 128))
-                continue;
-            bool edge = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int v = grey[size_t(y + dy) * width + x + dx];
-                    // Partly covered, or on the other side of an edge that runs along the grid.
-                    edge |= (v > 0 && v < 255) || ((v >= 128) == ours(x, y));
-                }
-            far += !edge;
-        }
-    return far;
-}
+using fontbay::testing::far_differences;
 int far_differences(const Canvas &c, const std::vector<int> &grey) {
     return far_differences(grey, c.width(), c.height(),
                            [&](int x, int y) { return c.at(x, y) != 0xFFFFFF; });
