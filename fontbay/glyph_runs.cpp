@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "fontbay/access_slots.h"
 #include "fontbay/char_metrics.h"
@@ -329,19 +330,25 @@ int FMTextMask(int slot, int count, const WORD *codes, const POINT *positions, v
     auto d = drawn_codes(slot);
     if (!d)
         return 0;
+    // The mask is in device pixels: the positions go there once, and each glyph's box is placed
+    // in the mask directly.
+    std::vector<POINT> device(positions, positions + count);
+    if (count > 0 && !CgiLPtoDP(s.dc, device.data(), count))
+        return 0;
     int result = 1;
     for (int i = 0; i < count; ++i) {
         if (!d->drawn(codes[i]))
             continue;
         FMGlyphImageHeader h;
         FMGlyphPayload p{};
-        RECT r;
-        if (!FMGlyphImage(slot, codes[i], &h, &p) || !image_rect(s.dc, positions[i], h, &r)) {
+        if (!FMGlyphImage(slot, codes[i], &h, &p)) {
             result = 0;
             continue;
         }
-        if (p.words[2] && !FMComposeMask8(s.dc, r.left, r.top, r.right, r.bottom,
-                                          FMGlyphCoverage(h, p), SRCAND, mask))
+        POINT at = device[size_t(i)];
+        if (p.words[2] &&
+            !FMComposeMask8(nullptr, at.x + h.left, at.y + h.top, at.x + h.left + h.width,
+                            at.y + h.top + h.height, FMGlyphCoverage(h, p), SRCAND, mask))
             result = 0;
     }
     return result;
