@@ -99,11 +99,15 @@ inline tvx::testing::TtfDescription metric_font_description() {
     return d;
 }
 
-// The generated font's file as AccessTest installs it, for FreeType to render.
-inline std::string metric_font_path() {
+// The file of a font installed into the fonts folder, for FreeType to render.
+inline std::string installed_font_path(const std::string &file) {
     char folder[MAX_PATH] = {};
     GetWindowsDirectoryA(folder, MAX_PATH);
-    return tvx::native_path(std::string(folder) + "\\Fonts\\METRIC.TTF");
+    return tvx::native_path(std::string(folder) + "\\Fonts\\" + file);
+}
+// The generated font's file as AccessTest installs it.
+inline std::string metric_font_path() {
+    return installed_font_path("METRIC.TTF");
 }
 
 class AccessTest : public FontManagerTest {

@@ -268,15 +268,17 @@ struct MonoCase {
     bool notCopyPen;
     COLORREF background;
     COLORREF brushColour;
-    COLORREF ink; // what inked pixels show; -1: the hatch
+    COLORREF ink; // what inked pixels show; -1: the hatch, -2: the image
 };
+constexpr COLORREF kHatch = COLORREF(-1), kImage = COLORREF(-2);
 
 const MonoCase kMonoCases[] = {
     {"a colour", false, false, kWhite, RGB(200, 30, 60), RGB(200, 30, 60)},
     {"black", false, false, kWhite, RGB(0, 0, 0), RGB(0, 0, 0)},
-    {"a hatched brush", true, false, kWhite, RGB(0, 0, 255), COLORREF(-1)},
+    {"a hatched brush", true, false, kWhite, RGB(0, 0, 255), kHatch},
     {"R2_NOTCOPYPEN inverts the colour", false, true, RGB(0, 0, 0), RGB(0, 0, 0), kWhite},
-    {"R2_NOTCOPYPEN inverts the hatch", true, true, kWhite, RGB(0, 0, 0), COLORREF(-1)},
+    {"R2_NOTCOPYPEN inverts the hatch", true, true, kWhite, RGB(0, 0, 0), kHatch},
+    {"an image shows inside the glyphs", false, false, kWhite, RGB(0, 0, 0), kImage},
 };
 
 TEST_F(GlyphRunsTest, MonochromeRunsPutInkOnlyWhereTheGlyphsHaveIt) {
@@ -291,7 +293,9 @@ TEST_F(GlyphRunsTest, MonochromeRunsPutInkOnlyWhereTheGlyphsHaveIt) {
         if (c.notCopyPen)
             SetROP2(dc, R2_NOTCOPYPEN);
         int h = open(canvas, false);
-        ASSERT_EQ(draw(h, kRun), 1) << c.name;
+        CanvasImage image(false);
+        RECT box{0, 0, kWidth, kHeight};
+        ASSERT_EQ(c.ink == kImage ? draw(h, kRun, &box, &image) : draw(h, kRun), 1) << c.name;
         auto ink = ink_map(h - 1, kRun);
         std::map<int, COLORREF> hatch;
         int inked = 0;
@@ -303,7 +307,12 @@ TEST_F(GlyphRunsTest, MonochromeRunsPutInkOnlyWhereTheGlyphsHaveIt) {
                     continue;
                 }
                 ++inked;
-                if (c.ink != COLORREF(-1)) {
+                if (c.ink == kImage) {
+                    ASSERT_EQ(got, CanvasImage::colour(x, y, false))
+                        << c.name << " ink at " << x << "," << y;
+                    continue;
+                }
+                if (c.ink != kHatch) {
                     ASSERT_EQ(got, c.ink) << c.name << " ink at " << x << "," << y;
                     continue;
                 }
@@ -311,7 +320,7 @@ TEST_F(GlyphRunsTest, MonochromeRunsPutInkOnlyWhereTheGlyphsHaveIt) {
                 EXPECT_EQ(at->second, got) << c.name << ": the hatch repeats every 8 pixels";
             }
         EXPECT_GT(inked, 200) << c.name;
-        if (c.ink == COLORREF(-1)) {
+        if (c.ink == kHatch) {
             std::set<COLORREF> shades;
             for (const auto &[cell, shade] : hatch)
                 shades.insert(shade);

@@ -40,9 +40,7 @@ tvx::testing::TtfDescription mask_font_description() {
 }
 
 std::string mask_font_path() {
-    char folder[MAX_PATH] = {};
-    GetWindowsDirectoryA(folder, MAX_PATH);
-    return tvx::native_path(std::string(folder) + "\\Fonts\\" + kMaskFontFile);
+    return installed_font_path(kMaskFontFile);
 }
 
 // A caller's mask: the header and 8-bit rows, bottom-up unless `topDown`, read by device pixel.
