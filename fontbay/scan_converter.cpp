@@ -27,8 +27,9 @@ constexpr int kSlopeShift = 8; // slopes in 8-bit fixed point
 constexpr uint8_t kNoEdge = 15;
 constexpr size_t kOutside = ~size_t(0);
 
-int whole_pixel(int v) {
-    return (v + kHalf) >> 4;
+// Rounded to whole pixels by arithmetic shift, wide enough for any 32-bit coordinate.
+int whole_pixel(LONG v) {
+    return int((int64_t(v) + kHalf) >> 4);
 }
 
 // One crossing of a row centre (line = row, at = x) or a column centre (line = column, at = y),

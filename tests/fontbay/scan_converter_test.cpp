@@ -180,6 +180,8 @@ TEST(ScanConverterTest, RefusesWhatCannotBecomeAnImage) {
         {"a box of 1997 pixels", Outline().rect(0, 0, 1997 * kUnit, kUnit)},
         {"a coordinate beyond 1999 pixels", Outline().rect(1990 * kUnit, 0, 2001 * kUnit, kUnit)},
         {"a curve end without its controls", Outline().move(0, 0).line(kUnit, 0).curve(0, kUnit)},
+        {"coordinates at the ends of the 32-bit range",
+         Outline().move(INT32_MAX, 0).line(INT32_MIN, 0).line(0, INT32_MAX)},
     };
     for (const Case &c : cases)
         EXPECT_FALSE(c.outline.scan(true)) << c.name;
