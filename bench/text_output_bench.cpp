@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/freetype_face.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/text_output.h"
@@ -74,27 +75,16 @@ struct Setup {
 // FreeType's side: a sized face and a 24-bit buffer of the canvas's size.
 class FreeTypeSide {
 public:
-    FreeTypeSide() : pixels_(size_t(stride()) * kHeight, 0xFF) {
-        ok_ = FT_Init_FreeType(&library_) == 0 &&
-              FT_New_Face(library_, kDejaVuSans, 0, &face_) == 0 &&
-              FT_Set_Char_Size(face_, 0, kPixels * 64, 72, 72) == 0;
-    }
-    ~FreeTypeSide() {
-        if (face_)
-            FT_Done_Face(face_);
-        if (library_)
-            FT_Done_FreeType(library_);
-    }
-    FreeTypeSide(const FreeTypeSide &) = delete;
-    FreeTypeSide &operator=(const FreeTypeSide &) = delete;
-    bool ok() const { return ok_; }
+    FreeTypeSide() : face_(kDejaVuSans, kPixels), pixels_(size_t(stride()) * kHeight, 0xFF) {}
+    bool ok() const { return face_.ok(); }
 
     void draw(const Run &run) {
         for (size_t i = 0; i < run.codes.size(); ++i) {
-            if (FT_Load_Char(face_, run.codes[i], FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
-                FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL))
+            FT_Face face = face_.get();
+            if (FT_Load_Char(face, run.codes[i], FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
+                FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
                 continue;
-            blend(face_->glyph, run.positions[i]);
+            blend(face->glyph, run.positions[i]);
         }
         benchmark::DoNotOptimize(pixels_.data());
     }
@@ -119,9 +109,7 @@ private:
             }
         }
     }
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-    bool ok_ = false;
+    tvx_bench::FreeTypeFace face_;
     std::vector<uint8_t> pixels_;
 };
 

@@ -147,3 +147,19 @@ bool FMSameLogfont(const LOGFONTA &a, const LOGFONTA &b);
 // A buffer of at least `size` bytes: the shared scratch buffer unless `own` or it is busy.
 void *FMScratchAlloc(size_t size, int own);
 void FMScratchFree(void *buffer);
+// The scratch buffer (or a heap block while it is busy) held for one operation; null when
+// neither can be had.
+class FMScratchHold {
+public:
+    explicit FMScratchHold(size_t size) : block_(FMScratchAlloc(size, 0)) {}
+    ~FMScratchHold() {
+        if (block_)
+            FMScratchFree(block_);
+    }
+    FMScratchHold(const FMScratchHold &) = delete;
+    FMScratchHold &operator=(const FMScratchHold &) = delete;
+    void *get() const { return block_; }
+
+private:
+    void *block_;
+};

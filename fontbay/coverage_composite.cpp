@@ -473,23 +473,34 @@ FMPackedImage FMPackedImageFromBitmap(HBITMAP bitmap, HPALETTE palette) {
 
 // ---- Palette ------------------------------------------------------------------------------------
 
-bool FMBuildPalette(LPCGIDC dc) {
-    release_palette();
+HPALETTE FMCopySystemPalette(LPCGIDC dc, std::vector<PALETTEENTRY> *entries) {
     if (!dc)
-        return false;
+        return nullptr;
     int size = CgiGetDeviceCaps(dc, SIZEPALETTE);
     if (size < 1 || size > 256)
-        return false;
+        return nullptr;
     std::vector<uint8_t> block(sizeof(LOGPALETTE) + size_t(size) * sizeof(PALETTEENTRY), 0);
     auto *logical = reinterpret_cast<LOGPALETTE *>(block.data());
     logical->palVersion = 0x300;
     logical->palNumEntries = WORD(size);
     GetSystemPaletteEntries(dc->hdc, 0, UINT(size), logical->palPalEntry);
+    if (entries)
+        entries->assign(logical->palPalEntry, logical->palPalEntry + size);
+    return CreatePalette(logical);
+}
+
+bool FMBuildPalette(LPCGIDC dc) {
+    release_palette();
+    if (!dc)
+        return false;
+    std::vector<PALETTEENTRY> entries;
+    HPALETTE palette = FMCopySystemPalette(dc, &entries);
+    if (!palette)
+        return false;
+    int size = int(entries.size());
     auto *lookup = static_cast<uint8_t *>(FMScratchAlloc(kLookupBytes, 0));
-    HPALETTE palette = lookup ? CreatePalette(logical) : nullptr;
-    if (!palette) {
-        if (lookup)
-            FMScratchFree(lookup);
+    if (!lookup) {
+        DeleteObject(palette);
         return false;
     }
     CompositeState &s = state();
@@ -498,7 +509,7 @@ bool FMBuildPalette(LPCGIDC dc) {
     s.lookup = lookup;
     std::memset(lookup, 0, kLookupBytes);
     for (int i = 0; i < size; ++i) {
-        const PALETTEENTRY &e = logical->palPalEntry[i];
+        const PALETTEENTRY &e = entries[size_t(i)];
         const uint8_t components[3] = {e.peRed, e.peGreen, e.peBlue};
         for (int c = 0; c < 3; ++c) {
             list_of(c)[2 * i] = components[c];

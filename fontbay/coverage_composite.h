@@ -55,6 +55,9 @@ private:
 // null) selected; empty below 8 bits or when the pixels cannot be read.
 FMPackedImage FMPackedImageFromBitmap(HBITMAP bitmap, HPALETTE palette);
 
+// A logical palette copied from the system palette of a palette device (SIZEPALETTE from 1 to
+// 256), with its entries when asked; null on other devices. The caller deletes it.
+HPALETTE FMCopySystemPalette(LPCGIDC dc, std::vector<PALETTEENTRY> *entries = nullptr);
 // The palette of the device (SIZEPALETTE from 1 to 256) copied from the system palette, with
 // the sorted component lists of the nearest-colour search; false (no palette) otherwise.
 bool FMBuildPalette(LPCGIDC dc);

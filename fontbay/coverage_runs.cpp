@@ -5,6 +5,8 @@ namespace {
 
 class CodeWriter {
 public:
+    // Room for `pixels` single codes, the most an image of that many pixels writes.
+    explicit CodeWriter(size_t pixels) { out_.reserve((pixels + 1) / 2); }
     void put(int code) {
         if (odd_)
             out_.back() = uint8_t(out_.back() | code);
@@ -46,7 +48,7 @@ bool FMCheckCoverage(const FMCoverage &coverage) {
 std::vector<uint8_t> FMRunCodeCoverage(const uint8_t *pixels, int width, int height, int stride) {
     if (width < 0 || height < 0 || (width > 0 && height > 0 && (!pixels || stride < width)))
         return {};
-    CodeWriter writer;
+    CodeWriter writer(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
         const uint8_t *row = pixels + size_t(y) * size_t(stride);
         for (int x = 0; x < width;) {
@@ -60,8 +62,10 @@ std::vector<uint8_t> FMRunCodeCoverage(const uint8_t *pixels, int width, int hei
                 x += n;
                 continue;
             }
-            writer.put_single(code);
-            ++x;
+            // Shorter stretches, and stretches of partial codes, are single pixels.
+            for (int i = 0; i < n; ++i)
+                writer.put_single(code);
+            x += n;
         }
     }
     return writer.take();

@@ -10,10 +10,12 @@
 
 #include "fontbay/catalogue.h"
 #include "fontbay/char_metrics.h"
+#include "fontbay/coverage_runs.h"
 #include "fontbay/face_lookup.h"
 #include "fontbay/font_access.h"
 #include "fontbay/glyph_images.h"
 #include "fontbay/glyph_outline.h"
+#include "fontbay/scan_converter.h"
 #include "mfc/afxwin.h"
 #include "tvxutl/cgi.h"
 
@@ -43,18 +45,21 @@ MAT2 mat2_of(const MATRIX &m) {
 }
 
 // The access's glyph transform: its rotation taken back out of the font, the baseline offset,
-// the access transform, and the window-to-viewport ratios (glyph space is y up on both sides).
-MATRIX access_matrix(const FMAccessSlot &s) {
+// the access transform, and the window-to-viewport ratios. The host's bitmaps keep glyph space
+// y up on both sides (the ratios' sizes only); text output's images follow the device outline,
+// whose y runs down, into the platform's y-up glyph space (the ratios with y negated).
+enum class GlyphSpace { Host, Device };
+MATRIX access_matrix(const FMAccessSlot &s, GlyphSpace space) {
     MATRIX m = identity();
     UTLRotateMatrix(&m, -FMWholeDegrees(s.escapement));
     UTLPreciseTranslateMatrix(&m, s.superSubVector.x * s.scale, s.superSubVector.y * s.scale);
     UTLTransformMatrix(&m, &s.fontMatrix);
-    auto ratio = [](LONG viewport, LONG window) {
-        double r = window ? double(viewport) / window : 1;
-        return r < 0 ? -r : r;
-    };
-    UTLStretchMatrix(&m, ratio(s.viewportExt.x, s.windowExt.x),
-                     ratio(s.viewportExt.y, s.windowExt.y), 0, 0);
+    double sx = s.windowExt.x ? double(s.viewportExt.x) / s.windowExt.x : 1;
+    double sy = s.windowExt.y ? double(s.viewportExt.y) / s.windowExt.y : 1;
+    if (space == GlyphSpace::Host)
+        UTLStretchMatrix(&m, std::fabs(sx), std::fabs(sy), 0, 0);
+    else
+        UTLStretchMatrix(&m, sx, -sy, 0, 0);
     return m;
 }
 
@@ -141,6 +146,35 @@ HBITMAP ink_zero_bitmap(std::vector<uint8_t> rows, int width, int height) {
     return CreateBitmap(padded, height, 1, 1, rows.data());
 }
 
+// Stores a glyph image in the cache: run-coded coverage (grey) or monochrome rows with 1 = ink
+// padded to 32 bits; no pixels stores a glyph without ink.
+bool store_image(int slot, uint16_t code, bool grey, const FMGlyphImageHeader &h,
+                 std::vector<uint8_t> pixels, FMGlyphPayload *payload) {
+    int32_t kind = grey ? kGlyphGreyBitmap : kGlyphMonoBitmap;
+    *payload = {};
+    if (!pixels.empty()) {
+        UINT_PTR image = 0;
+        if (grey) {
+            // The block opens with the count of code bytes, so that no reader runs past them.
+            uint32_t bytes = uint32_t(pixels.size());
+            auto *block = static_cast<uint8_t *>(FMCacheAlloc(sizeof bytes + bytes));
+            if (!block)
+                return false;
+            std::memcpy(block, &bytes, sizeof bytes);
+            std::memcpy(block + sizeof bytes, pixels.data(), bytes);
+            image = reinterpret_cast<UINT_PTR>(block);
+        } else {
+            HBITMAP bitmap = ink_zero_bitmap(std::move(pixels), h.width, h.height);
+            if (!bitmap)
+                return false;
+            image = reinterpret_cast<UINT_PTR>(bitmap);
+        }
+        *payload = pack(h, image);
+    }
+    FMGlyphCacheStore(slot, code, *payload, kind);
+    return true;
+}
+
 // The platform's image of a code (grey when the slot uses grey levels and its `gasp` table asks
 // for them at the access size); stored in the cache.
 bool platform_glyph_image(int slot, uint16_t code, bool grey, FMGlyphPayload *payload) {
@@ -155,7 +189,7 @@ bool platform_glyph_image(int slot, uint16_t code, bool grey, FMGlyphPayload *pa
     ScreenFontDC screen(s);
     if (!screen.ready())
         return false;
-    MATRIX m = access_matrix(s);
+    MATRIX m = access_matrix(s, GlyphSpace::Device);
     double dx = 0, dy = 0;
     UTLGetMatrixDisplacement(&m, &dx, &dy);
     int shiftX = int(std::lround(dx)), shiftY = int(std::lround(dy));
@@ -163,12 +197,8 @@ bool platform_glyph_image(int slot, uint16_t code, bool grey, FMGlyphPayload *pa
     auto glyph = platform_glyph(screen.hdc(), code, format, mat2_of(m));
     if (!glyph)
         return false;
-    int32_t kind = grey ? kGlyphGreyBitmap : kGlyphMonoBitmap;
-    if (glyph->bytes.empty()) {
-        *payload = {};
-        FMGlyphCacheStore(slot, code, *payload, kind);
-        return true;
-    }
+    if (glyph->bytes.empty())
+        return store_image(slot, code, grey, {}, {}, payload);
     const GLYPHMETRICS &gm = glyph->metrics;
     int width = int(gm.gmBlackBoxX), height = int(gm.gmBlackBoxY);
     RECT box{gm.gmptGlyphOrigin.x + shiftX, -gm.gmptGlyphOrigin.y - shiftY, 0, 0};
@@ -177,30 +207,38 @@ bool platform_glyph_image(int slot, uint16_t code, bool grey, FMGlyphPayload *pa
     if (!FMGlyphImageFits(box, grey))
         return false;
     FMGlyphImageHeader h{uint16_t(width), uint16_t(height), int16_t(box.left), int16_t(box.top)};
-    UINT_PTR image = 0;
     if (grey) {
         auto codes =
             FMCoverageFromGreyLevels(glyph->bytes.data(), glyph->bytes.size(), width, height);
         if (codes.empty())
             return false;
-        void *block = FMCacheAlloc(codes.size());
-        if (!block)
-            return false;
-        std::memcpy(block, codes.data(), codes.size());
-        image = reinterpret_cast<UINT_PTR>(block);
-        h.width = uint16_t(width); // the coverage holds `width` codes a row
-        *payload = pack(h, image);
-        payload->words[2] = image;
-    } else {
-        if (glyph->bytes.size() < FMMonoRowBytes(width) * size_t(height))
-            return false;
-        HBITMAP bitmap = ink_zero_bitmap(std::move(glyph->bytes), width, height);
-        if (!bitmap)
-            return false;
-        *payload = pack(h, reinterpret_cast<UINT_PTR>(bitmap));
+        return store_image(slot, code, grey, h, std::move(codes), payload);
     }
-    FMGlyphCacheStore(slot, code, *payload, kind);
-    return true;
+    if (glyph->bytes.size() < FMMonoRowBytes(width) * size_t(height))
+        return false;
+    return store_image(slot, code, grey, h, std::move(glyph->bytes), payload);
+}
+
+// The own scan converter's image of a code from its outline in device space (sixteenths of a
+// pixel); a code without an outline is a glyph without ink. Stored in the cache.
+bool scanned_glyph_image(int slot, uint16_t code, bool grey, FMGlyphPayload *payload) {
+    auto outline = FMOutlineInDeviceSpace(slot + 1, code, true);
+    if (!outline || outline->empty())
+        return store_image(slot, code, grey, {}, {}, payload);
+    auto image =
+        FMScanConvertOutline(outline->points.data(), outline->types.data(), outline->size(), grey);
+    if (!image)
+        return false;
+    if (image->empty())
+        return store_image(slot, code, grey, {}, {}, payload);
+    FMGlyphImageHeader h{uint16_t(image->width), uint16_t(image->height), int16_t(image->left),
+                         int16_t(image->top)};
+    if (!grey)
+        return store_image(slot, code, grey, h, std::move(image->pixels), payload);
+    auto codes = FMRunCodeCoverage(image->pixels.data(), image->width, image->height, image->width);
+    if (codes.empty())
+        return false;
+    return store_image(slot, code, grey, h, std::move(codes), payload);
 }
 
 // Grey levels switched off on a slot while the holder lives.
@@ -252,10 +290,20 @@ bool FMGlyphImage(int slot, uint16_t code, FMGlyphImageHeader *header, FMGlyphPa
     bool grey = (FMSlotAt(slot).flags & kSlotAntiAliasing) != 0;
     int32_t kind = grey ? kGlyphGreyBitmap : kGlyphMonoBitmap;
     if (!FMGlyphCacheFetch(slot, code, payload, kind) &&
-        !platform_glyph_image(slot, code, grey, payload))
+        !platform_glyph_image(slot, code, grey, payload) &&
+        !scanned_glyph_image(slot, code, grey, payload))
         return false;
     *header = unpack(*payload);
     return true;
+}
+
+FMCoverage FMGlyphCoverage(const FMGlyphImageHeader &header, const FMGlyphPayload &payload) {
+    const auto *block = reinterpret_cast<const uint8_t *>(payload.words[2]);
+    if (!block)
+        return {};
+    uint32_t bytes = 0;
+    std::memcpy(&bytes, block, sizeof bytes);
+    return {block + sizeof bytes, bytes, header.width, header.height};
 }
 
 extern "C" {
@@ -279,7 +327,7 @@ TVX_EXPORT int WINAPI XFMGetFontBitmap(int handle, UINT code, RECT *rectangle, M
     ScreenFontDC screen(s);
     if (!screen.ready())
         return 0;
-    MATRIX m = access_matrix(s);
+    MATRIX m = access_matrix(s, GlyphSpace::Host);
     if (matrix)
         UTLTransformMatrix(&m, matrix);
     UINT character = defined_code(handle, s, code);

@@ -2,6 +2,7 @@
 // output's images, and the host's monochrome bitmap of one glyph.
 #pragma once
 
+#include "fontbay/coverage_runs.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/glyph_cache.h"
 #include "tvxutl/matrix.h"
@@ -16,9 +17,14 @@ struct FMGlyphImageHeader {
 };
 
 // The glyph image of a code for the slot's access, from the cache (kind 2 with grey levels,
-// else kind 1) or made by the platform and stored there; false when none can be had. The
-// payload stays the cache's (valid until the next store).
+// else kind 1), else made by the platform (a grey image only where the font's `gasp` table asks
+// for grey at the access size), else by the own scan converter from the glyph's outline, and
+// stored there; false when none can be had. A glyph without ink has all fields 0 and no image.
+// The payload stays the cache's (valid until the next store).
 bool FMGlyphImage(int slot, uint16_t code, FMGlyphImageHeader *header, FMGlyphPayload *payload);
+// The run-coded coverage of a grey image (kind 2): its block holds the count of its code bytes
+// and then the codes. Empty for a glyph without ink.
+FMCoverage FMGlyphCoverage(const FMGlyphImageHeader &header, const FMGlyphPayload &payload);
 
 extern "C" {
 

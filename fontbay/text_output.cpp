@@ -1,6 +1,6 @@
-// Text output of an open access: the entry with its re-entry guard and small capitals, the core,
-// the colour of the run, the GDI and type-manager dispatches, and GDI text drawn under the world
-// transform or run by run, batched on one baseline.
+// Text output of an open access: the entry with its re-entry guard and small capitals (for text
+// and for masks), the core, the colour of the run, the GDI and type-manager dispatches, and GDI
+// text drawn under the world transform or run by run, batched on one baseline.
 #include "fontbay/text_output.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "fontbay/char_metrics.h"
 #include "fontbay/font_access.h"
 #include "fontbay/font_manager_state.h"
+#include "fontbay/glyph_runs.h"
 #include "fontbay/native_outline.h"
 #include "fontbay/outline_fill.h"
 #include "mfc/afxwin.h"
@@ -68,21 +69,6 @@ struct TextScratch {
     char bytes[kBatchRoom];
 };
 static_assert(sizeof(TextScratch) == 2100);
-
-class ScratchHold {
-public:
-    ScratchHold() : block_(static_cast<TextScratch *>(FMScratchAlloc(sizeof(TextScratch), 0))) {}
-    ~ScratchHold() {
-        if (block_)
-            FMScratchFree(block_);
-    }
-    ScratchHold(const ScratchHold &) = delete;
-    ScratchHold &operator=(const ScratchHold &) = delete;
-    TextScratch *get() const { return block_; }
-
-private:
-    TextScratch *block_;
-};
 
 // The system's font smoothing switched to the access's grey-level flag while the holder lives.
 class SmoothingSwitch {
@@ -430,11 +416,11 @@ int draw_text_path(int slot, const TextRun &run, const CharRange &range, COLORRE
     SmoothingSwitch smoothing(s);
     bool ok = false;
     {
-        ScratchHold scratch;
-        if (scratch.get()) {
+        FMScratchHold hold(sizeof(TextScratch));
+        if (auto *scratch = static_cast<TextScratch *>(hold.get())) {
             COLORREF text = path ? 0 : colour;
-            ok = UTLIsPlatformNT() ? draw_world_transform(s, run, range, text, *scratch.get())
-                                   : draw_run_by_run(s, run, range, text, *scratch.get());
+            ok = UTLIsPlatformNT() ? draw_world_transform(s, run, range, text, *scratch)
+                                   : draw_run_by_run(s, run, range, text, *scratch);
         }
     }
     GdiFlush();
@@ -454,9 +440,9 @@ int draw_outlines(int slot, const TextRun &run, const FMTextImage &image, COLORR
                              image.image, colour);
 }
 
-// Glyph images are not made by this build: where they would serve, filled outlines do.
 int draw_glyph_images(int slot, const TextRun &run, const FMTextImage &image, COLORREF colour) {
-    return draw_outlines(slot, run, image, colour);
+    return FMDrawTextGlyphs(slot, run.count, run.codes, run.positions, image.rectangle, image.image,
+                            colour);
 }
 
 int gdi_dispatch(int slot, const TextRun &run, const CharRange &range, const FMTextColour &c,
@@ -510,8 +496,9 @@ int atm_dispatch(int slot, const TextRun &run, const CharRange &range, const FMT
                    : draw_outlines(slot, run, image, passed);
 }
 
-// The core: checks, the font's range, capitals, and the dispatch by font source.
-int output_core(int handle, int count, WORD *codes, POINT *positions, const FMTextImage &image) {
+// The core: checks, the font's range, capitals, and the mask or the dispatch by font source.
+int output_core(int handle, int count, WORD *codes, POINT *positions, const FMTextImage &image,
+                void *mask) {
     int slot = FMAccessSlotFromHandle(handle);
     if (slot < 0 || !codes || !positions || count < 0)
         return 0;
@@ -530,6 +517,8 @@ int output_core(int handle, int count, WORD *codes, POINT *positions, const FMTe
                    : std::any_of(codes, codes + count, [&](WORD c) { return range.holds(c); });
     if (!any)
         return 1;
+    if (mask)
+        return FMTextMask(slot, count, codes, positions, mask);
     TextRun run{count, codes, positions};
     FMTextColour colour = image ? FMTextColour{} : FMMatchTextColor(s.dc->hdc);
     if (s.kind == kKindAtm)
@@ -561,11 +550,11 @@ private:
 
 // Small capitals: lower-case ASCII letters through the companion as capitals, then the rest.
 int output_small_capitals(int handle, int count, WORD *codes, POINT *positions,
-                          const FMTextImage &image) {
+                          const FMTextImage &image, void *mask) {
     const FMAccessSlot &s = FMSlotAt(handle - 1);
     int companion = s.chainedHandle;
     if (FMAccessSlotFromHandle(companion) < 0)
-        return output_core(handle, count, codes, positions, image);
+        return output_core(handle, count, codes, positions, image, mask);
     const FMAccessSlot &c = FMSlotAt(companion - 1);
     BYTE charset = s.textMetrics.tmCharSet;
     int lower = int(std::count_if(codes, codes + count,
@@ -592,20 +581,21 @@ int output_small_capitals(int handle, int count, WORD *codes, POINT *positions,
     }
     if (nl > 0) {
         CompanionSelection selection(c, s);
-        if (!output_core(companion, nl, letters, letterAt, image))
+        if (!output_core(companion, nl, letters, letterAt, image, mask))
             return 0;
     }
-    return no > 0 ? output_core(handle, no, others, otherAt, image) : 1;
+    return no > 0 ? output_core(handle, no, others, otherAt, image, mask) : 1;
 }
 
-int output_entry(int handle, int count, WORD *codes, POINT *positions, const FMTextImage &image) {
+int output_entry(int handle, int count, WORD *codes, POINT *positions, const FMTextImage &image,
+                 void *mask = nullptr) {
     DepthGuard depth;
     if (!depth.entered())
         return 0;
     const FMAccessSlot *s = FMAccessFromHandle(handle);
     if (s && codes && positions && count > 0 && FMCapsMode(*s) == kFMCapsPairMain)
-        return output_small_capitals(handle, count, codes, positions, image);
-    return output_core(handle, count, codes, positions, image);
+        return output_small_capitals(handle, count, codes, positions, image, mask);
+    return output_core(handle, count, codes, positions, image, mask);
 }
 
 } // namespace
@@ -638,6 +628,10 @@ FMTextColour FMMatchTextColor(HDC dc) {
 }
 
 bool FMInvertImage(HDC dc, const FMTextImage &image) {
+    return FMStretchImage(dc, image, SRCINVERT);
+}
+
+bool FMStretchImage(HDC dc, const FMTextImage &image, DWORD rop) {
     const auto *info = static_cast<const BITMAPINFO *>(image.image);
     const BITMAPINFOHEADER &h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0)
@@ -649,7 +643,7 @@ bool FMInvertImage(HDC dc, const FMTextImage &image) {
     const RECT &r = *image.rectangle;
     int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     return StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, h.biWidth,
-                         height, bits, info, DIB_RGB_COLORS, SRCINVERT) != 0;
+                         height, bits, info, DIB_RGB_COLORS, rop) != 0;
 }
 
 extern "C" {
@@ -663,6 +657,14 @@ TVX_EXPORT int WINAPI XFMOutputTextTransEx(int handle, int count, WORD *codes, P
                                            const RECT *rectangle, const void *image) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return output_entry(handle, count, codes, positions, FMTextImage{rectangle, image});
+}
+
+TVX_EXPORT int WINAPI XFMGetTextMask(int handle, int count, WORD *codes, POINT *positions,
+                                     void *mask) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!mask)
+        return 0;
+    return output_entry(handle, count, codes, positions, FMTextImage{}, mask);
 }
 
 TVX_EXPORT void XFMSetRipRasterData(void *target, int mode, int flag) {

@@ -106,11 +106,9 @@ bool draw_word(HDC dc, const char *family, const char *kind, int baseline, COLOR
 }
 
 bool fill_outlines(const demo::Context &context) {
-    HMODULE module = LoadLibraryA("fontbay");
-    if (!module || !XFMInitFontManager()) {
-        std::printf("   the font manager could not start\n");
+    demo::FontManagerSession fontManager;
+    if (!fontManager.ok())
         return false;
-    }
     bool ok = false;
     {
         demo::DibPicture picture(kWidth, kHeight);
@@ -130,8 +128,6 @@ bool fill_outlines(const demo::Context &context) {
                 ok = false;
         }
     }
-    XFMShutdownFontManager();
-    FreeLibrary(module);
     return ok;
 }
 

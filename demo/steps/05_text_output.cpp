@@ -108,13 +108,9 @@ bool draw_turned_line(const TextPicture &picture, const char *family) {
 }
 
 bool show_text_output(const demo::Context &context) {
-    HMODULE module = LoadLibraryA("fontbay");
-    if (!module || !XFMInitFontManager()) {
-        std::printf("   the font manager could not start\n");
-        if (module)
-            FreeLibrary(module);
+    demo::FontManagerSession fontManager;
+    if (!fontManager.ok())
         return false;
-    }
     bool ok = false;
     {
         TextPicture picture;
@@ -126,8 +122,6 @@ bool show_text_output(const demo::Context &context) {
                 std::printf("   wrote %s (%d x %d)\n", out.c_str(), kWidth, kHeight);
         }
     }
-    XFMShutdownFontManager();
-    FreeLibrary(module);
     return ok;
 }
 

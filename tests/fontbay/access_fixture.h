@@ -15,7 +15,9 @@
 #include "fontbay/catalogue.h"
 #include "fontbay/fontbay.h"
 #include "fontbay/style_word.h"
+#include "tvxplat/root.h"
 #include "tvxutl/cgi.h"
+#include "win32/kernel32.h"
 
 namespace fontbay::testing {
 
@@ -95,6 +97,17 @@ inline tvx::testing::TtfDescription metric_font_description() {
     d.kern = {{'V', 'A', -60}, {'T', 'a', -40}, {'A', 'V', -80}, {'A', 'T', -50}};
     d.sort_kern = false;
     return d;
+}
+
+// The file of a font installed into the fonts folder, for FreeType to render.
+inline std::string installed_font_path(const std::string &file) {
+    char folder[MAX_PATH] = {};
+    GetWindowsDirectoryA(folder, MAX_PATH);
+    return tvx::native_path(std::string(folder) + "\\Fonts\\" + file);
+}
+// The generated font's file as AccessTest installs it.
+inline std::string metric_font_path() {
+    return installed_font_path("METRIC.TTF");
 }
 
 class AccessTest : public FontManagerTest {

@@ -1,6 +1,6 @@
 // Glyph bitmaps of an access: the host's monochrome bitmap of one glyph against FreeType's own
-// monochrome render of the same outline, word rows, and the text-output image with grey levels
-// switched off for the call.
+// monochrome render of the same outline (word rows, a caller's matrix, an escapement), and the
+// text-output image, made with grey levels switched off for the call, as the device sees it.
 #include <cstring>
 #include <vector>
 
@@ -10,7 +10,8 @@
 #include "fontbay/font_access.h"
 #include "fontbay/glyph_bitmaps.h"
 #include "fontbay/glyph_images.h"
-#include "tvxplat/root.h"
+#include "freetype_runs.h"
+#include "tvxutl/matrix.h"
 #include "tvxutl/memman.h"
 
 using namespace fontbay;
@@ -18,13 +19,14 @@ using namespace fontbay::testing;
 
 namespace {
 
-class GlyphBitmaps : public AccessTest {
-protected:
-    static std::string metric_font_path() {
-        char folder[MAX_PATH] = {};
-        GetWindowsDirectoryA(folder, MAX_PATH);
-        return tvx::native_path(std::string(folder) + "\\Fonts\\METRIC.TTF");
+// A locked block of the utility library, freed with the holder.
+class Block {
+public:
+    ~Block() {
+        if (handle)
+            MEMMANUnlockFree(nullptr, handle);
     }
+    MEMHANDLE handle = nullptr;
 };
 
 struct BitmapCase {
@@ -32,78 +34,179 @@ struct BitmapCase {
     int size;
     WORD code;
     BOOL wordRows;
+    int angle;       // escapement, millionths of a degree
+    bool stretch;    // the caller's matrix doubles x
+    int width;       // black-box width the case is about; 0: any
+    size_t rowBytes; // 0: as the padding says
 };
 
 const BitmapCase kBitmapCases[] = {
-    {"space", 40, ' ', FALSE},
-    {"square", 40, 'A', FALSE},
-    {"square in word rows", 40, 'A', TRUE},
-    {"large square in word rows", 90, 'O', TRUE},
+    {"space", 40, ' ', FALSE, 0, false, 0, 0},
+    {"triangle", 40, 'A', FALSE, 0, false, 0, 0},
+    {"17 pixels in word rows", 42, 'a', TRUE, 0, false, 17, 4},
+    {"33 pixels in word rows", 82, 'a', TRUE, 0, false, 33, 6},
+    {"17 pixels in 32-bit rows", 42, 'a', FALSE, 0, false, 17, 4},
+    {"33 pixels in 32-bit rows", 82, 'a', FALSE, 0, false, 33, 8},
+    {"caller's matrix doubling x", 30, 'A', FALSE, 0, true, 0, 0},
+    {"escapement of a quarter turn", 40, 'V', FALSE, 90000000, false, 0, 0},
 };
 
-TEST_F(GlyphBitmaps, MatchFreeTypesMonochromeRender) {
+// The access's linear transform of the case as FreeType takes it (16.16).
+FT_Matrix case_matrix(const BitmapCase &c) {
+    MATRIX m;
+    UTLGetIdentityMatrix(&m);
+    UTLRotateMatrix(&m, c.angle);
+    if (c.stretch)
+        UTLStretchMatrix(&m, 2, 1, 0, 0);
+    auto fixed = [](double v) { return FT_Fixed(v * 65536 + (v < 0 ? -0.5 : 0.5)); };
+    return FT_Matrix{fixed(m.m11), fixed(m.m21), fixed(m.m12), fixed(m.m22)};
+}
+
+bool bit(const uint8_t *rows, size_t stride, int x, int y) {
+    return rows[size_t(y) * stride + size_t(x / 8)] >> (7 - x % 8) & 1;
+}
+
+class GlyphBitmaps : public AccessTest {
+protected:
+    int access(const BitmapCase &c) {
+        LPCGIDC dc = CgiCreateCompatibleDC(nullptr);
+        dcs.push_back(dc);
+        int handle = XFMBeginFontAccess(dc, font, kRegular, c.size, nullptr, c.angle, 0);
+        EXPECT_GT(handle, 0) << c.name;
+        opened.push_back(handle);
+        return handle;
+    }
+};
+
+TEST_F(GlyphBitmaps, HostBitmapsMatchFreeTypesMonochromeRender) {
     for (const BitmapCase &c : kBitmapCases) {
-        int handle = dc_access(c.size);
+        int handle = access(c);
+        MATRIX stretch{2, 0, 0, 0, 1, 0};
         RECT r{1, 1, 1, 1};
-        MEMHANDLE block = nullptr;
+        Block block;
         void *bits = nullptr;
         DWORD size = 1;
-        ASSERT_EQ(XFMGetFontBitmap(handle, c.code, &r, &block, &bits, &size, nullptr, c.wordRows),
+        ASSERT_EQ(XFMGetFontBitmap(handle, c.code, &r, &block.handle, &bits, &size,
+                                   c.stretch ? &stretch : nullptr, c.wordRows),
                   1)
             << c.name;
-        gdi_test::FreeTypeFace reference(metric_font_path(), c.size);
-        ASSERT_TRUE(reference.ok());
         int width = r.right - r.left, height = r.top - r.bottom;
         if (c.code == ' ') {
-            EXPECT_EQ(block, nullptr) << c.name;
+            EXPECT_EQ(block.handle, nullptr) << c.name;
             EXPECT_EQ(size, 0u) << c.name;
             EXPECT_EQ(width | height | r.left | r.top, 0) << c.name;
             continue;
         }
-        ASSERT_NE(block, nullptr) << c.name;
+        ASSERT_NE(block.handle, nullptr) << c.name;
         ASSERT_GT(width, 0) << c.name;
+        if (c.width)
+            ASSERT_EQ(width, c.width) << c.name << ": the size chosen for the width";
         size_t stride = c.wordRows ? FMMonoWordRowBytes(width) : FMMonoRowBytes(width);
+        if (c.rowBytes)
+            EXPECT_EQ(stride, c.rowBytes) << c.name;
         EXPECT_EQ(size, stride * size_t(height)) << c.name;
+
+        gdi_test::FreeTypeFace reference(metric_font_path(), c.size);
+        ASSERT_TRUE(reference.ok());
+        FT_Matrix m = case_matrix(c);
         int pitch = 0;
         auto expected =
-            reference.render(c.code, true, r.left, r.bottom, UINT(width), UINT(height), &pitch);
+            reference.render(c.code, true, r.left, r.bottom, UINT(width), UINT(height), &pitch, &m);
         const auto *got = static_cast<const uint8_t *>(bits);
+        int inked = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                bool ink = got[size_t(y) * stride + size_t(x / 8)] >> (7 - x % 8) & 1;
-                bool want = expected[size_t(y) * size_t(pitch) + size_t(x / 8)] >> (7 - x % 8) & 1;
-                ASSERT_EQ(ink, want) << c.name << " at " << x << "," << y;
+                ASSERT_EQ(bit(got, stride, x, y), bit(expected.data(), size_t(pitch), x, y))
+                    << c.name << " at " << x << "," << y;
+                inked += bit(got, stride, x, y);
             }
-        MEMMANUnlock(nullptr, block);
-        MEMMANFree(nullptr, block);
+        EXPECT_GT(inked, width) << c.name;
     }
 }
 
-TEST_F(GlyphBitmaps, TextOutputImageIsMonochromeAndGreyComesBack) {
-    int handle = dc_access(40);
-    FMAccessSlot &s = FMSlotAt(handle - 1);
-    s.flags |= kSlotAntiAliasing;
-    RECT r{};
-    MEMHANDLE block = nullptr;
-    ASSERT_EQ(XFMGetFontBitmapFromRas(handle, 'A', &r, &block), 1);
-    EXPECT_EQ(s.flags & kSlotAntiAliasing, kSlotAntiAliasing);
-    ASSERT_NE(block, nullptr);
-    RECT host{};
-    MEMHANDLE hostBlock = nullptr;
-    void *hostBits = nullptr;
-    DWORD hostSize = 0;
-    ASSERT_EQ(
-        XFMGetFontBitmap(handle, 'A', &host, &hostBlock, &hostBits, &hostSize, nullptr, FALSE), 1);
-    EXPECT_EQ(r.right - r.left, host.right - host.left);
-    EXPECT_EQ(r.bottom - r.top, host.top - host.bottom);
-    EXPECT_EQ(r.left, host.left);
-    EXPECT_EQ(r.top, -host.top);
-    auto *bits = static_cast<uint8_t *>(MEMMANLock(nullptr, block));
-    ASSERT_NE(bits, nullptr);
-    EXPECT_EQ(std::memcmp(bits, hostBits, hostSize), 0);
-    MEMMANUnlock(nullptr, block);
-    MEMMANUnlockFree(nullptr, block);
-    MEMMANUnlockFree(nullptr, hostBlock);
+// With the identity matrix the host's glyph space and the device are mirrored in y: the device
+// image is the host's bitmap upside down, its top row at the host's bottom.
+TEST_F(GlyphBitmaps, TextOutputImageIsTheDevicesViewAndGreyComesBack) {
+    for (const BitmapCase &c : kBitmapCases) {
+        if (c.stretch || c.wordRows)
+            continue; // the text-output image has the access's transform and 32-bit rows
+        int handle = access(c);
+        FMAccessSlot &s = FMSlotAt(handle - 1);
+        s.flags |= kSlotAntiAliasing;
+        RECT r{1, 1, 1, 1};
+        Block device;
+        ASSERT_EQ(XFMGetFontBitmapFromRas(handle, c.code, &r, &device.handle), 1) << c.name;
+        EXPECT_EQ(s.flags & kSlotAntiAliasing, kSlotAntiAliasing) << c.name << ": grey is back";
+        RECT host{};
+        Block hostBlock;
+        void *hostBits = nullptr;
+        DWORD hostSize = 0;
+        ASSERT_EQ(XFMGetFontBitmap(handle, c.code, &host, &hostBlock.handle, &hostBits, &hostSize,
+                                   nullptr, FALSE),
+                  1);
+        if (c.code == ' ') {
+            EXPECT_EQ(device.handle, nullptr) << c.name;
+            EXPECT_EQ(r.left | r.top | r.right | r.bottom, 0) << c.name;
+            continue;
+        }
+        ASSERT_NE(device.handle, nullptr) << c.name;
+        EXPECT_EQ(r.left, host.left) << c.name;
+        EXPECT_EQ(r.right, host.right) << c.name;
+        EXPECT_EQ(r.top, host.bottom) << c.name;
+        EXPECT_EQ(r.bottom, host.top) << c.name;
+        int width = r.right - r.left, height = r.bottom - r.top;
+        size_t stride = FMMonoRowBytes(width);
+        auto *bits = static_cast<uint8_t *>(MEMMANLock(nullptr, device.handle));
+        ASSERT_NE(bits, nullptr);
+        MEMMANUnlock(nullptr, device.handle);
+        const auto *hostRows = static_cast<const uint8_t *>(hostBits);
+        for (int y = 0; y < height; ++y)
+            ASSERT_EQ(std::memcmp(bits + size_t(y) * stride,
+                                  hostRows + size_t(height - 1 - y) * stride, stride),
+                      0)
+                << c.name << " row " << y;
+    }
+}
+
+TEST_F(GlyphBitmaps, Type1TextOutputImageComesFromTheOwnConverterAsFreeTypeRendersIt) {
+    // The platform makes no images of the type manager's faces: the own scan converter fills the
+    // glyph's outline, which differs from FreeType's render only along the edges.
+    ASSERT_TRUE(install_urw("NimbusSans-Regular"));
+    reset_font_manager();
+    ASSERT_EQ(XFMInitFontManager(), 1);
+    FMFontId id = FMFindFontId("Nimbus Sans", ANSI_CHARSET);
+    ASSERT_GT(id, 0);
+    gdi_test::FreeTypeFace reference(std::string(kUrwFolder) + "NimbusSans-Regular.t1", 40);
+    ASSERT_TRUE(reference.ok());
+    for (WORD code : {WORD('A'), WORD('g'), WORD('&')}) {
+        LPCGIDC dc = CgiCreateCompatibleDC(nullptr);
+        dcs.push_back(dc);
+        MATRIX yDown{1, 0, 0, 0, -1, 0};
+        int handle = XFMBeginFontAccess(dc, id, kRegular, 40, &yDown, 0, 0);
+        ASSERT_GT(handle, 0);
+        opened.push_back(handle);
+        ASSERT_EQ(FMAccessFromHandle(handle)->kind, kKindAtm);
+        RECT r{};
+        Block block;
+        ASSERT_EQ(XFMGetFontBitmapFromRas(handle, code, &r, &block.handle), 1) << code;
+        ASSERT_NE(block.handle, nullptr) << code;
+        int width = r.right - r.left, height = r.bottom - r.top;
+        auto *bits = static_cast<const uint8_t *>(MEMMANLock(nullptr, block.handle));
+        ASSERT_NE(bits, nullptr);
+        MEMMANUnlock(nullptr, block.handle);
+        size_t stride = FMMonoRowBytes(width);
+        auto coverage =
+            freetype_coverage(reference, {{code, {-r.left, -r.top}}}, width, height, false);
+        int inked = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                inked += bit(bits, stride, x, y);
+        EXPECT_GT(inked, 100) << code;
+        EXPECT_EQ(far_differences(coverage, width, height,
+                                  [&](int x, int y) { return bit(bits, stride, x, y); }),
+                  0)
+            << code;
+    }
 }
 
 } // namespace

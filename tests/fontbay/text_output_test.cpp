@@ -18,6 +18,7 @@
 #include "fontbay/outline_fill.h"
 #include "fontbay/rip_text_mask.h"
 #include "fontbay/text_output.h"
+#include "freetype_runs.h"
 #include "ovxrip/rimage.h"
 #include "text_canvas.h"
 #include "tvxplat/faults.h"
@@ -40,39 +41,6 @@ public:
     Canvas(int width = kWidth, int height = kHeight) : TextCanvas(width, height) {}
 };
 
-struct Glyph {
-    WORD code;
-    POINT at;
-};
-
-// FreeType's coverage of glyphs at device origins, summed and clamped, rendered y down.
-std::vector<int> freetype_coverage(gdi_test::FreeTypeFace &face, const std::vector<Glyph> &run,
-                                   int width, int height, bool mono) {
-    std::vector<int> total(size_t(width) * height, 0);
-    for (const Glyph &g : run) {
-        std::vector<uint8_t> bits(size_t(width) * height, 0);
-        FT_Outline *outline = face.load(g.code);
-        if (!outline)
-            continue;
-        FT_Matrix flip{0x10000, 0, 0, -0x10000};
-        FT_Outline_Transform(outline, &flip);
-        FT_Outline_Translate(outline, g.at.x * 64, g.at.y * 64);
-        FT_Bitmap bitmap{};
-        bitmap.rows = unsigned(height);
-        bitmap.width = unsigned(width);
-        bitmap.pitch = -width;
-        bitmap.buffer = bits.data();
-        bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-        bitmap.num_grays = 256;
-        FT_Outline_Get_Bitmap(face.face()->glyph->library, outline, &bitmap);
-        for (size_t i = 0; i < bits.size(); ++i) {
-            int v = mono ? (bits[i] >= 128 ? 255 : 0) : bits[i];
-            total[i] = std::min(255, total[i] + v);
-        }
-    }
-    return total;
-}
-
 // The largest difference between the canvas and FreeType's render (ink black on white).
 int worst_difference(const Canvas &c, const std::vector<int> &coverage) {
     int worst = 0;
@@ -83,27 +51,7 @@ int worst_difference(const Canvas &c, const std::vector<int> &coverage) {
     return worst;
 }
 
-// Pixels that differ from FreeType's render (ink where its coverage is at least half) and lie
-// further than one pixel from the outline: no pixel around them is partly covered or on the
-// other side.
-template <class Ours>
-int far_differences(const std::vector<int> &grey, int width, int height, Ours ours) {
-    int far = 0;
-    for (int y = 1; y + 1 < height; ++y)
-        for (int x = 1; x + 1 < width; ++x) {
-            if (ours(x, y) == (grey[size_t(y) * width + x] >= 128))
-                continue;
-            bool edge = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int v = grey[size_t(y + dy) * width + x + dx];
-                    // Partly covered, or on the other side of an edge that runs along the grid.
-                    edge |= (v > 0 && v < 255) || ((v >= 128) == ours(x, y));
-                }
-            far += !edge;
-        }
-    return far;
-}
+using fontbay::testing::far_differences;
 int far_differences(const Canvas &c, const std::vector<int> &grey) {
     return far_differences(grey, c.width(), c.height(),
                            [&](int x, int y) { return c.at(x, y) != 0xFFFFFF; });
@@ -167,11 +115,6 @@ protected:
     }
     static std::string face_path(const FaceCase &c) {
         return c.family ? std::string(kUrwFolder) + c.urwStem + ".t1" : metric_font_path();
-    }
-    static std::string metric_font_path() {
-        char folder[MAX_PATH] = {};
-        GetWindowsDirectoryA(folder, MAX_PATH);
-        return tvx::native_path(std::string(folder) + "\\Fonts\\METRIC.TTF");
     }
     static int draw(int handle, std::vector<Glyph> run) {
         std::vector<WORD> codes;

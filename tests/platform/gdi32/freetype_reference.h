@@ -90,10 +90,11 @@ public:
         return out;
     }
 
-    // A render of the outline into a box whose lower left corner is (left, bottom) in pixels.
+    // A render of the outline (transformed by `matrix` when given) into a box whose lower left
+    // corner is (left, bottom) in pixels.
     std::vector<uint8_t> render(FT_ULong c, bool mono, long left, long bottom, unsigned width,
-                                unsigned rows, int *pitch) {
-        FT_Outline *outline = load(c);
+                                unsigned rows, int *pitch, const FT_Matrix *matrix = nullptr) {
+        FT_Outline *outline = load(c, matrix);
         *pitch = mono ? int((width + 7) / 8) : int(width);
         std::vector<uint8_t> bits(size_t(*pitch) * rows, 0);
         if (!outline)

@@ -1,0 +1,1 @@
+target_link_libraries(glyph_raster_bench PRIVATE fontbay_objects tvxrcvy gdi32 PkgConfig::FREETYPE)

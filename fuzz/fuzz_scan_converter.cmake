@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_scan_converter PRIVATE fontbay_objects)
