@@ -100,13 +100,6 @@ int WPDFComponent::GetHostID(int *out) {
     return 0;
 }
 
-// Scripts get no automation object from this component yet.
-int WPDFComponent::CreateAutomationObject(void *, void *, void **out) {
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
 int WPDFComponent::AddMenuItems(ITavixItemList *list, LONG_PTR) {
     if (!list)
         return 0;
