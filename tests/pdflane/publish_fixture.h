@@ -20,6 +20,7 @@
 #include "tvxplat/faults.h"
 #include "tvxplat/msgbox.h"
 #include "tvxplat/testing.h"
+#include "tvxutl/ini.h"
 #include "win32/kernel32.h"
 
 namespace pdflane_test {
@@ -126,6 +127,12 @@ protected:
         return log;
     }
     std::vector<std::string> output_files() const { return list_folder(native("C:\\Out")); }
+    // The settings file in the configuration folder, as a Windows path.
+    static std::string config_ini() {
+        char folder[MAX_PATH] = "";
+        INIGetConfigDir(folder, sizeof folder);
+        return std::string(folder) + "\\tavixpdf.ini";
+    }
 
     const std::string kOutput = "C:\\Out\\Brochure.pdf";
     std::optional<tvx::hosts::DrawingHost> host;
