@@ -41,6 +41,9 @@ int export_range_out(int value) {
         return pdfWholeDocument;
     }
 }
+int as_it_is(int value) {
+    return value;
+}
 int up_to_three(int value) {
     return value >= 1 && value <= 3 ? value : 0;
 }
@@ -311,15 +314,6 @@ HRESULT WPDFVBASettings::PutNumber(IntPut put, LONG value) {
     return (settings_->*put)(int(value));
 }
 
-template <class T> HRESULT WPDFVBASettings::GetNumber(IntGet get, T *value) {
-    if (!value)
-        return E_POINTER;
-    int held = 0;
-    HRESULT result = (settings_->*get)(&held);
-    *value = T(held);
-    return result;
-}
-
 #define PDFVBA_FLAG(Name, Pair)                                                                    \
     STDMETHODIMP WPDFVBASettings::put_##Name(VARIANT_BOOL value) {                                 \
         return PutFlag(&IPDFSettings::Set##Pair, value);                                           \
@@ -339,7 +333,7 @@ template <class T> HRESULT WPDFVBASettings::GetNumber(IntGet get, T *value) {
         return PutNumber(&IPDFSettings::Set##Pair, LONG(value));                                   \
     }                                                                                              \
     STDMETHODIMP WPDFVBASettings::get_##Name(Type *value) {                                        \
-        return GetNumber(&IPDFSettings::Get##Pair, value);                                         \
+        return GetMapped(&IPDFSettings::Get##Pair, value, as_it_is);                               \
     }
 #define PDFVBA_TEXT(Name, Pair)                                                                    \
     STDMETHODIMP WPDFVBASettings::put_##Name(BSTR value) {                                         \

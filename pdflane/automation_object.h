@@ -92,7 +92,6 @@ private:
     HRESULT PutMapped(IntPut put, LONG value, Map map);
     template <class T> HRESULT GetMapped(IntGet get, T *value, Map map);
     HRESULT PutNumber(IntPut put, LONG value);
-    template <class T> HRESULT GetNumber(IntGet get, T *value);
 
     IPDFSettings *settings_ = nullptr;
     WPDFComSettings *record_ = nullptr; // the same object, as the record it is

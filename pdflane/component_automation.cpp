@@ -5,14 +5,6 @@
 #include "pdflane/pdf_component.h"
 
 namespace pdflane {
-namespace {
-
-constexpr uint32_t kAuthorProperty = 0x68;
-constexpr uint32_t kKeywordsProperty = 0x69;
-constexpr uint32_t kSubjectProperty = 0x6A;
-constexpr uint32_t kBleedProperty = 0x70;
-
-} // namespace
 
 int WPDFComponent::CreateAutomationObject(void *, void *document, void **out) {
     if (!out)

@@ -14,10 +14,6 @@ constexpr int kEnabled = 0;
 constexpr int kDisabled = 1;
 constexpr LONG kPageModeValue = 2; // the application mode that looks at the pages
 
-constexpr uint32_t kModeProperty = 0x21;
-constexpr uint32_t kPageValueProperty = 0x63;
-constexpr uint32_t kPageListProperty = 0x71;
-
 // What the host reads through word 11 of the menu item record: it stays zero.
 const uint32_t g_menuResourceBlock[2] = {0, 0};
 

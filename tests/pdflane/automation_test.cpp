@@ -13,24 +13,6 @@
 namespace pdflane_test {
 namespace {
 
-// An HRESULT export of pdflane, called on the loaded module.
-HRESULT call_export(const char *name) {
-    HMODULE module = LoadLibraryA(PDFLANE_MODULE);
-    if (!module)
-        return E_FAIL;
-    auto entry = reinterpret_cast<HRESULT(WINAPI *)()>(
-        reinterpret_cast<void *>(GetProcAddress(module, name)));
-    HRESULT result = entry ? entry() : E_NOTIMPL;
-    FreeLibrary(module);
-    return result;
-}
-
-std::u16string text_of(const CComVariant &value) {
-    if (value.vt != VT_BSTR)
-        return u"(not text)";
-    return std::u16string(value.bstrVal, SysStringLen(value.bstrVal));
-}
-
 class AutomationTest : public PublishTest {
 protected:
     void SetUp() override {

@@ -16,6 +16,7 @@
 #include "hosts/drawing_host.h"
 #include "hosts/drawing_sample.h"
 #include "pdflane/registration.h"
+#include "tests/platform/com/com_test.h"
 #include "tvxplat/com_testing.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/msgbox.h"
@@ -24,6 +25,12 @@
 #include "win32/kernel32.h"
 
 namespace pdflane_test {
+
+// One of pdflane's HRESULT exports, called on the module as an installer calls it (from another
+// copy of the module when a path is given).
+inline HRESULT call_export(const char *name, const std::string &module = PDFLANE_MODULE) {
+    return tvx::testing::call_module_export(module, name);
+}
 
 // Lists pdflane for the drawing host, as its registration writes the entry.
 inline bool list_pdflane() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "pdflane/vba_settings.h"
+#include "publish_fixture.h"
 #include "tests/platform/com/com_test.h"
 #include "tvxplat/registry.h"
 #include "win32/kernel32.h"
@@ -18,16 +19,6 @@ constexpr char kTypeLibrary[] = "TypeLib\\{A2524FD2-50C1-11D3-8EA3-0090271BECDD}
 
 class ServerRegistrationTest : public tvx::testing::ComTest {
 protected:
-    static HRESULT call_export(const char *name, const std::string &module = PDFLANE_MODULE) {
-        HMODULE loaded = LoadLibraryA(module.c_str());
-        if (!loaded)
-            return E_FAIL;
-        auto entry = reinterpret_cast<HRESULT(WINAPI *)()>(
-            reinterpret_cast<void *>(GetProcAddress(loaded, name)));
-        HRESULT result = entry ? entry() : E_NOTIMPL;
-        FreeLibrary(loaded);
-        return result;
-    }
     static std::string module_path(const std::string &module = PDFLANE_MODULE) {
         HMODULE loaded = LoadLibraryA(module.c_str());
         char path[1024] = "";
