@@ -81,6 +81,14 @@ TEST_F(AutomationTest, ProgIdObjectSavesAndLoadsStylesButHasNoEngineOrDialog) {
     EXPECT_EQ(missing.vt, VT_BOOL);
     EXPECT_EQ(missing.boolVal, VARIANT_FALSE) << "a style that is not saved";
 
+    write_file(config_ini(), "");
+    CComVariant unnamed;
+    ASSERT_EQ(fresh.call(u"Save", {text(u"")}, &unnamed), S_OK);
+    EXPECT_TRUE(truth(unnamed));
+    ini = read_file(config_ini());
+    EXPECT_NE(ini.find("[StyleCurrent Settings]"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("[Style]"), std::string::npos) << "an empty name saves no style of its own";
+
     CComVariant shown;
     EXPECT_EQ(fresh.call(u"ShowDialog", {}, &shown), E_FAIL) << "no dialog";
     EXPECT_EQ(fresh.call(u"PublishToPDF", {text(u"C:\\Out\\x.pdf")}), E_FAIL) << "no engine";
