@@ -6,6 +6,7 @@
 #include "pdflane/vba_settings.h"
 #include "publish_fixture.h"
 #include "tests/platform/com/com_test.h"
+#include "tvxplat/faults.h"
 #include "tvxplat/registry.h"
 #include "win32/kernel32.h"
 
@@ -138,7 +139,21 @@ TEST_F(ServerRegistrationTest, ServesOnlyTheAutomationClass) {
               S_OK);
     ASSERT_NE(made, nullptr);
     made->Release();
+
+    // The object's settings cannot be made: the factory answers, nothing is left alive.
+    size_t liveBefore = TvxComLiveObjects();
+    made = reinterpret_cast<IUnknown *>(1);
+    TvxFaultFailNth(TVX_FAULT_HEAP_ALLOC, 1, FALSE);
+    EXPECT_EQ(classFactory->CreateInstance(nullptr, IID_IPDFVBASettings,
+                                           reinterpret_cast<void **>(&made)),
+              E_OUTOFMEMORY);
+    TvxFaultReset();
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(TvxComLiveObjects(), liveBefore);
     classFactory->Release();
+    auto canUnload = reinterpret_cast<HRESULT(WINAPI *)()>(
+        reinterpret_cast<void *>(GetProcAddress(module, "DllCanUnloadNow")));
+    EXPECT_EQ(canUnload(), S_OK) << "no lock stays behind the failed object";
     FreeLibrary(module);
 }
 
