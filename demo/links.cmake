@@ -13,5 +13,5 @@ if(TARGET atmlib)
   add_dependencies(tvxdemo atmlib) # the gdi32 step reaches the Type 1 faces through the type manager
 endif()
 target_include_directories(tvxdemo PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(tvxdemo PRIVATE drawhost toolframe_registration)
+target_link_libraries(tvxdemo PRIVATE drawhost)
 add_dependencies(tvxdemo pdflane ovxpdf ovxpdfui) # the pdflane step publishes through them

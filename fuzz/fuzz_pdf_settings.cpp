@@ -8,6 +8,9 @@
 #include <string>
 
 #include "atl/atlbase.h"
+
+CComModule _Module; // the settings objects count in the program's module while they live
+
 #include "pdflane/com_settings.h"
 #include "tvxplat/resources.h"
 #include "tvxplat/root.h"

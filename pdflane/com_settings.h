@@ -102,8 +102,9 @@ public:
     HWND parentWindow = nullptr;
 
 private:
-    WPDFComSettings() : WPDFSettings("") {}
-    ~WPDFComSettings() override = default;
+    // Every settings object counts in the module's lock count while it lives.
+    WPDFComSettings() : WPDFSettings("") { _Module.Lock(); }
+    ~WPDFComSettings() override { _Module.Unlock(); }
 };
 
 #undef PDFLANE_INT_PAIR

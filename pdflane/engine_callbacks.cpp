@@ -13,7 +13,6 @@ namespace {
 constexpr int kNotifyEvent = 0;
 constexpr int kNotifyProgress = 2;
 constexpr int kNotifyEvent2 = 4;
-constexpr uint32_t kPageListProperty = 0x71;
 constexpr LONG kProgressAnswer = 2; // the element the host answers in
 
 CComVariant i4(LONG value) {

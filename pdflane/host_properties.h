@@ -12,6 +12,29 @@
 
 namespace pdflane {
 
+// The low bytes of the properties pdflane reads ({A2524Fxx-50C1-11D3-8EA3-0090271BECDD}).
+// Application properties:
+constexpr uint32_t kModeProperty = 0x21;             // VT_I4: the mode value
+constexpr uint32_t kWindowProperty = 0x24;           // VT_I8: the window source object
+constexpr uint32_t kHostBlockProperty = 0x26;        // VT_I8: the 20-byte block
+constexpr uint32_t kTextFirstProperty = 0x28;        // VT_BSTR
+constexpr uint32_t kTextSecondProperty = 0x2E;       // VT_BSTR
+constexpr uint32_t kApplicationValueProperty = 0x2A; // VT_I4
+// Document and page properties:
+constexpr uint32_t kNameProperty = 0x60;          // VT_BSTR
+constexpr uint32_t kElementCountProperty = 0x62;  // VT_I4
+constexpr uint32_t kPageValueProperty = 0x63;     // VT_I4
+constexpr uint32_t kRealsProperty = 0x65;         // VT_ARRAY+VT_R8
+constexpr uint32_t kPairsProperty = 0x66;         // VT_ARRAY+VT_VARIANT of VT_ARRAY+VT_I4
+constexpr uint32_t kAuthorProperty = 0x68;        // VT_BSTR
+constexpr uint32_t kKeywordsProperty = 0x69;      // VT_BSTR
+constexpr uint32_t kSubjectProperty = 0x6A;       // VT_BSTR
+constexpr uint32_t kRangeProperty = 0x6B;         // VT_ARRAY+VT_I4, zero to two values
+constexpr uint32_t kDocumentValueProperty = 0x6C; // VT_I4
+constexpr uint32_t kBleedProperty = 0x70;         // VT_I4
+constexpr uint32_t kPageListProperty = 0x71;      // VT_ARRAY+VT_VARIANT, one entry per page
+constexpr uint32_t kBaseProperty = 0x72;          // VT_I4
+
 // The value of property {A2524Fxx-...} (`low` = xx) of a host object, document or page: the
 // first call's failure is returned without the second call.
 template <class Object> HRESULT ReadProperty(Object *object, uint32_t low, CComVariant &out) {

@@ -14,10 +14,6 @@ constexpr int kEnabled = 0;
 constexpr int kDisabled = 1;
 constexpr LONG kPageModeValue = 2; // the application mode that looks at the pages
 
-constexpr uint32_t kModeProperty = 0x21;
-constexpr uint32_t kPageValueProperty = 0x63;
-constexpr uint32_t kPageListProperty = 0x71;
-
 // What the host reads through word 11 of the menu item record: it stays zero.
 const uint32_t g_menuResourceBlock[2] = {0, 0};
 
@@ -98,13 +94,6 @@ int WPDFComponent::GetHostID(int *out) {
     if (out)
         *out = kHostId;
     return 0;
-}
-
-// Scripts get no automation object from this component yet.
-int WPDFComponent::CreateAutomationObject(void *, void *, void **out) {
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
 }
 
 int WPDFComponent::AddMenuItems(ITavixItemList *list, LONG_PTR) {

@@ -19,27 +19,6 @@ constexpr DWORD kServerContext = 7; // in-process server, in-process handler, lo
 constexpr size_t kHostBlockSize = 20;
 constexpr int kTextSize = 256;
 
-// Application properties.
-constexpr uint32_t kModeProperty = 0x21;
-constexpr uint32_t kWindowProperty = 0x24;
-constexpr uint32_t kHostBlockProperty = 0x26;
-constexpr uint32_t kTextFirstProperty = 0x28;
-constexpr uint32_t kTextSecondProperty = 0x2E;
-constexpr uint32_t kApplicationValueProperty = 0x2A;
-// Document and page properties.
-constexpr uint32_t kNameProperty = 0x60;
-constexpr uint32_t kElementCountProperty = 0x62;
-constexpr uint32_t kPageValueProperty = 0x63;
-constexpr uint32_t kRealsProperty = 0x65;
-constexpr uint32_t kPairsProperty = 0x66;
-constexpr uint32_t kAuthorProperty = 0x68;
-constexpr uint32_t kKeywordsProperty = 0x69;
-constexpr uint32_t kSubjectProperty = 0x6A;
-constexpr uint32_t kRangeProperty = 0x6B;
-constexpr uint32_t kDocumentValueProperty = 0x6C;
-constexpr uint32_t kBleedProperty = 0x70;
-constexpr uint32_t kBaseProperty = 0x72;
-
 constexpr size_t kLargestRange = 2; // {A2524F6B} holds zero to two values
 constexpr int kExportSelectedPages = 1;
 

@@ -17,3 +17,14 @@ inline constexpr toolframe::Registration kComponentRegistration = {
 };
 
 } // namespace pdflane
+
+namespace pdflane {
+
+// Writes the component-list entry and the class key with its module path: 1, or 0 at the first
+// failure.
+int RegisterMasterComponent(HINSTANCE instance);
+// Removes the component-list entry, the class key's "InprocServer32" and the class key, trying
+// each: 1 when none of them is left (a key already absent counts as removed), else 0.
+int UnregisterMasterComponent();
+
+} // namespace pdflane

@@ -1,9 +1,12 @@
-// pdflane's resources: the menu command's caption and the message texts, and the command's icon
-// (24 x 24 and 16 x 16, 4 bits per pixel): a white page with a folded corner and a red band.
+// pdflane's resources: the menu command's caption and the message texts, the command's icon
+// (24 x 24 and 16 x 16, 4 bits per pixel: a white page with a folded corner and a red band), the
+// automation class's registry script and the type library.
 #include <array>
 #include <cstdint>
 
+#include "pdflane/automation_object.h"
 #include "pdflane/pdf_component.h"
+#include "pdflane/vba_type_library.h"
 #include "tvxplat/icon_dib.h"
 #include "tvxplat/resources.h"
 
@@ -43,7 +46,38 @@ template <int Size> constexpr auto page_icon() {
 constexpr auto kIconLarge = page_icon<24>();
 constexpr auto kIconSmall = page_icon<16>();
 
+// The automation class's registration, for the ATL registrar; %MODULE% is this module's path.
+const char kRegistryScript[] = R"(HKCR
+{
+	OvxPDFVBA.PDFVBASettings.1 = s 'PDFVBASettings Class'
+	{
+		CLSID = s '{A2524FED-50C1-11d3-8EA3-0090271BECDD}'
+	}
+	OvxPDFVBA.PDFVBASettings = s 'PDFVBASettings Class'
+	{
+		CLSID = s '{A2524FED-50C1-11d3-8EA3-0090271BECDD}'
+		CurVer = s 'OvxPDFVBA.PDFVBASettings.1'
+	}
+	NoRemove CLSID
+	{
+		ForceRemove {A2524FED-50C1-11d3-8EA3-0090271BECDD} = s 'PDFVBASettings Class'
+		{
+			ProgID = s 'OvxPDFVBA.PDFVBASettings.1'
+			VersionIndependentProgID = s 'OvxPDFVBA.PDFVBASettings'
+			ForceRemove 'Programmable'
+			InprocServer32 = s '%MODULE%'
+			{
+				val ThreadingModel = s 'Apartment'
+			}
+			'TypeLib' = s '{A2524FD2-50C1-11d3-8EA3-0090271BECDD}'
+		}
+	}
+}
+)";
+
 const TvxBlobResource kBlobs[] = {
+    {{0, "REGISTRY"}, {IDR_PDFVBA_REGISTRY, nullptr}, kRegistryScript, sizeof kRegistryScript - 1},
+    {{0, "TYPELIB"}, {1, nullptr}, &pdflane::kOvxPdfVbaLibrary, sizeof pdflane::kOvxPdfVbaLibrary},
     {{2, nullptr}, {IDB_PDF_ICONS_LARGE, nullptr}, kIconLarge.data(), kIconLarge.size()},
     {{2, nullptr}, {IDB_PDF_ICONS_SMALL, nullptr}, kIconSmall.data(), kIconSmall.size()},
 };

@@ -199,8 +199,8 @@ TVX_EXPORT DWORD WINAPI GetLogicalDriveStringsA(DWORD size, LPSTR buffer);
 TVX_EXPORT UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
 
 // ---- profile (ini) files; a name without a folder lives in the Windows folder
-TVX_EXPORT DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def,
-                                                 LPSTR out, DWORD size, LPCSTR file);
+TVX_EXPORT DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
+                                                 DWORD size, LPCSTR file);
 TVX_EXPORT UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT def, LPCSTR file);
 TVX_EXPORT DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR out, DWORD size, LPCSTR file);
 TVX_EXPORT DWORD WINAPI GetPrivateProfileSectionA(LPCSTR section, LPSTR out, DWORD size,
@@ -220,6 +220,9 @@ TVX_EXPORT BOOL WINAPI FreeLibrary(HMODULE module);
 TVX_EXPORT FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
 TVX_EXPORT HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 TVX_EXPORT DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+// The loader calls entry points on process attach and detach only, so a module that asks to be
+// spared thread notifications is already spared them; FALSE for a null module.
+TVX_EXPORT BOOL WINAPI DisableThreadLibraryCalls(HMODULE module);
 #define LOAD_LIBRARY_AS_DATAFILE 0x00000002
 // Resources only: a resource-only module loads, a module with code is refused.
 #define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020

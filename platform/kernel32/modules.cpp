@@ -251,6 +251,14 @@ TVX_EXPORT FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     return reinterpret_cast<FARPROC>(symbol);
 }
 
+TVX_EXPORT BOOL WINAPI DisableThreadLibraryCalls(HMODULE module) {
+    if (!module) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 TVX_EXPORT HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
     if (!name) {
         static HMODULE self = handle_of_dl(::dlopen(nullptr, RTLD_NOW));

@@ -16,13 +16,21 @@
 #include "hosts/drawing_host.h"
 #include "hosts/drawing_sample.h"
 #include "pdflane/registration.h"
+#include "tests/platform/com/com_test.h"
 #include "tvxplat/com_testing.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/msgbox.h"
 #include "tvxplat/testing.h"
+#include "tvxutl/ini.h"
 #include "win32/kernel32.h"
 
 namespace pdflane_test {
+
+// One of pdflane's HRESULT exports, called on the module as an installer calls it (from another
+// copy of the module when a path is given).
+inline HRESULT call_export(const char *name, const std::string &module = PDFLANE_MODULE) {
+    return tvx::testing::call_module_export(module, name);
+}
 
 // Lists pdflane for the drawing host, as its registration writes the entry.
 inline bool list_pdflane() {
@@ -126,6 +134,12 @@ protected:
         return log;
     }
     std::vector<std::string> output_files() const { return list_folder(native("C:\\Out")); }
+    // The settings file in the configuration folder, as a Windows path.
+    static std::string config_ini() {
+        char folder[MAX_PATH] = "";
+        INIGetConfigDir(folder, sizeof folder);
+        return std::string(folder) + "\\tavixpdf.ini";
+    }
 
     const std::string kOutput = "C:\\Out\\Brochure.pdf";
     std::optional<tvx::hosts::DrawingHost> host;

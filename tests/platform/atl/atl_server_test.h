@@ -14,14 +14,7 @@ class AtlServerTest : public ComTest {
 protected:
     // Loads a server module, calls one of its HRESULT exports and frees it again.
     static HRESULT call_export(const char *name, const std::string &module = ATL_SAMPLE_SERVER) {
-        HMODULE loaded = LoadLibraryA(module.c_str());
-        if (!loaded)
-            return E_FAIL;
-        auto entry = reinterpret_cast<HRESULT(WINAPI *)()>(
-            reinterpret_cast<void *>(GetProcAddress(loaded, name)));
-        HRESULT result = entry ? entry() : E_NOTIMPL;
-        FreeLibrary(loaded);
-        return result;
+        return call_module_export(module, name);
     }
     static HRESULT register_server() { return call_export("DllRegisterServer"); }
     static HRESULT unregister_server() { return call_export("DllUnregisterServer"); }

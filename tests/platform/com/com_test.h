@@ -12,8 +12,22 @@
 #include "tvxplat/cp1252.h"
 #include "tvxplat/registry_key.h"
 #include "tvxplat/testing.h"
+#include "win32/kernel32.h"
 
 namespace tvx::testing {
+
+// Loads a module, calls one of its HRESULT exports (as an installer calls DllRegisterServer) and
+// frees it again; E_FAIL when it does not load, E_NOTIMPL when it lacks the export.
+inline HRESULT call_module_export(const std::string &module, const char *name) {
+    HMODULE loaded = LoadLibraryA(module.c_str());
+    if (!loaded)
+        return E_FAIL;
+    auto entry = reinterpret_cast<HRESULT(WINAPI *)()>(
+        reinterpret_cast<void *>(GetProcAddress(loaded, name)));
+    HRESULT result = entry ? entry() : E_NOTIMPL;
+    FreeLibrary(loaded);
+    return result;
+}
 
 // An interface pointer that releases its reference.
 template <typename T> class Ptr {
