@@ -376,6 +376,7 @@ typedef struct tagPAINTSTRUCT {
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_APPS 0x5D
 #define VK_F1 0x70
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -799,6 +800,7 @@ TVX_EXPORT LRESULT WINAPI DispatchMessageA(const MSG *msg);
 TVX_EXPORT UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 TVX_EXPORT BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 TVX_EXPORT UINT WINAPI RegisterWindowMessageA(LPCSTR name);
+TVX_EXPORT SHORT WINAPI GetKeyState(int key);
 TVX_EXPORT SHORT WINAPI GetAsyncKeyState(int key);
 
 // ---- cursors and system information
