@@ -29,13 +29,23 @@ struct SavedSettings {
 };
 
 inline PanoseException exception_of(const char *missing, const char *second, const char *substitute,
-                                    uint8_t kind) {
+                                    uint8_t kind, const char *substituteSecond = "") {
     PanoseException e{};
     lstrcpynA(e.missingName, missing, sizeof e.missingName);
     lstrcpynA(e.missingSecondName, second, sizeof e.missingSecondName);
     lstrcpynA(e.substituteName, substitute, sizeof e.substituteName);
+    lstrcpynA(e.substituteSecondName, substituteSecond, sizeof e.substituteSecondName);
     e.kind = kind;
     return e;
+}
+
+// The index of the first item of a list or combo box that contains `part`, or -1.
+inline int item_containing(HWND dialog, int id, const std::string &part) {
+    auto items = tvx::testing::list_items(dialog, id);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].find(part) != std::string::npos)
+            return int(i);
+    return -1;
 }
 
 class PanoseDialogTest : public FontManagerTest {
@@ -90,6 +100,19 @@ protected:
         });
     }
 
+    // The spelling rules in place of the defaults.
+    static void seed_spellings(const std::vector<PanoseSpelling> &spellings) {
+        seed([&](PanoseSettings &s) {
+            while (s.spellings.count() > 0)
+                ASSERT_TRUE(s.spellings.remove(0));
+            for (const PanoseSpelling &rule : spellings) {
+                uint8_t bytes[kPanoseSpellingSize];
+                PanoseEncodeSpelling(rule, bytes);
+                ASSERT_EQ(s.spellings.append(bytes), PanoseError::None);
+            }
+        });
+    }
+
     static SavedSettings saved() {
         SavedSettings out;
         HGLOBAL image = ReadExceptionsFile(settings_path().c_str());
@@ -127,14 +150,6 @@ protected:
     }
     static DWORD help_context(UINT dialog, int control) {
         return (dialog + 0x8000u) * 65536u + DWORD(control);
-    }
-    // The index of the first item of a list or combo box that contains `part`, or -1.
-    static int item_containing(HWND dialog, int id, const std::string &part) {
-        auto items = tvx::testing::list_items(dialog, id);
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].find(part) != std::string::npos)
-                return int(i);
-        return -1;
     }
 };
 
