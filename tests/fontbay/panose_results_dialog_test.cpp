@@ -1,0 +1,285 @@
+// The font matching results dialog in real mapping passes, driven by a scripted user: what it
+// shows, every command, the save question, Cancel aborting the pass, installations from the Font
+// Navigator catalogue, the pop-up of a shortened row and the shared conventions.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fontbay/face_lookup.h"
+#include "fontbay/panose/panose_dialogs.h"
+#include "panose_dialog_fixture.h"
+#include "tvxutl/dialogs.h"
+
+using namespace fontbay;
+using namespace fontbay::testing;
+using tvx::testing::list_items;
+using tvx::testing::list_selected_items;
+using tvx::testing::UiScript;
+
+namespace {
+
+// A session ended with the scope.
+class Session {
+public:
+    explicit Session(const std::vector<const char *> &names) : handle_(XFMBeginMapFonts()) {
+        for (const char *name : names)
+            XFMSetMapFont(handle_, name, ANSI_CHARSET, nullptr, nullptr, nullptr);
+    }
+    ~Session() { XFMEndMapFonts(handle_); }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // The pass with the results dialog: without an owner as XFMMapFonts, else as its Ex form.
+    int map(int owner = 0) const {
+        if (owner == 0)
+            return XFMMapFonts(handle_, 0, nullptr);
+        int changed = 0;
+        return XFMMapFontsEx(handle_, 0, nullptr, owner, &changed);
+    }
+    struct Mapping {
+        FMFontId id = -9;
+        int kind = -9;
+        std::string face;
+    };
+    Mapping mapping(int index) const {
+        Mapping m;
+        FMStyleWord style = 0;
+        XFMGetFontMappingEx(handle_, index, &m.id, &style, &m.kind);
+        FMFaceInfo info;
+        if (FMFillFaceInfo(m.id, &info))
+            m.face = info.typefaceName;
+        return m;
+    }
+
+private:
+    FMMapSessionHandle handle_;
+};
+
+std::vector<std::string> column(HWND d, int n) {
+    std::vector<std::string> out;
+    for (std::string row : list_items(d, kPanoseResultList)) {
+        for (int i = 0; i < n; ++i)
+            row = row.substr(row.find('\t') + 1);
+        out.push_back(row.substr(0, row.find('\t')));
+    }
+    return out;
+}
+
+void pick_containing(UiScript &s, const std::string &part) {
+    s.then([part](HWND d) {
+        int at = item_containing(d, kPanoseResultSubstitutes, part);
+        ASSERT_GE(at, 0) << part;
+        SendDlgItemMessageA(d, kPanoseResultSubstitutes, TVXM_USER_PICK, WPARAM(at), 0);
+    });
+}
+
+bool shown(HWND d, int id) {
+    return IsWindowVisible(GetDlgItem(d, id)) != FALSE;
+}
+bool enabled(HWND d, int id) {
+    return IsWindowEnabled(GetDlgItem(d, id)) != FALSE;
+}
+bool checked(HWND d, int id) {
+    return tvx::testing::is_checked(d, id);
+}
+
+std::vector<std::string> saved_exceptions(const SavedSettings &s) {
+    std::vector<std::string> out;
+    for (const auto &e : s.exceptions)
+        out.push_back(std::string(e.missingName) + "|" + e.substituteName + "|" +
+                      e.substituteSecondName + "|" + std::to_string(e.kind));
+    return out;
+}
+
+// Missing fonts sort "Bodoni" (row 0) before "Gill Sans" (row 1); they were set the other way.
+const std::vector<const char *> kMissing = {"Gill Sans", "Bodoni"};
+constexpr int kGill = 0, kBodoni = 1; // session entries
+
+class ResultsDialog : public PanoseDialogTest {};
+
+TEST_F(ResultsDialog, OpensOnTheSortedResultsWithRowZeroSelected) {
+    start();
+    Session session(kMissing);
+    UiScript()
+        .then([](HWND d) {
+            EXPECT_EQ(column(d, 0), (std::vector<std::string>{"Bodoni", "Gill Sans"}));
+            EXPECT_EQ(column(d, 2), (std::vector<std::string>{"Perm", "Perm"}));
+            EXPECT_EQ(list_selected_items(d, kPanoseResultList), std::vector<int>{0});
+            EXPECT_GE(item_containing(d, kPanoseResultSubstitutes, "(PANOSE default)"), 0);
+            EXPECT_GE(item_containing(d, kPanoseResultSubstitutes, "(Tavix default)"), 0);
+            EXPECT_GE(item_containing(d, kPanoseResultSubstitutes, "Tvx Sans-Bold (Western)"), 0);
+            // Without an owner or the catalogue the status pair is hidden.
+            EXPECT_FALSE(shown(d, kPanoseTemporaryRadio));
+            EXPECT_FALSE(shown(d, kPanosePermanentRadio));
+            // The posted selection change: a substitute, not installable.
+            EXPECT_TRUE(checked(d, kPanoseUseSubstituteRadio));
+            EXPECT_FALSE(checked(d, kPanoseInstallRadio));
+            EXPECT_FALSE(enabled(d, kPanoseInstallRadio));
+            EXPECT_TRUE(enabled(d, kPanoseResultSubstitutes));
+        })
+        .click(IDCANCEL);
+    EXPECT_EQ(session.map(), -2) << "Cancel aborts the pass";
+    for (int entry : {kGill, kBodoni})
+        EXPECT_EQ(session.mapping(entry).id, kNoFont) << "unmatched";
+}
+
+// Every command and how the pass and the settings file come out of it.
+TEST_F(ResultsDialog, CommandsAndTheirEffectOnThePassAndTheExceptions) {
+    struct Case {
+        const char *what;
+        int owner;
+        std::function<void(UiScript &)> act;
+        int result;
+        int bodoniKind;
+        std::string bodoniFace;
+        std::vector<std::string> exceptions;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"an available font, saved",
+         0,
+         [](UiScript &s) {
+             pick_containing(s, "Tarn Serif-Normal");
+             s.then([](HWND d) {
+                 EXPECT_EQ(column(d, 1)[0].rfind("Tarn", 0), 0u) << "the row is rewritten";
+             });
+             s.answer_message_box(IDYES).click(IDOK);
+         },
+         0,
+         FM_MAPPED_SUBSTITUTE,
+         "Tarn Serif",
+         {"Bodoni|Tarn Serif-Normal|Western|2"},
+         {"Save changes"}},
+        {"an available font, not saved",
+         0,
+         [](UiScript &s) {
+             pick_containing(s, "Tarn Serif-Normal");
+             s.answer_message_box(IDNO).click(IDOK);
+         },
+         0,
+         FM_MAPPED_SUBSTITUTE,
+         "Tarn Serif",
+         {},
+         {"Save changes"}},
+        {"the preferences' default reads back as kind 3",
+         0,
+         [](UiScript &s) {
+             pick_containing(s, "(PANOSE default)");
+             s.answer_message_box(IDYES).click(IDOK);
+         },
+         0,
+         FM_MAPPED_PREFS_DEFAULT,
+         "Tvx Sans",
+         // The stored default is not installed: its stand-in for this run is taken.
+         {"Bodoni|Tvx Sans-Normal||0"},
+         {"Save changes"}},
+        {"the font manager's default reads back as kind 2",
+         0,
+         [](UiScript &s) {
+             pick_containing(s, "(Tavix default)");
+             s.answer_message_box(IDNO).click(IDOK);
+         },
+         0,
+         FM_MAPPED_FM_DEFAULT,
+         "Tvx Sans",
+         {},
+         {"Save changes"}},
+        {"two rows at once",
+         0,
+         [](UiScript &s) {
+             s.select(kPanoseResultList, 0).select(kPanoseResultList, 1, MK_SHIFT);
+             pick_containing(s, "(Tavix default)");
+             s.then([](HWND d) {
+                 auto subs = column(d, 1);
+                 EXPECT_EQ(subs[0], subs[1]);
+                 EXPECT_EQ(list_selected_items(d, kPanoseResultList), (std::vector<int>{0, 1}));
+             });
+             s.answer_message_box(IDYES).click(IDOK);
+         },
+         0,
+         FM_MAPPED_FM_DEFAULT,
+         "Tvx Sans",
+         {"Bodoni|Tvx Sans-Normal||1", "Gill Sans|Tvx Sans-Normal||1"},
+         {"Save changes"}},
+        {"OK without a change asks nothing",
+         0,
+         [](UiScript &s) { s.click(IDOK); },
+         0,
+         -1,
+         "",
+         {},
+         {}},
+        {"Alt+OK keeps the pass", 0, [](UiScript &s) { s.alt_click(IDOK); }, 0, -1, "", {}, {}},
+        {"Alt+Cancel aborts it", 0, [](UiScript &s) { s.alt_click(IDCANCEL); }, -2, -1, "", {}, {}},
+        {"Cancel to the save question keeps the dialog and its lists",
+         0,
+         [](UiScript &s) {
+             pick_containing(s, "Tarn Serif-Normal");
+             s.answer_message_box(IDCANCEL).click(IDOK).then([](HWND d) {
+                 ASSERT_NE(GetDlgItem(d, kPanoseResultList), nullptr) << "still up";
+                 EXPECT_EQ(column(d, 0), (std::vector<std::string>{"Bodoni", "Gill Sans"}));
+                 EXPECT_EQ(column(d, 1)[0].rfind("Tarn", 0), 0u);
+             });
+             s.answer_message_box(IDNO).click(IDOK);
+         },
+         0,
+         FM_MAPPED_SUBSTITUTE,
+         "Tarn Serif",
+         {},
+         {"Save changes", "Save changes"}},
+        {"a temporary choice is not saved",
+         7,
+         [](UiScript &s) {
+             s.then([](HWND d) {
+                 EXPECT_TRUE(shown(d, kPanoseTemporaryRadio));
+                 EXPECT_TRUE(checked(d, kPanosePermanentRadio));
+             });
+             pick_containing(s, "Tarn Serif-Normal");
+             s.click(kPanoseTemporaryRadio).then([](HWND d) {
+                 EXPECT_EQ(column(d, 2)[0], "Temp");
+                 EXPECT_TRUE(checked(d, kPanoseTemporaryRadio));
+             });
+             s.answer_message_box(IDYES).click(IDOK);
+         },
+         0,
+         FM_MAPPED_SUBSTITUTE,
+         "Bodoni", // a temporary choice maps through a document font of the missing name
+         {},
+         {"Save changes"}},
+        {"a status set again is a choice to keep",
+         7,
+         [](UiScript &s) {
+             s.click(kPanoseTemporaryRadio).click(kPanosePermanentRadio);
+             s.answer_message_box(IDYES).click(IDOK);
+         },
+         0,
+         -1,
+         "",
+         {"Bodoni|Tvx Sans-Normal|Western|0"},
+         {"Save changes"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(settings_path().c_str());
+        TvxMsgBoxReset();
+        start();
+        {
+            Session session(kMissing);
+            UiScript script;
+            c.act(script);
+            EXPECT_EQ(session.map(c.owner), c.result);
+            EXPECT_EQ(tvx::ui::pending_actions(), 0u);
+            if (c.bodoniKind >= 0) {
+                const auto m = session.mapping(kBodoni);
+                EXPECT_EQ(m.kind, c.bodoniKind);
+                EXPECT_EQ(m.face, c.bodoniFace);
+            }
+        }
+        finish();
+        EXPECT_EQ(saved_exceptions(saved()), c.exceptions);
+        EXPECT_EQ(box_captions(), c.boxes);
+    }
+}
+
+} // namespace
