@@ -28,6 +28,7 @@ public:
             XFMSetMapFont(handle_, name, ANSI_CHARSET, nullptr, nullptr, nullptr);
     }
     ~Session() { XFMEndMapFonts(handle_); }
+    FMMapSessionHandle get() const { return handle_; }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
@@ -280,6 +281,203 @@ TEST_F(ResultsDialog, CommandsAndTheirEffectOnThePassAndTheExceptions) {
         EXPECT_EQ(saved_exceptions(saved()), c.exceptions);
         EXPECT_EQ(box_captions(), c.boxes);
     }
+}
+
+// The Font Navigator stand-in's catalogue holds Tvx Temp Sans, which Windows does not have yet.
+class ResultsWithCatalogue : public ResultsDialog {
+protected:
+    void SetUp() override {
+        ResultsDialog::SetUp();
+        auto bytes = font_bytes({u"Tvx Temp Sans"});
+        write_file("C:\\FONTNAV\\TEMPSANS.TTF", std::string(bytes.begin(), bytes.end()));
+        write_file("C:\\FONTNAV\\FONTNAV.INI", "[Families]\r\nTvx Temp Sans=32,TEMPSANS.TTF\r\n");
+    }
+    static void start_with_catalogue() {
+        start();
+        XFMSetFontNavigatorAccess(1);
+    }
+    static bool installed_for_good(const char *family) {
+        FMFaceInfo info;
+        return FMFillFaceInfo(FMFindFontId(family, ANSI_CHARSET), &info) &&
+               (info.flags & FM_FACE_PERMANENT) != 0;
+    }
+};
+
+struct InstallCase {
+    const char *what;
+    std::function<void(UiScript &)> act;
+    int result;
+    bool installed, permanent;
+    std::vector<std::string> boxes;
+};
+
+// Rows: Bodoni 0, Tvx Temp Sans 1.
+const InstallCase kInstallCases[] = {
+    {"OK installs the marked row for good",
+     [](UiScript &s) {
+         s.select(kPanoseResultList, 1).then([](HWND d) {
+             EXPECT_EQ(column(d, 1)[1].rfind("C:\\FONTNAV", 0), 0u)
+                 << "an installable row shows the catalogue's file";
+             EXPECT_TRUE(checked(d, kPanoseInstallRadio));
+             EXPECT_TRUE(enabled(d, kPanoseInstallRadio));
+             EXPECT_FALSE(enabled(d, kPanoseResultSubstitutes));
+             EXPECT_TRUE(shown(d, kPanosePermanentRadio));
+             EXPECT_TRUE(checked(d, kPanosePermanentRadio));
+         });
+         s.click(IDOK);
+     },
+     0,
+     true,
+     true,
+     {}},
+    {"a temporary row is installed for the session",
+     [](UiScript &s) {
+         s.select(kPanoseResultList, 1).click(kPanoseTemporaryRadio);
+         s.answer_message_box(IDNO).click(IDOK);
+     },
+     0,
+     true,
+     false,
+     {"Save changes"}},
+    {"a row put back to its substitute is not installed",
+     [](UiScript &s) {
+         s.select(kPanoseResultList, 1).click(kPanoseUseSubstituteRadio).then([](HWND d) {
+             EXPECT_TRUE(enabled(d, kPanoseResultSubstitutes));
+             EXPECT_EQ(column(d, 1)[1].find("FONTNAV"), std::string::npos);
+         });
+         s.click(kPanoseInstallRadio).click(kPanoseUseSubstituteRadio).click(IDOK);
+     },
+     0,
+     false,
+     false,
+     {}},
+    {"the save question comes before any installation",
+     [](UiScript &s) {
+         pick_containing(s, "Tarn Serif-Normal");
+         s.answer_message_box(IDCANCEL).click(IDOK).then(
+             [](HWND) { EXPECT_EQ(gdi_fonts_of("Tvx Temp Sans"), 0) << "nothing installed yet"; });
+         s.click(IDCANCEL);
+     },
+     -2,
+     false,
+     false,
+     {"Save changes"}},
+};
+
+class ResultsInstall : public ResultsWithCatalogue, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ResultsInstall, InstallsExactlyTheRowsMarkedForInstall) {
+    const InstallCase &c = kInstallCases[GetParam()];
+    SCOPED_TRACE(c.what);
+    constexpr int kTemp = 0, kBodoniEntry = 1;
+    start_with_catalogue();
+    Session session({"Tvx Temp Sans", "Bodoni"});
+    UiScript script;
+    c.act(script);
+    EXPECT_EQ(session.map(), c.result);
+    EXPECT_EQ(tvx::ui::pending_actions(), 0u);
+    EXPECT_EQ(gdi_fonts_of("Tvx Temp Sans") > 0, c.installed);
+    EXPECT_EQ(installed_for_good("Tvx Temp Sans"), c.installed && c.permanent);
+    if (c.result == 0) {
+        const auto m = session.mapping(kTemp);
+        EXPECT_EQ(m.kind == FM_MAPPED_AS_NAMED, c.installed) << "found as named";
+        EXPECT_EQ(m.face == "Tvx Temp Sans", c.installed);
+        EXPECT_NE(session.mapping(kBodoniEntry).id, kNoFont);
+    }
+    EXPECT_EQ(box_captions(), c.boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResultsInstall,
+                         ::testing::Range(size_t(0), std::size(kInstallCases)));
+
+TEST_F(ResultsDialog, AShortenedRowShowsItsFullTextInAPopUp) {
+    start();
+    const char *longName = "A Missing Font Whose Name Runs Far Past Its Column";
+    Session session({longName, "Bo"});
+    UiScript()
+        .then([](HWND d) {
+            EXPECT_EQ(PanoseResultsPopup(d), nullptr);
+            auto missing = column(d, 0);
+            ASSERT_EQ(missing.size(), 2u);
+            EXPECT_EQ(missing[0].substr(missing[0].size() - 3), "...");
+        })
+        .hover_row(kPanoseResultList, 0)
+        .then([longName](HWND d) {
+            HWND popup = PanoseResultsPopup(d);
+            ASSERT_NE(popup, nullptr);
+            char text[512] = "";
+            SendMessageA(popup, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            EXPECT_EQ(std::string(text).rfind(std::string(longName) + " -TO- ", 0), 0u) << text;
+            RECT pop{}, list{};
+            GetWindowRect(popup, &pop);
+            GetClientRect(GetDlgItem(d, kPanoseResultList), &list);
+            EXPECT_GE(pop.right - pop.left, list.right - list.left - 3);
+            RECT row{};
+            SendDlgItemMessageA(d, kPanoseResultList, LB_GETITEMRECT, 0,
+                                reinterpret_cast<LPARAM>(&row));
+            POINT at{row.left, row.top};
+            ClientToScreen(GetDlgItem(d, kPanoseResultList), &at);
+            EXPECT_EQ(pop.top, at.y) << "at the row's place";
+        })
+        .hover_row(kPanoseResultList, 1) // another shortened row: its own text
+        .then([](HWND d) {
+            char text[512] = "";
+            SendMessageA(PanoseResultsPopup(d), WM_GETTEXT, sizeof text,
+                         reinterpret_cast<LPARAM>(text));
+            EXPECT_EQ(std::string(text).rfind("Bo -TO- ", 0), 0u) << text;
+            // Below the last row: the mouse left the rows.
+            SendDlgItemMessageA(d, kPanoseResultList, WM_MOUSEMOVE, 0, MAKELPARAM(5, 1000));
+            EXPECT_EQ(PanoseResultsPopup(d), nullptr);
+        })
+        .hover_row(kPanoseResultList, 0)
+        .hover(0) // over the dialog itself
+        .then([](HWND d) { EXPECT_EQ(PanoseResultsPopup(d), nullptr); })
+        .hover_row(kPanoseResultList, 0)
+        .focus(IDOK) // the list loses the focus
+        .then([](HWND d) { EXPECT_EQ(PanoseResultsPopup(d), nullptr); })
+        .hover_row(kPanoseResultList, 0)
+        .click(IDCANCEL);
+    EXPECT_EQ(session.map(), -2);
+}
+
+TEST_F(ResultsDialog, HelpColoursAndLookFollowTheConventions) {
+    start();
+    Session session(kMissing);
+    UiScript()
+        .focus(kPanoseResultList)
+        .key(VK_F1)
+        .focus(kPanoseUseSubstituteRadio)
+        .key(VK_APPS)
+        .focus(IDOK)
+        .key(VK_F1)
+        .then([](HWND d) {
+            for (UINT msg :
+                 {UINT(WM_CTLCOLORDLG), UINT(WM_CTLCOLORSTATIC), UINT(WM_CTLCOLORLISTBOX)})
+                EXPECT_EQ(reinterpret_cast<HBRUSH>(SendMessageA(d, msg, 0, 0)),
+                          CTLCLASS_SetControlColorEx(d, msg, 0, 0, INIGet3DLook()));
+        })
+        .click(IDOK);
+    EXPECT_EQ(session.map(), 0);
+    auto requests = tvx::utl::help_requests();
+    ASSERT_EQ(requests.size(), 2u) << "OK has no help";
+    EXPECT_EQ(requests[0].context, help_context(kPanoseResultsDialog, kPanoseResultList));
+    EXPECT_EQ(requests[1].context, help_context(kPanoseResultsDialog, kPanoseUseSubstituteRadio));
+    EXPECT_EQ(requests[1].command, UINT(TVX_HELP_CONTEXTMENU));
+}
+
+TEST_F(ResultsDialog, AQuietPassOrOneWithoutShowResultsShowsNoDialog) {
+    start();
+    {
+        Session session(kMissing);
+        EXPECT_EQ(XFMMapFonts(session.get(), 1, nullptr), 0)
+            << "no script: a dialog would have been cancelled";
+    }
+    finish();
+    seed([](PanoseSettings &s) { s.set_show_results(false); });
+    start();
+    Session session(kMissing);
+    EXPECT_EQ(session.map(), 0);
+    EXPECT_NE(session.mapping(kGill).id, kNoFont);
 }
 
 } // namespace
