@@ -10,6 +10,7 @@
 #include "fontbay/panose/panose_dialogs.h"
 #include "fontbay/panose/panose_engine.h"
 #include "panose_dialog_fixture.h"
+#include "tvxplat/faults.h"
 #include "tvxutl/dialogs.h"
 
 using namespace fontbay;
@@ -285,6 +286,21 @@ TEST_F(PrefsDialog, AltChainingClosesThePreferencesWithTheSameButton) {
         PanoseEngineClose(engine, kPanoseCloseSaveIfChanged);
         EXPECT_EQ(saved().preferences.tolerance, c.tolerance);
     }
+}
+
+TEST_F(PrefsDialog, WithoutAnEngineNothingRuns) {
+    // A folder where the settings file belongs: the engine can neither read nor replace it.
+    ASSERT_TRUE(CreateDirectoryA(settings_path().c_str(), nullptr));
+    ASSERT_EQ(XFMInitFontManager(), 1);
+    EXPECT_EQ(XFMEditPanosePrefs(nullptr), 0);
+}
+
+TEST_F(PrefsDialog, ADialogThatCannotBeMadeRunsNothing) {
+    start();
+    TvxFaultFailNth(TVX_FAULT_DIALOG, 1, FALSE);
+    EXPECT_EQ(XFMEditPanosePrefs(nullptr), 0) << "the dialog cannot be made";
+    TvxFaultReset();
+    EXPECT_EQ(PanoseEditPrefs(nullptr, nullptr), kPanoseFailure);
 }
 
 } // namespace

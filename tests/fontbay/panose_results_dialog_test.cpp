@@ -10,6 +10,7 @@
 #include "fontbay/face_lookup.h"
 #include "fontbay/panose/panose_dialogs.h"
 #include "panose_dialog_fixture.h"
+#include "tvxplat/faults.h"
 #include "tvxutl/dialogs.h"
 
 using namespace fontbay;
@@ -478,6 +479,16 @@ TEST_F(ResultsDialog, AQuietPassOrOneWithoutShowResultsShowsNoDialog) {
     Session session(kMissing);
     EXPECT_EQ(session.map(), 0);
     EXPECT_NE(session.mapping(kGill).id, kNoFont);
+}
+
+TEST_F(ResultsDialog, AResultsDialogThatCannotBeShownLeavesTheDefaultFont) {
+    start();
+    Session session(kMissing);
+    TvxFaultFailNth(TVX_FAULT_DIALOG, 1, FALSE);
+    EXPECT_EQ(session.map(), 0) << "not cancelled: the pass goes on without the engine";
+    TvxFaultReset();
+    EXPECT_EQ(session.mapping(kGill).kind, FM_MAPPED_FM_DEFAULT);
+    EXPECT_EQ(session.mapping(kBodoni).kind, FM_MAPPED_FM_DEFAULT);
 }
 
 } // namespace
