@@ -76,3 +76,17 @@ std::string PanoseFitColumn(HDC dc, std::string_view text, int width, bool *shor
     }
     return std::string(kEllipsis);
 }
+
+PanoseControlDC::PanoseControlDC(HWND control) : control_(control), dc_(GetDC(control)) {
+    if (dc_)
+        old_ =
+            SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+}
+
+PanoseControlDC::~PanoseControlDC() {
+    if (!dc_)
+        return;
+    if (old_)
+        SelectObject(dc_, old_);
+    ReleaseDC(control_, dc_);
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "win32/windows.h"
 
@@ -24,6 +25,21 @@ int PanoseColumnWidth(HWND dialog, int dialogUnits);
 // and while it is too wide its tail gives way to "..." one more character at a time.
 // *shortened (when given) tells whether the tail had to go.
 std::string PanoseFitColumn(HDC dc, std::string_view text, int width, bool *shortened = nullptr);
+
+// A DC of a control with the control's font selected, released with the holder.
+class PanoseControlDC {
+public:
+    explicit PanoseControlDC(HWND control);
+    ~PanoseControlDC();
+    PanoseControlDC(const PanoseControlDC &) = delete;
+    PanoseControlDC &operator=(const PanoseControlDC &) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND control_;
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
 
 // Sorts order[0..n) with a shell sort halving its gap, by less(a, b) of the elements.
 template <class Less> void PanoseShellSort(uint16_t *order, size_t n, Less less) {

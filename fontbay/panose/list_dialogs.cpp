@@ -1,5 +1,6 @@
 // The matching exceptions and alternate spellings dialogs: each list with its rows in sorted
 // order, and the add and edit dialogs of one rule.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,31 +91,6 @@ std::pair<std::string, std::string> columns_of(const PanoseEngine &engine,
     return {PanoseDisplayForm(e.missingName, e.missingSecondName), substitute};
 }
 
-// A DC of a control with the control's font, released with the holder.
-class ControlDC {
-public:
-    explicit ControlDC(HWND control) : control_(control), dc_(GetDC(control)) {
-        if (dc_)
-            old_ = SelectObject(dc_,
-                                reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
-    }
-    ~ControlDC() {
-        if (!dc_)
-            return;
-        if (old_)
-            SelectObject(dc_, old_);
-        ReleaseDC(control_, dc_);
-    }
-    ControlDC(const ControlDC &) = delete;
-    ControlDC &operator=(const ControlDC &) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HWND control_;
-    HDC dc_;
-    HGDIOBJ old_ = nullptr;
-};
-
 // ---- the list dialogs
 
 struct ListState {
@@ -151,7 +127,7 @@ void fill_rows(HWND dialog, const ListState &state, int row) {
     if (!held)
         return;
     const uint16_t rows = sort_rows(access.engine(), rules, state.kind);
-    ControlDC dc(list);
+    PanoseControlDC dc(list);
     const int width = PanoseColumnWidth(dialog, kColumnUnits);
     for (uint16_t r = 0; r < rows; ++r) {
         auto [left, right] = columns_of(access.engine(), access.settings(), state.kind,

@@ -127,13 +127,7 @@ void open_popup(HWND dialog, ResultsState &state, HWND list, int row) {
     SendMessageA(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
     GetClientRect(list, &listArea);
     SIZE extent{0, 0};
-    if (HDC dc = GetDC(list)) {
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
-        GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent);
-        SelectObject(dc, old);
-        ReleaseDC(list, dc);
-    }
+    GetTextExtentPoint32A(PanoseControlDC(list).get(), text.c_str(), int(text.size()), &extent);
     const int width = std::max(int(extent.cx), int(listArea.right - listArea.left) - 3);
     const int height = extent.cy * 6 / 5;
     POINT at{item.left, item.top};
@@ -204,10 +198,7 @@ void write_rows(HWND dialog, ResultsState &state) {
     const int missingWidth = PanoseColumnWidth(dialog, kSubstituteColumnUnits);
     const int substituteWidth =
         PanoseColumnWidth(dialog, kStatusColumnUnits - kSubstituteColumnUnits);
-    HDC dc = GetDC(list);
-    HGDIOBJ old =
-        dc ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)))
-           : nullptr;
+    PanoseControlDC dc(list);
     for (Row &row : state.rows) {
         const PanoseFontRecord *result = record_of(engine.resultList, row.result);
         const PanoseFontRecord *missing = record_of(engine.missingList, row.result);
@@ -219,16 +210,13 @@ void write_rows(HWND dialog, ResultsState &state) {
             row.substitute = substitute_text(engine, access.settings(), *result);
         const std::string missingText = PanoseDisplayForm(missing->name, missing->secondName);
         bool cutMissing = false, cutSubstitute = false;
-        std::string text = PanoseFitColumn(dc, missingText, missingWidth, &cutMissing) + "\t" +
-                           PanoseFitColumn(dc, row.substitute, substituteWidth, &cutSubstitute) +
-                           "\t" + (row.permanent ? engine.permanentWord : engine.temporaryWord);
+        std::string text =
+            PanoseFitColumn(dc.get(), missingText, missingWidth, &cutMissing) + "\t" +
+            PanoseFitColumn(dc.get(), row.substitute, substituteWidth, &cutSubstitute) + "\t" +
+            (row.permanent ? engine.permanentWord : engine.temporaryWord);
         row.fullText =
             cutMissing || cutSubstitute ? missingText + " -TO- " + row.substitute : std::string();
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    if (dc) {
-        SelectObject(dc, old);
-        ReleaseDC(list, dc);
     }
     SendMessageA(list, LB_SETTOPINDEX, WPARAM(top), 0);
     for (int r : selected)
