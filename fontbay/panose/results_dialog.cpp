@@ -184,6 +184,15 @@ std::vector<int> selected_rows(HWND dialog) {
     return rows;
 }
 
+// The selected rows of the state's row data.
+std::vector<Row *> selected_row_data(HWND dialog, ResultsState &state) {
+    std::vector<Row *> rows;
+    for (int r : selected_rows(dialog))
+        if (r >= 0 && size_t(r) < state.rows.size())
+            rows.push_back(&state.rows[size_t(r)]);
+    return rows;
+}
+
 // Refills the list from the rows, keeping its top row and selection.
 void write_rows(HWND dialog, ResultsState &state) {
     close_popup(state);
@@ -202,8 +211,12 @@ void write_rows(HWND dialog, ResultsState &state) {
     for (Row &row : state.rows) {
         const PanoseFontRecord *result = record_of(engine.resultList, row.result);
         const PanoseFontRecord *missing = record_of(engine.missingList, row.result);
-        if (!result || !missing)
+        if (!result || !missing) {
+            // Row r stays list item r, whatever happened to its result.
+            row.fullText.clear();
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
             continue;
+        }
         if (row.install && row.installable && !in_catalogue(*missing, row.substitute, false))
             row.installable = row.install = false; // gone from the catalogue meanwhile
         if (!row.install)
@@ -313,12 +326,10 @@ struct SelectionSummary {
     std::string substitute;
 };
 
-SelectionSummary summarise(const ResultsState &state, const std::vector<int> &selected) {
+SelectionSummary summarise(const std::vector<Row *> &selected) {
     SelectionSummary s;
-    for (int r : selected) {
-        if (r < 0 || size_t(r) >= state.rows.size())
-            continue;
-        const Row &row = state.rows[size_t(r)];
+    for (const Row *r : selected) {
+        const Row &row = *r;
         if (s.any && row.substitute != s.substitute)
             s.sameSubstitute = false;
         s.substitute = row.substitute;
@@ -335,7 +346,7 @@ void check(HWND dialog, int id, bool on) {
 }
 
 void on_selection(HWND dialog, ResultsState &state) {
-    const SelectionSummary s = summarise(state, selected_rows(dialog));
+    const SelectionSummary s = summarise(selected_row_data(dialog, state));
     HWND combo = GetDlgItem(dialog, kPanoseResultSubstitutes);
     const LRESULT at = s.any && s.sameSubstitute
                            ? SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
@@ -413,8 +424,8 @@ void on_substitute(HWND dialog, ResultsState &state) {
             data >= 0 ? record_of(engine.availableList, uint16_t(data)) : nullptr;
         if (data >= 0 && !available)
             return;
-        for (int r : selected_rows(dialog)) {
-            Row &row = state.rows[size_t(r)];
+        for (Row *selected : selected_row_data(dialog, state)) {
+            Row &row = *selected;
             PanoseFontRecord *result = record_of(engine.resultList, row.result);
             if (row.install || !result)
                 continue;
@@ -437,8 +448,8 @@ void on_status(HWND dialog, ResultsState &state, bool permanent) {
         if (!access)
             return;
         PanoseEngine &engine = access.engine();
-        for (int r : selected_rows(dialog)) {
-            Row &row = state.rows[size_t(r)];
+        for (Row *selected : selected_row_data(dialog, state)) {
+            Row &row = *selected;
             if (row.permanent == permanent)
                 continue;
             row.permanent = permanent;
@@ -464,8 +475,8 @@ void on_install_choice(HWND dialog, ResultsState &state, bool install) {
         PanoseEngineAccess access(state.engine, false);
         if (!access)
             return;
-        for (int r : selected_rows(dialog)) {
-            Row &row = state.rows[size_t(r)];
+        for (Row *selected : selected_row_data(dialog, state)) {
+            Row &row = *selected;
             if (row.install == install || (install && !row.installable))
                 continue;
             row.install = install;

@@ -391,6 +391,37 @@ TEST_P(ResultsInstall, InstallsExactlyTheRowsMarkedForInstall) {
 INSTANTIATE_TEST_SUITE_P(Cases, ResultsInstall,
                          ::testing::Range(size_t(0), std::size(kInstallCases)));
 
+// The application that keeps no temporary choices: substitutes are temporary, only an
+// installation may be permanent.
+TEST_F(ResultsWithCatalogue, ApplicationOneKeepsOnlyInstallationsPermanent) {
+    start_with_catalogue();
+    XFMSetCallingApplication(1);
+    Session session({"Tvx Temp Sans", "Bodoni"});
+    UiScript()
+        .then([](HWND d) {
+            EXPECT_EQ(column(d, 2), (std::vector<std::string>{"Temp", "Perm"}));
+            EXPECT_EQ(tvx::testing::control_text(d, kPanoseInstallRadio),
+                      "Install font from Bitstream Font Navigator Font Catalog");
+            EXPECT_FALSE(enabled(d, kPanoseTemporaryRadio)) << "row 0 is not installed";
+        })
+        .select(kPanoseResultList, 1)
+        .then([](HWND d) {
+            EXPECT_TRUE(enabled(d, kPanoseTemporaryRadio));
+            EXPECT_TRUE(enabled(d, kPanosePermanentRadio));
+        })
+        .click(kPanoseUseSubstituteRadio)
+        .then([](HWND d) {
+            EXPECT_TRUE(checked(d, kPanoseTemporaryRadio));
+            EXPECT_FALSE(checked(d, kPanosePermanentRadio));
+            EXPECT_FALSE(enabled(d, kPanoseTemporaryRadio));
+            EXPECT_FALSE(enabled(d, kPanosePermanentRadio));
+            EXPECT_EQ(column(d, 2)[1], "Temp");
+        })
+        .click(IDCANCEL);
+    EXPECT_EQ(session.map(), -2);
+    XFMSetCallingApplication(0);
+}
+
 TEST_F(ResultsDialog, AShortenedRowShowsItsFullTextInAPopUp) {
     start();
     const char *longName = "A Missing Font Whose Name Runs Far Past Its Column";
