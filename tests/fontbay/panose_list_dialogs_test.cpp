@@ -10,6 +10,7 @@
 
 #include "fontbay/panose/dialog_text.h"
 #include "panose_dialog_fixture.h"
+#include "tvxplat/faults.h"
 
 using namespace fontbay;
 using namespace fontbay::testing;
@@ -405,6 +406,23 @@ TEST_F(SpellingsDialog, CommandsAndTheirEffectOnTheSettingsFile) {
         EXPECT_EQ(described(saved().spellings), c.expected);
         EXPECT_EQ(box_captions(), c.boxes);
     }
+}
+
+TEST_F(ExceptionsDialog, AListThatCannotBeSetAsideClosesAtOnce) {
+    seed_exceptions(kSeeded);
+    start();
+    UiScript()
+        .then([](HWND) { TvxFaultFailNth(TVX_FAULT_GLOBAL_ALLOC, 1, TRUE); })
+        .click(kPanoseExceptionsButton)
+        .then([](HWND d) {
+            TvxFaultReset();
+            EXPECT_NE(GetDlgItem(d, kPanoseToleranceBar), nullptr) << "back in the preferences";
+        })
+        .click(IDOK);
+    EXPECT_EQ(XFMEditPanosePrefs(nullptr), 1);
+    EXPECT_EQ(tvx::ui::pending_actions(), 0u);
+    finish();
+    EXPECT_EQ(saved().exceptions.size(), kSeeded.size());
 }
 
 } // namespace

@@ -352,6 +352,14 @@ const InstallCase kInstallCases[] = {
      false,
      false,
      {}},
+    {"a failed installation leaves the row in the pass",
+     [](UiScript &s) {
+         s.then([](HWND) { DeleteFileA("C:\\FONTNAV\\TEMPSANS.TTF"); }).click(IDOK);
+     },
+     0,
+     false,
+     false,
+     {}},
     {"the save question comes before any installation",
      [](UiScript &s) {
          pick_containing(s, "Tarn Serif-Normal");
