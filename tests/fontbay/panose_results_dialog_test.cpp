@@ -430,6 +430,37 @@ TEST_F(ResultsWithCatalogue, ApplicationOneKeepsOnlyInstallationsPermanent) {
     XFMSetCallingApplication(0);
 }
 
+// The preferences' default stands on an available font of the pass; a subset without it leaves
+// the font manager's default.
+TEST_F(ResultsDialog, ThePreferencesDefaultOutsideTheSubsetIsTheFontManagersDefault) {
+    struct Case {
+        const char *what;
+        bool sansInSubset;
+        int kind;
+    } cases[] = {
+        {"in the subset", true, FM_MAPPED_PREFS_DEFAULT},
+        {"not in the subset", false, FM_MAPPED_FM_DEFAULT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        seed([](PanoseSettings &s) { s.set_default_font("Tvx Sans-Normal"); });
+        start();
+        XFMClearSubset();
+        XFMAddToSubset(FMFindFontId("Tarn Serif", ANSI_CHARSET), 1);
+        if (c.sansInSubset)
+            XFMAddToSubset(FMFindFontId("Tvx Sans", ANSI_CHARSET), 1);
+        {
+            Session session({"Bodoni"});
+            UiScript script;
+            pick_containing(script, "(PANOSE default)");
+            script.answer_message_box(IDNO).click(IDOK);
+            EXPECT_EQ(XFMMapFontsToSubset(session.get(), 0, nullptr), 0);
+            EXPECT_EQ(session.mapping(0).kind, c.kind);
+        }
+        finish();
+    }
+}
+
 TEST_F(ResultsDialog, AShortenedRowShowsItsFullTextInAPopUp) {
     start();
     const char *longName = "A Missing Font Whose Name Runs Far Past Its Column";
