@@ -332,6 +332,9 @@ TVX_EXPORT int WINAPI XFMIsPanoseMappingEnabled(void);
 // Reports every style of every available face (no document fonts) in catalogue order; 1, or 0
 // for a null callback.
 TVX_EXPORT int WINAPI XFMEnumAvailablePanoseFonts(FMPanoseFontProc callback, LPARAM user);
+// Runs the PANOSE font matching preferences dialog over the parent window: 1 when the engine
+// could be opened and the dialog ran (whichever button closed it), 0 otherwise.
+TVX_EXPORT int WINAPI XFMEditPanosePrefs(HWND parentWindow);
 // 1 with the PANOSE number of the face in that style; 0 with the unknown number (all digits 1)
 // for an invalid id or when the engine cannot be opened. 0 for a null output.
 TVX_EXPORT int WINAPI XFMGetPanoseNumber(FMFontId id, FMStyleWord style, BYTE *number);

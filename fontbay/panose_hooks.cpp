@@ -9,7 +9,9 @@
 #include "fontbay/catalogue.h"
 #include "fontbay/face_lookup.h"
 #include "fontbay/panose/font_list.h"
+#include "fontbay/panose/font_manager_link.h"
 #include "fontbay/panose/map_fonts.h"
+#include "fontbay/panose/panose_dialogs.h"
 #include "fontbay/panose/panose_engine.h"
 #include "fontbay/panose/panose_lookup.h"
 #include "fontbay/panose/text_field.h"
@@ -102,8 +104,16 @@ bool PanoseEnumAvailableIntoPrefs(HGLOBAL engine) {
     return found;
 }
 
+// What the engine's dialogs ask of the font manager.
+void link_font_manager() {
+    PanoseSetFontManagerLink({XFMEnumAvailablePanoseFonts, XFMGetFontNavigatorAccess,
+                              XFMGetCallingApplication, XFMIsFontInFontNavigatorCatalog,
+                              XFMInstallFontNavigatorFont});
+}
+
 bool PanoseOpenEngine() {
     PanoseGlue &glue = PanoseGlue::the();
+    link_font_manager();
     std::string path = settings_path();
     HGLOBAL engine = nullptr;
     if (PanoseEngineOpen(&engine, path.c_str(), 0) != kPanoseSuccess || !engine)
@@ -309,6 +319,13 @@ TVX_EXPORT int WINAPI XFMEnumAvailablePanoseFonts(FMPanoseFontProc callback, LPA
             return callback(name, info.charset, info.faceName, &record, user) != 0;
         });
     return 1;
+}
+
+TVX_EXPORT int WINAPI XFMEditPanosePrefs(HWND parentWindow) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!PanoseEnsureEngine())
+        return 0;
+    return PanoseEditPrefs(PanoseGlue::the().engine, parentWindow) == kPanoseFailure ? 0 : 1;
 }
 
 TVX_EXPORT int WINAPI XFMGetPanoseNumber(FMFontId id, FMStyleWord style, BYTE *number) {

@@ -320,6 +320,7 @@ uint16_t GArray::snapshot() {
     }
     std::copy(std::begin(inUse), std::end(inUse), backupInUse);
     std::copy(std::begin(allocated), std::end(allocated), backupAllocated);
+    backupModified = modified;
     return kPanoseSuccess;
 }
 
@@ -338,7 +339,8 @@ bool GArray::restore() {
     std::copy(std::begin(backupAllocated), std::end(backupAllocated), allocated);
     std::fill(std::begin(backupInUse), std::end(backupInUse), 0);
     std::fill(std::begin(backupAllocated), std::end(backupAllocated), 0);
-    modified = 0;
+    modified = backupModified;
+    backupModified = 0;
     if (arrayLocked)
         lock();
     return true;

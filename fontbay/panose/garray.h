@@ -60,6 +60,7 @@ struct GArray {
     HGLOBAL backups[kGArrayBlocks];
     uint16_t backupInUse[kGArrayBlocks];
     uint16_t backupAllocated[kGArrayBlocks];
+    uint32_t backupModified; // the modified flag as the snapshot found it
 
     // Zeroes the header (which must own no blocks) and reserves initialCount elements. Returns
     // the reserved count; 0 when the blocks cannot be had or four blocks are not enough.
@@ -100,7 +101,8 @@ struct GArray {
 
     // Copies every block aside with its counts: kPanoseSuccess or kPanoseOutOfMemory.
     uint16_t snapshot();
-    // Puts the copies back and clears the modified flag; false when there is no snapshot.
+    // Puts the copies back with the modified flag as it was then; false when there is no
+    // snapshot.
     bool restore();
     // Forgets the copies.
     void discard();
@@ -118,22 +120,24 @@ struct GArray {
     size_t read_from(PanoseByteSource &source, uint64_t offset, const GArrayLayout &layout);
 };
 
-// An array's blocks locked for the holder's life.
+// An array's blocks locked for the holder's life. An array that a caller further out has
+// locked already stays locked as it is (and that caller unlocks it), so a dialog that a
+// mapping pass opens works on the lists the pass holds.
 class GArrayLock {
 public:
-    explicit GArrayLock(GArray &array) : array_(array), locked_(array.lock()) {}
+    explicit GArrayLock(GArray &array) : array_(array), mine_(!array.is_locked() && array.lock()) {}
     ~GArrayLock() {
-        if (locked_)
+        if (mine_)
             array_.unlock();
     }
     GArrayLock(const GArrayLock &) = delete;
     GArrayLock &operator=(const GArrayLock &) = delete;
 
-    explicit operator bool() const { return locked_; }
+    explicit operator bool() const { return array_.is_locked(); }
 
 private:
     GArray &array_;
-    bool locked_;
+    bool mine_;
 };
 
 static_assert(std::is_trivially_copyable_v<GArray> && std::is_standard_layout_v<GArray>,

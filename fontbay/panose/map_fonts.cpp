@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "fontbay/panose/font_list.h"
+#include "fontbay/panose/panose_dialogs.h"
 #include "fontbay/panose/panose_engine.h"
 #include "fontbay/panose/settings_file.h"
 #include "fontbay/panose/text_field.h"
@@ -235,6 +236,29 @@ bool map_all(Cascade &cascade, const PanoseLockedFontList &missing, HGLOBAL resu
     return true;
 }
 
+bool wants_results_dialog(int dialogMode, const PanoseSettings &settings,
+                          const PanoseLockedFontList &available) {
+    if (dialogMode == kPanoseResultsAlways)
+        return true;
+    return dialogMode == kPanoseResultsIfWanted && settings.preferences.showResults &&
+           available.record(0) != nullptr;
+}
+
+// The results dialog over the pass's lists, which the engine object carries meanwhile.
+uint16_t show_results(PanoseEngine &engine, HGLOBAL engineHandle, HGLOBAL resultList,
+                      PanoseLockedFontList &available, PanoseLockedFontList &missing,
+                      HWND parentWindow, int ownerFlag) {
+    PanoseLockedFontList results(resultList, true);
+    if (!results)
+        return kPanoseFailure;
+    engine.resultList = &results.array();
+    engine.availableList = &available.array();
+    engine.missingList = &missing.array();
+    const uint16_t shown = ShowMatchingResults(parentWindow, engineHandle, ownerFlag);
+    engine.resultList = engine.availableList = engine.missingList = nullptr;
+    return shown;
+}
+
 } // namespace
 
 HGLOBAL PanoseMapFonts(HGLOBAL engineHandle, HGLOBAL availableList, HGLOBAL missingList,
@@ -268,7 +292,14 @@ HGLOBAL PanoseMapFonts(HGLOBAL engineHandle, HGLOBAL availableList, HGLOBAL miss
         PanoseDeleteFontList(results);
         return nullptr;
     }
-    // The results dialog is not part of the engine yet: every dialog mode returns the results
-    // as they were made.
-    return results;
+    if (!wants_results_dialog(dialogMode, settings, available))
+        return results;
+    const uint16_t shown =
+        show_results(engine, engineHandle, results, available, missing, parentWindow, ownerFlag);
+    if (shown == kPanoseSuccess)
+        return results;
+    if (shown == kPanoseCancelled && cancelled)
+        *cancelled = 1;
+    PanoseDeleteFontList(results);
+    return nullptr;
 }

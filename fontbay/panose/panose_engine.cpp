@@ -59,15 +59,16 @@ PanoseEngineAccess::PanoseEngineAccess(HGLOBAL engine, bool withSettings)
     engine_ = static_cast<PanoseEngine *>(GlobalLock(engine));
     if (!engine_ || !withSettings)
         return;
+    outerSettings_ = engine_->settingsLocked;
     HGLOBAL image = engine_->settings;
     if (image && GlobalSize(image) >= sizeof(PanoseSettings))
         settings_ = static_cast<PanoseSettings *>(GlobalLock(image));
-    engine_->settingsLocked = settings_;
+    engine_->settingsLocked = settings_ ? settings_ : outerSettings_;
 }
 
 PanoseEngineAccess::~PanoseEngineAccess() {
     if (settings_) {
-        engine_->settingsLocked = nullptr;
+        engine_->settingsLocked = outerSettings_;
         GlobalUnlock(engine_->settings);
     }
     if (engine_)

@@ -55,6 +55,7 @@ public:
 private:
     HGLOBAL handle_;
     bool withSettings_;
+    PanoseSettings *outerSettings_ = nullptr; // an enclosing holder's, put back at the end
     PanoseEngine *engine_ = nullptr;
     PanoseSettings *settings_ = nullptr;
 };

@@ -317,11 +317,12 @@ void PanoseSettings::set_default_font(const char *name) {
 
 void PanoseSettings::snapshot_preferences() {
     savedPreferences = preferences;
+    savedModified = modified;
 }
 
 void PanoseSettings::restore_preferences() {
     preferences = savedPreferences;
-    modified = 0;
+    modified = savedModified;
 }
 
 std::string PanoseSettingsPath(const char *path) {

@@ -85,6 +85,7 @@ struct PanoseSettings {
     PanoseSettingsHeader header;
     PanosePreferences preferences;
     PanosePreferences savedPreferences; // taken when the preferences dialog opens
+    uint32_t savedModified;             // the modified flag as the snapshot found it
     GArray exceptions;
     GArray spellings;
 
@@ -101,7 +102,8 @@ struct PanoseSettings {
     // The name (at most 63 characters), its label with string 6976 and its PANOSE number.
     void set_default_font(const char *name);
     void snapshot_preferences();
-    // Puts the snapshot back and clears the preferences' modified flag.
+    // Puts the snapshot back with the preferences' modified flag as it was then, so that a
+    // change kept before the snapshot is still saved.
     void restore_preferences();
 };
 

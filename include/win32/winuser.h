@@ -376,6 +376,7 @@ typedef struct tagPAINTSTRUCT {
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_APPS 0x5D
 #define VK_F1 0x70
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -633,6 +634,7 @@ typedef struct tagPAINTSTRUCT {
 #define DS_SETFOREGROUND 0x0200L
 #define DS_CONTROL 0x0400L
 #define DS_CENTER 0x0800L
+#define DS_CONTEXTHELP 0x2000L
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
@@ -799,6 +801,7 @@ TVX_EXPORT LRESULT WINAPI DispatchMessageA(const MSG *msg);
 TVX_EXPORT UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 TVX_EXPORT BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 TVX_EXPORT UINT WINAPI RegisterWindowMessageA(LPCSTR name);
+TVX_EXPORT SHORT WINAPI GetKeyState(int key);
 TVX_EXPORT SHORT WINAPI GetAsyncKeyState(int key);
 
 // ---- cursors and system information

@@ -30,6 +30,20 @@ UiScript &UiScript::click(int id) {
     return *this;
 }
 
+UiScript &UiScript::alt_click(int id) {
+    act([id](HWND d) {
+        tvx::ui::set_key_state(VK_MENU, true);
+        send_to(d, id, TVXM_USER_CLICK, 0, 0);
+        tvx::ui::set_key_state(VK_MENU, false);
+    });
+    return *this;
+}
+
+UiScript &UiScript::focus(int id) {
+    act([id](HWND d) { SetFocus(GetDlgItem(d, id)); });
+    return *this;
+}
+
 UiScript &UiScript::type(int id, const std::string &text) {
     act([id, text](HWND d) {
         send_to(d, id, TVXM_USER_TYPE, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -74,6 +88,27 @@ UiScript &UiScript::spin(int id, int delta) {
 
 UiScript &UiScript::key(int vk) {
     act([vk](HWND d) { tvx::ui::press_key(d, vk); });
+    return *this;
+}
+
+UiScript &UiScript::hover_row(int id, int row) {
+    act([=](HWND d) {
+        RECT r{};
+        HWND list = GetDlgItem(d, id);
+        if (SendMessageA(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+            return;
+        SendMessageA(list, WM_MOUSEMOVE, 0,
+                     MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    });
+    return *this;
+}
+
+UiScript &UiScript::hover(int id) {
+    act([id](HWND d) {
+        HWND target = id ? GetDlgItem(d, id) : d;
+        if (target)
+            SendMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    });
     return *this;
 }
 

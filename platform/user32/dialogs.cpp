@@ -147,6 +147,19 @@ void click_default(HWND dlg, int id) {
     SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+// F1 asks for the help of the window with the focus (WM_HELP), the context-menu key for its
+// context menu at no particular point (WM_CONTEXTMENU with -1, -1); a control passes both on
+// to its dialog.
+void ask_help(HWND target, int vk) {
+    if (vk == VK_APPS) {
+        SendMessageA(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), LPARAM(-1));
+        return;
+    }
+    POINT at = WindowManager::the().with_input([](InputState &in) { return in.cursorPos; });
+    HELPINFO info{sizeof info, HELPINFO_WINDOW, GetDlgCtrlID(target), target, 0, at};
+    SendMessageA(target, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 } // namespace
 
 void push_action(std::function<void()> action) {
@@ -344,6 +357,10 @@ static LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
     if (!msg || !dialog || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_F1 || msg->wParam == VK_APPS)) {
+        ask_help(msg->hwnd, int(msg->wParam));
+        return TRUE;
+    }
     if (msg->message == WM_KEYDOWN) {
         int vk = int(msg->wParam);
         LRESULT code =

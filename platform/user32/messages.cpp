@@ -284,7 +284,7 @@ TVX_EXPORT UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
     return it->second;
 }
 
-SHORT WINAPI GetKeyState(int key) {
+TVX_EXPORT SHORT WINAPI GetKeyState(int key) {
     return WindowManager::the().key_down(key) ? SHORT(0x8000) : 0;
 }
 

@@ -297,7 +297,6 @@ HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name);
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text);
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size);
 void WINAPI PostQuitMessage(int code);
-SHORT WINAPI GetKeyState(int key);
 BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg);
 HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 } // extern "C"

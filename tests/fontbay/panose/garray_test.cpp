@@ -181,7 +181,6 @@ TEST_F(GArrayTest, GrowsToItsLimitAndNoFurther) {
         ASSERT_TRUE(a.read(uint16_t(c.limit - 1), element.data())) << c.name;
         std::memcpy(&last, element.data(), sizeof last);
         EXPECT_EQ(last, c.limit - 1u) << c.name;
-        a.free_blocks();
     }
 }
 
@@ -224,6 +223,36 @@ TEST_F(GArrayTest, RestorePutsBackWhatTheSnapshotSaw) {
     EXPECT_EQ(TvxGlobalLiveBlocks(), liveBeforeSnapshot);
     EXPECT_FALSE(a.restore()) << "one snapshot restores once";
     EXPECT_EQ(a.count(), 3);
+}
+
+TEST_F(GArrayTest, RestorePutsBackTheModifiedFlagTheSnapshotSaw) {
+    for (uint32_t before : {0u, 1u}) {
+        GArray &a = values(4);
+        append_values(a, 0, 2);
+        a.modified = before;
+        ASSERT_EQ(a.snapshot(), kPanoseSuccess);
+        append_values(a, 5, 6);
+        ASSERT_TRUE(a.restore());
+        EXPECT_EQ(a.modified, before) << "a change kept before the snapshot stays to be saved";
+    }
+}
+
+TEST_F(GArrayTest, ALockHolderLeavesAnArrayLockedFurtherOutAsItIs) {
+    GArray &a = values(4);
+    append_values(a, 0, 2);
+    ASSERT_TRUE(a.lock());
+    {
+        GArrayLock inner(a);
+        EXPECT_TRUE(inner) << "the array is at hand";
+    }
+    EXPECT_TRUE(a.is_locked()) << "the outer lock still holds";
+    a.unlock();
+    {
+        GArrayLock own(a);
+        EXPECT_TRUE(own);
+        EXPECT_TRUE(a.is_locked());
+    }
+    EXPECT_FALSE(a.is_locked());
 }
 
 TEST_F(GArrayTest, DiscardKeepsTheChanges) {

@@ -124,8 +124,9 @@ protected:
         for (const auto &f : missing)
             add(missing_, f);
         int cancelled = 7;
+        // The cascade alone: the results dialog has tests of its own.
         results_ = PanoseMapFonts(engine_, available_, missing_, nullptr, spelling,
-                                  kPanoseResultsIfWanted, 0, &cancelled);
+                                  kPanoseResultsNever, 0, &cancelled);
         EXPECT_EQ(cancelled, 0);
         return read(results_);
     }

@@ -239,15 +239,21 @@ TEST_F(SettingsFile, TheToleranceIsClampedWhenSetAndWhenRead) {
     }
 }
 
-TEST_F(SettingsFile, RestoringThePreferencesClearsTheirModifiedFlag) {
+// A change kept before the snapshot is still to be saved after a restore.
+TEST_F(SettingsFile, RestoringThePreferencesPutsBackTheirModifiedFlag) {
     PanoseSettings &s = open();
-    s.snapshot_preferences();
-    s.set_tolerance(3);
-    s.set_default_font("Arial");
-    s.restore_preferences();
-    EXPECT_EQ(s.preferences.tolerance, 30);
-    EXPECT_STREQ(s.preferences.defaultName, "AvantGarde Bk BT-Normal");
-    EXPECT_EQ(s.modified, 0u);
+    for (uint32_t before : {0u, 1u}) {
+        s.set_tolerance(30);
+        s.set_default_font(kPanosePrefsDefaultFont);
+        s.modified = before;
+        s.snapshot_preferences();
+        s.set_tolerance(3);
+        s.set_default_font("Arial");
+        s.restore_preferences();
+        EXPECT_EQ(s.preferences.tolerance, 30);
+        EXPECT_STREQ(s.preferences.defaultName, "AvantGarde Bk BT-Normal");
+        EXPECT_EQ(s.modified, before);
+    }
 }
 
 TEST_F(SettingsFile, EveryTextReadFromTheFileIsTerminated) {

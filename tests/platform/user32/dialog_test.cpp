@@ -159,6 +159,76 @@ TEST_F(Dialogs, CancelByEscapeAndByClosing) {
     EXPECT_EQ(run(), IDOK) << "Enter presses the default button";
 }
 
+// What a user's help keys, Alt clicks and mouse moves reach the dialog as.
+std::vector<std::string> input_seen;
+WNDPROC list_proc = nullptr;
+
+LRESULT CALLBACK moves_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_MOUSEMOVE) {
+        POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        input_seen.push_back("move row " + std::to_string(LOWORD(SendMessageA(
+                                               h, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y)))));
+    }
+    return CallWindowProcA(list_proc, h, msg, wp, lp);
+}
+
+INT_PTR CALLBACK input_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        for (const char *s : {"a", "b", "c"})
+            SendDlgItemMessageA(dlg, kSorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        list_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            GetDlgItem(dlg, kSorted), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(moves_proc)));
+        input_seen.clear();
+        return TRUE;
+    case WM_HELP: {
+        const auto *info = reinterpret_cast<const HELPINFO *>(lp);
+        input_seen.push_back(
+            "help " + std::to_string(info->iCtrlId) +
+            (info->hItemHandle == GetDlgItem(dlg, info->iCtrlId) ? " handle" : ""));
+        return TRUE;
+    }
+    case WM_CONTEXTMENU:
+        input_seen.push_back("menu " + std::to_string(GetDlgCtrlID(reinterpret_cast<HWND>(wp))) +
+                             (lp == LPARAM(-1) ? " from the keyboard" : ""));
+        return TRUE;
+    case WM_MOUSEMOVE:
+        input_seen.push_back("move dialog");
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+            input_seen.push_back(std::string("end") +
+                                 (GetKeyState(VK_MENU) < 0 ? " with Alt" : ""));
+            EndDialog(dlg, LOWORD(wp));
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, HelpKeysAltClicksAndMouseMovesReachTheDialog) {
+    UiScript()
+        .focus(kEdit)
+        .key(VK_F1)
+        .focus(kCheck)
+        .key(VK_APPS)
+        .hover_row(kSorted, 2)
+        .hover_row(kSorted, 7) // no such row: nothing moves
+        .hover(0)
+        .click(IDCANCEL);
+    EXPECT_EQ(DialogBoxParamA(TvxModuleFromAddress(&kTables), MAKEINTRESOURCEA(200), nullptr,
+                              input_proc, 0),
+              IDCANCEL);
+    EXPECT_EQ(input_seen, (std::vector<std::string>{"help 100 handle", "menu 105 from the keyboard",
+                                                    "move row 2", "move dialog", "end"}));
+    UiScript().alt_click(IDOK);
+    EXPECT_EQ(DialogBoxParamA(TvxModuleFromAddress(&kTables), MAKEINTRESOURCEA(200), nullptr,
+                              input_proc, 0),
+              IDOK);
+    EXPECT_EQ(input_seen, (std::vector<std::string>{"end with Alt"}));
+    EXPECT_EQ(GetKeyState(VK_MENU), 0) << "Alt is let go after the click";
+}
+
 TEST_F(Dialogs, ComboDropDownNotifiesInOrder) {
     UiScript()
         .drop_down(kDropList)

@@ -15,6 +15,8 @@ namespace tvx::testing {
 class UiScript {
 public:
     UiScript &click(int id);
+    UiScript &alt_click(int id); // a click while the Alt key is held
+    UiScript &focus(int id);     // the user tabs or clicks to a control
     UiScript &type(int id, const std::string &text);
     UiScript &select(int id, int index, LPARAM keys = 0); // list box or combo box
     UiScript &double_click(int id, int index);
@@ -23,7 +25,10 @@ public:
     UiScript &cancel_drop_down(int id);
     UiScript &scroll(int id, int code, int position = 0);
     UiScript &spin(int id, int delta);
-    UiScript &key(int vk);
+    UiScript &key(int vk); // VK_F1 asks for help, VK_APPS for the context menu
+    // The mouse moves over the middle of a list box row, or over a control (id 0: the dialog).
+    UiScript &hover_row(int id, int row);
+    UiScript &hover(int id);
     UiScript &close();                              // the close box of the dialog
     UiScript &answer_message_box(int id);           // IDOK, IDYES, ...
     UiScript &choose_file(const std::string &path); // empty: cancel the file dialog
