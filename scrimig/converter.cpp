@@ -1,7 +1,9 @@
 // The conversion driver over the per-line engine and the script file.
 #include "scrimig/converter.h"
 
+#include <charconv>
 #include <cstdio>
+#include <span>
 
 #include "win32/windows.h"
 
@@ -26,32 +28,93 @@ template <class... Args> std::string Formatted(const std::string &format, Args..
     return out;
 }
 
+// A text as printf's "%s" reads it: a C string, up to its first NUL.
+std::string_view AsCString(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+// Appends `format` to `out` with "%s" taking the next of `texts`, "%d" the next of `numbers`
+// and "%%" a percent sign, as printf writes them. The messages use no other conversion; any
+// other, or one more than there are arguments of its kind, gives false, and `out` is then
+// left as it was.
+bool AppendSimpleFormat(std::string &out, std::string_view format,
+                        std::span<const std::string_view> texts, std::span<const int> numbers) {
+    const size_t start = out.size();
+    size_t nextText = 0, nextNumber = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const size_t percent = format.find('%', i);
+        out.append(format.substr(i, percent - i));
+        if (percent == std::string_view::npos)
+            break;
+        i = percent + 1;
+        const char conversion = i < format.size() ? format[i] : '\0';
+        if (conversion == '%') {
+            out += '%';
+        } else if (conversion == 's' && nextText < texts.size()) {
+            out.append(AsCString(texts[nextText++]));
+        } else if (conversion == 'd' && nextNumber < numbers.size()) {
+            char digits[16];
+            out.append(digits,
+                       std::to_chars(digits, digits + sizeof digits, numbers[nextNumber++]).ptr);
+        } else {
+            out.resize(start);
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendMessage(std::string &out, const std::string &format, std::string_view first,
+                   std::string_view second, std::string_view third) {
+    const std::string_view texts[] = {first, second, third};
+    if (AppendSimpleFormat(out, format, texts, {}))
+        return;
+    const std::string a(first), b(second), c(third);
+    out += Formatted(format, a.c_str(), b.c_str(), c.c_str());
+}
+
+void AppendMessage(std::string &out, const std::string &format, int first, int second) {
+    const int numbers[] = {first, second};
+    if (AppendSimpleFormat(out, format, {}, numbers))
+        return;
+    out += Formatted(format, first, second);
+}
+
 } // namespace
 
 std::string FormatMessage(int id, std::string_view first, std::string_view second,
                           std::string_view third) {
-    const std::string a(first), b(second), c(third);
-    return Formatted(MessageText(id), a.c_str(), b.c_str(), c.c_str());
+    std::string out;
+    AppendMessage(out, MessageText(id), first, second, third);
+    return out;
 }
 
 std::string FormatMessage(int id, int first, int second) {
-    return Formatted(MessageText(id), first, second);
+    std::string out;
+    AppendMessage(out, MessageText(id), first, second);
+    return out;
+}
+
+const std::string &Converter::MessageFormat(int id) {
+    auto [at, added] = messageFormats.try_emplace(id);
+    if (added)
+        at->second = MessageText(id);
+    return at->second;
 }
 
 void Converter::Report(ReportKind kind, int messageId, std::string_view first,
                        std::string_view second, std::string_view third) {
-    const std::string message = FormatMessage(messageId, first, second, third);
-    std::string head;
+    int head = 0;
     switch (kind) {
     case ReportKind::Info:
-        head = FormatMessage(msg::InfoHead, LineNumber());
+        head = msg::InfoHead;
         break;
     case ReportKind::Warning:
-        head = FormatMessage(msg::WarningHead, LineNumber());
+        head = msg::WarningHead;
         ++warningCount;
         break;
     case ReportKind::Error:
-        head = FormatMessage(msg::ErrorHead, LineNumber());
+        head = msg::ErrorHead;
         ++errorCount;
         break;
     default:
@@ -59,7 +122,12 @@ void Converter::Report(ReportKind kind, int messageId, std::string_view first,
     }
     if (kind == ReportKind::Info && messageId == msg::PreviouslyConverted)
         previouslyConverted = true;
-    Log(head + " " + message);
+    // One line for the log, built in place: "<head> <message>".
+    reportLine.clear();
+    AppendMessage(reportLine, MessageFormat(head), LineNumber(), 0);
+    reportLine += ' ';
+    AppendMessage(reportLine, MessageFormat(messageId), first, second, third);
+    Log(reportLine);
 }
 
 void Converter::ConvertLines() {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "scrimig/orvane89_changes.h"
 #include "scrimig/script_file.h"
@@ -42,8 +43,12 @@ protected:
 private:
     void ConvertLines();
     void LogFileHeading(std::string_view scriptPath);
+    // The format text of message `id`, loaded from the string table once.
+    const std::string &MessageFormat(int id);
 
     bool previouslyConverted = false;
+    std::unordered_map<int, std::string> messageFormats;
+    std::string reportLine; // the report being logged, its memory kept from one to the next
 };
 
 // Message `id` of the program's string table formatted with the arguments; empty for id 0.
