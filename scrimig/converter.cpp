@@ -96,10 +96,14 @@ std::string FormatMessage(int id, int first, int second) {
 }
 
 const std::string &Converter::MessageFormat(int id) {
-    auto [at, added] = messageFormats.try_emplace(id);
-    if (added)
-        at->second = MessageText(id);
-    return at->second;
+    if (id < 0 || id >= kCachedMessages) {
+        uncachedFormat = MessageText(id);
+        return uncachedFormat;
+    }
+    std::optional<std::string> &format = messageFormats[size_t(id)];
+    if (!format)
+        format = MessageText(id);
+    return *format;
 }
 
 void Converter::Report(ReportKind kind, int messageId, std::string_view first,

@@ -2,9 +2,10 @@
 // lines numbered by output line, and the error and warning counts of a batch.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "scrimig/orvane89_changes.h"
 #include "scrimig/script_file.h"
@@ -47,7 +48,10 @@ private:
     const std::string &MessageFormat(int id);
 
     bool previouslyConverted = false;
-    std::unordered_map<int, std::string> messageFormats;
+    // The ids of the program's messages are small: theirs are kept, any other is loaded anew.
+    static constexpr int kCachedMessages = 64;
+    std::array<std::optional<std::string>, kCachedMessages> messageFormats;
+    std::string uncachedFormat;
     std::string reportLine; // the report being logged, its memory kept from one to the next
 };
 
