@@ -3,7 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
-#include <span>
+#include <utility>
 
 #include "win32/windows.h"
 
@@ -33,76 +33,96 @@ std::string_view AsCString(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-// Appends `format` to `out` with "%s" taking the next of `texts`, "%d" the next of `numbers`
-// and "%%" a percent sign, as printf writes them. The messages use no other conversion; any
-// other, or one more than there are arguments of its kind, gives false, and `out` is then
-// left as it was.
-bool AppendSimpleFormat(std::string &out, std::string_view format,
-                        std::span<const std::string_view> texts, std::span<const int> numbers) {
+void AppendMessage(std::string &out, const MessageFormat &format, std::string_view first,
+                   std::string_view second, std::string_view third) {
+    const std::string_view texts[] = {first, second, third};
+    if (format.AppendTo(out, texts, {}))
+        return;
+    const std::string a(first), b(second), c(third);
+    out += Formatted(format.Text(), a.c_str(), b.c_str(), c.c_str());
+}
+
+void AppendMessage(std::string &out, const MessageFormat &format, int first, int second) {
+    const int numbers[] = {first, second};
+    if (format.AppendTo(out, {}, numbers))
+        return;
+    out += Formatted(format.Text(), first, second);
+}
+
+} // namespace
+
+MessageFormat::MessageFormat(std::string text) : text_(std::move(text)) {
+    size_t literal = 0;
+    for (size_t percent = text_.find('%'); percent != std::string::npos;
+         percent = text_.find('%', literal)) {
+        const char conversion = percent + 1 < text_.size() ? text_[percent + 1] : '\0';
+        if (conversion != 's' && conversion != 'd' && conversion != '%') {
+            simple_ = false;
+            return;
+        }
+        pieces_.push_back({literal, percent - literal, conversion});
+        literal = percent + 2;
+    }
+    pieces_.push_back({literal, text_.size() - literal, '\0'});
+}
+
+bool MessageFormat::AppendTo(std::string &out, std::span<const std::string_view> texts,
+                             std::span<const int> numbers) const {
+    if (!simple_)
+        return false;
     const size_t start = out.size();
     size_t nextText = 0, nextNumber = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        const size_t percent = format.find('%', i);
-        out.append(format.substr(i, percent - i));
-        if (percent == std::string_view::npos)
-            break;
-        i = percent + 1;
-        const char conversion = i < format.size() ? format[i] : '\0';
-        if (conversion == '%') {
+    for (const Piece &piece : pieces_) {
+        out.append(text_, piece.start, piece.length);
+        switch (piece.conversion) {
+        case '%':
             out += '%';
-        } else if (conversion == 's' && nextText < texts.size()) {
+            break;
+        case 's':
+            if (nextText == texts.size()) {
+                out.resize(start);
+                return false;
+            }
             out.append(AsCString(texts[nextText++]));
-        } else if (conversion == 'd' && nextNumber < numbers.size()) {
+            break;
+        case 'd': {
+            if (nextNumber == numbers.size()) {
+                out.resize(start);
+                return false;
+            }
             char digits[16];
             out.append(digits,
                        std::to_chars(digits, digits + sizeof digits, numbers[nextNumber++]).ptr);
-        } else {
-            out.resize(start);
-            return false;
+            break;
+        }
+        default:
+            break;
         }
     }
     return true;
 }
 
-void AppendMessage(std::string &out, const std::string &format, std::string_view first,
-                   std::string_view second, std::string_view third) {
-    const std::string_view texts[] = {first, second, third};
-    if (AppendSimpleFormat(out, format, texts, {}))
-        return;
-    const std::string a(first), b(second), c(third);
-    out += Formatted(format, a.c_str(), b.c_str(), c.c_str());
-}
-
-void AppendMessage(std::string &out, const std::string &format, int first, int second) {
-    const int numbers[] = {first, second};
-    if (AppendSimpleFormat(out, format, {}, numbers))
-        return;
-    out += Formatted(format, first, second);
-}
-
-} // namespace
-
 std::string FormatMessage(int id, std::string_view first, std::string_view second,
                           std::string_view third) {
     std::string out;
-    AppendMessage(out, MessageText(id), first, second, third);
+    AppendMessage(out, MessageFormat(MessageText(id)), first, second, third);
     return out;
 }
 
 std::string FormatMessage(int id, int first, int second) {
     std::string out;
-    AppendMessage(out, MessageText(id), first, second);
+    AppendMessage(out, MessageFormat(MessageText(id)), first, second);
     return out;
 }
 
-const std::string &Converter::MessageFormat(int id) {
+const MessageFormat &Converter::FormatOf(int id) {
     if (id < 0 || id >= kCachedMessages) {
-        uncachedFormat = MessageText(id);
-        return uncachedFormat;
+        uncachedFormat.emplace(MessageText(id));
+        return *uncachedFormat;
     }
-    std::optional<std::string> &format = messageFormats[size_t(id)];
+    std::optional<MessageFormat> &format = messageFormats[size_t(id)];
     if (!format)
-        format = MessageText(id);
+        format.emplace(MessageText(id));
     return *format;
 }
 
@@ -128,9 +148,9 @@ void Converter::Report(ReportKind kind, int messageId, std::string_view first,
         previouslyConverted = true;
     // One line for the log, built in place: "<head> <message>".
     reportLine.clear();
-    AppendMessage(reportLine, MessageFormat(head), LineNumber(), 0);
+    AppendMessage(reportLine, FormatOf(head), LineNumber(), 0);
     reportLine += ' ';
-    AppendMessage(reportLine, MessageFormat(messageId), first, second, third);
+    AppendMessage(reportLine, FormatOf(messageId), first, second, third);
     Log(reportLine);
 }
 

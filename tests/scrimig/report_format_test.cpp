@@ -67,6 +67,38 @@ TEST(ReportFormat, NumberedMessagesWriteTheirNumbersAsPrintfDoes) {
         }
 }
 
+TEST(ReportFormat, FormatOutsideTheMessagesConversionsIsLeftToPrintf) {
+    const std::string_view texts[] = {"a", "b", "c"};
+    const int numbers[] = {7, 8};
+    const struct {
+        const char *format;
+        bool withTexts;
+        bool simple;
+        const char *expected; // when simple
+    } cases[] = {
+        {"plain", true, true, "plain"},
+        {"", true, true, ""},
+        {"100%% of %s", true, true, "100% of a"},
+        {"%s%s%s", true, true, "abc"},
+        {"[%d] and %d", false, true, "[7] and 8"},
+        {"%s %s %s %s", true, false, nullptr}, // more conversions than texts
+        {"%d", true, false, nullptr},          // a number from texts
+        {"%s", false, false, nullptr},         // a text from numbers
+        {"%5d", false, false, nullptr},        // a width
+        {"%x", false, false, nullptr},         // another conversion
+        {"ends with %", true, false, nullptr}, // a lone percent sign
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        std::string out = "kept ";
+        const MessageFormat format{c.format};
+        const bool simple =
+            c.withTexts ? format.AppendTo(out, texts, {}) : format.AppendTo(out, {}, numbers);
+        EXPECT_EQ(simple, c.simple);
+        EXPECT_EQ(out, simple ? std::string("kept ") + c.expected : "kept ");
+    }
+}
+
 TEST(ReportFormat, MessageWithoutTextIsEmpty) {
     EXPECT_EQ(FormatMessage(msg::None, "a"), "");
     EXPECT_EQ(FormatMessage(9999, "a"), "");
