@@ -57,13 +57,18 @@ constexpr uint64_t BytesEqualTo(uint64_t word, unsigned char byte) {
     return ~(((v & low7) + low7) | v | low7);
 }
 
-uint64_t FoldedWordAt(std::string_view text, size_t at) {
-    static_assert(std::endian::native == std::endian::little); // the first byte lowest
+// The eight bytes at `at`, the first lowest.
+uint64_t WordAt(std::string_view text, size_t at) {
+    static_assert(std::endian::native == std::endian::little);
     uint64_t word;
     std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+}
+
+uint64_t FoldedWordAt(std::string_view text, size_t at) {
     // Setting bit 5 of every byte turns the letters that matter here, in either case, into
     // their lower case, and no other byte into those.
-    return word | kEveryByte * 0x20;
+    return WordAt(text, at) | kEveryByte * 0x20;
 }
 
 // Both names go on with "R".
@@ -98,8 +103,29 @@ size_t FindHost(std::string_view text, size_t from) {
     return std::string_view::npos;
 }
 
-bool NamesAHost(std::string_view text) {
-    return FindHost(text, 0) != std::string_view::npos;
+constexpr size_t kHostLength = 6;
+static_assert(kHosts[0].size() == kHostLength && kHosts[1].size() == kHostLength);
+
+constexpr bool IsHostEnd(char c) {
+    return c == '.' || c == '\\';
+}
+
+// Whether a text may hold an old text: a host name stands right before a "." or a "\"
+// somewhere in it. Those bytes are rare in a line, so the text is read eight places at a
+// time for them and a host name is looked for only before them.
+bool MayHoldOldText(std::string_view text) {
+    size_t i = kHostLength;
+    for (; i + 8 <= text.size(); i += 8) {
+        const uint64_t word = WordAt(text, i);
+        for (uint64_t ends = BytesEqualTo(word, '.') | BytesEqualTo(word, '\\'); ends;
+             ends &= ends - 1)
+            if (HostAt(text, i + std::countr_zero(ends) / 8 - kHostLength))
+                return true;
+    }
+    for (; i < text.size(); ++i)
+        if (IsHostEnd(text[i]) && HostAt(text, i - kHostLength))
+            return true;
+    return false;
 }
 
 constexpr bool EveryOldTextStartsWithAHost() {
@@ -109,6 +135,14 @@ constexpr bool EveryOldTextStartsWithAHost() {
     return true;
 }
 static_assert(EveryOldTextStartsWithAHost());
+
+constexpr bool EveryOldTextGoesOnWithAHostEnd() {
+    for (const ProgIdReplacement &pair : ProgIdReplacements)
+        if (pair.old.size() <= kHostLength || !IsHostEnd(pair.old[kHostLength]))
+            return false;
+    return true;
+}
+static_assert(EveryOldTextGoesOnWithAHostEnd());
 
 constexpr size_t LongestOldText() {
     size_t longest = 0;
@@ -212,18 +246,21 @@ void Orvane89Changes::PassLineThrough(std::string_view text) {
 void Orvane89Changes::FlushLineBuffer() {
     if (lineBuffer.empty())
         return;
-    std::string text = std::move(lineBuffer);
-    lineBuffer.clear();
-    WriteOutput(text);
+    // Emptied whatever the output does with the text, and keeping its memory for the next.
+    struct EmptyAfter {
+        std::string &text;
+        ~EmptyAfter() { text.clear(); }
+    } emptyAfter{lineBuffer};
+    WriteOutput(lineBuffer);
 }
 
 void Orvane89Changes::ProcessLine(std::string_view text) {
     // The replacements are reported as the line is read, before the marker or a released
     // fill goes out, so they carry the number of the first output line made for this input.
-    // Most lines name no host: they are read where they stand.
+    // Most lines hold no old text: they are read where they stand.
     std::string replaced;
     std::string_view current = text;
-    if (NamesAHost(text)) {
+    if (MayHoldOldText(text)) {
         replaced = ReplaceProgIds(text);
         current = replaced;
     }

@@ -107,6 +107,32 @@ TEST_F(Engine, ProgIdIsFoundAtAnyPlaceBehindLookalikes) {
     }
 }
 
+TEST_F(Engine, OldTextIsReplacedAtEitherEndOfTheLine) {
+    // Each old text starts the line or ends it, behind or before up to nine characters, so
+    // that the dot or backslash after its host name falls at every place of an eight-byte
+    // stretch and in the last few bytes of the line.
+    const struct {
+        const char *old;
+        const char *replacement;
+    } texts[] = {
+        {"Orvane.Automation.7", "Orvane.Automation.10"},
+        {"BRISEL.AUTOMATION.9", "Brisel.Automation.10"},
+        {"orvane\\9.0", "Orvane\\10.0"},
+    };
+    for (const auto &t : texts)
+        for (size_t pad = 0; pad <= 9; ++pad)
+            for (bool atStart : {true, false}) {
+                const std::string padding(pad, 'x');
+                auto line = [&](const std::string &text) {
+                    return atStart ? text + padding : padding + text;
+                };
+                SCOPED_TRACE(line(t.old));
+                EXPECT_EQ(Convert({line(t.old)}), (Lines{kMarker, line(t.replacement)}));
+                ASSERT_EQ(converter.Reports().size(), 1u);
+                EXPECT_EQ(converter.Reports()[0].first, t.old);
+            }
+}
+
 TEST_F(Engine, ProgIdBehindManyHostNamesIsReplaced) {
     std::string hosts;
     for (int i = 0; i < 12; ++i)
