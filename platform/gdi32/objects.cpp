@@ -64,6 +64,14 @@ struct Table {
         objects.emplace(handle, std::move(object));
         return reinterpret_cast<HGDIOBJ>(handle);
     }
+
+    // Null for a handle the table never gave out or has let go.
+    const std::shared_ptr<GdiObject> *find(HGDIOBJ handle) const {
+        if (!handle)
+            return nullptr;
+        auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
+        return it == objects.end() ? nullptr : &it->second;
+    }
 };
 
 Table &table() {
@@ -109,9 +117,13 @@ HGDIOBJ add_object(std::shared_ptr<GdiObject> object) {
 
 std::shared_ptr<GdiObject> find_object(HGDIOBJ handle) {
     std::lock_guard guard(gdi_lock());
-    auto &objects = table().objects;
-    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
-    return it == objects.end() ? nullptr : it->second;
+    const std::shared_ptr<GdiObject> *found = table().find(handle);
+    return found ? *found : nullptr;
+}
+
+GdiObject *locked_object(HGDIOBJ handle) {
+    const std::shared_ptr<GdiObject> *found = table().find(handle);
+    return found ? found->get() : nullptr;
 }
 
 void remove_object(HGDIOBJ handle) {
@@ -120,11 +132,12 @@ void remove_object(HGDIOBJ handle) {
 }
 
 void count_selections(const DcState &state, int delta) {
+    std::lock_guard guard(gdi_lock());
     for (HGDIOBJ h : {state.font, state.bitmap})
-        if (auto object = find_object(h))
+        if (GdiObject *object = locked_object(h))
             object->selections += delta;
     for (HGDIOBJ h : raster_selections(state.raster))
-        if (auto object = find_object(h))
+        if (GdiObject *object = locked_object(h))
             object->selections += delta;
 }
 
@@ -169,8 +182,8 @@ TVX_EXPORT HGDIOBJ WINAPI GetStockObject(int index) {
 
 TVX_EXPORT HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
     std::lock_guard guard(gdi_lock());
-    auto dc = find_dc(hdc);
-    auto selected = find_object(object);
+    auto *dc = locked_as<DcObject>(hdc);
+    GdiObject *selected = locked_object(object);
     if (!dc || !selected)
         return nullptr;
     if (selected->type == OBJ_REGION)
@@ -190,7 +203,7 @@ TVX_EXPORT HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
     HGDIOBJ previous = *slot;
     if (previous == object)
         return previous;
-    if (auto old = find_object(previous))
+    if (GdiObject *old = locked_object(previous))
         --old->selections;
     ++selected->selections;
     *slot = object;
