@@ -2,7 +2,8 @@
 // the parser over it.
 #include "fontbay/native_outline.h"
 
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "fontbay/cmap_reader.h"
 #include "fontbay/tt_polygons.h"
@@ -50,7 +51,8 @@ std::optional<FMCurveNodes> GlyphOutlineToCurve(HDC dc, const FMNativeGlyphReque
     if (request.glyphIndexMode) {
         format |= GGO_GLYPH_INDEX;
     } else if (older_platform() && !I18NIsFarEastWindows() && !request.symbolFont) {
-        code = MapCharThroughCmap(dc, unicode_of(request.character, FMCodePageOfCharset(request.charset)));
+        code = MapCharThroughCmap(
+            dc, unicode_of(request.character, FMCodePageOfCharset(request.charset)));
         format |= GGO_GLYPH_INDEX;
     }
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
@@ -60,11 +62,14 @@ std::optional<FMCurveNodes> GlyphOutlineToCurve(HDC dc, const FMNativeGlyphReque
         return std::nullopt;
     if (size == 0)
         return FMCurveNodes{};
-    std::vector<uint8_t> buffer(size);
-    DWORD read = GetGlyphOutlineA(dc, code, format, &metrics, size, buffer.data(), &identity);
+    // The platform fills the block: it needs no clearing first.
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
+    if (!buffer)
+        return std::nullopt;
+    DWORD read = GetGlyphOutlineA(dc, code, format, &metrics, size, buffer.get(), &identity);
     if (read == GDI_ERROR || read > size)
         return std::nullopt;
-    return ParseTTPolygons(buffer.data(), read, finePrecision);
+    return ParseTTPolygons(buffer.get(), read, finePrecision);
 }
 
 } // namespace fontbay

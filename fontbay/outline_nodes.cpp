@@ -72,31 +72,16 @@ bool is_move(BYTE type) {
 
 } // namespace
 
-bool FMOutlineBuffer::FMBeginContour(FMNodePoint start, BYTE moveCode) {
-    start_ = start;
-    startCode_ = moveCode;
-    return FMOutlineBufferAppend(start, moveCode);
-}
-
-bool FMOutlineBuffer::FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
-    bool move = is_move(type);
-    if (move && lastWasMove_ && !types_.empty()) {
-        // A move right after a move only shifts where the next contour begins.
-        points_.back() = point;
-        types_.back() = type;
-    } else {
-        try {
-            points_.push_back(point);
-            types_.push_back(type);
-        } catch (const std::bad_alloc &) {
-            points_ = {};
-            types_ = {};
-            return false;
-        }
+bool FMOutlineBuffer::grow_by(POINT stored, BYTE type) {
+    try {
+        points_.push_back(stored);
+        types_.push_back(type);
+        return true;
+    } catch (const std::bad_alloc &) {
+        points_ = {};
+        types_ = {};
+        return false;
     }
-    lastWasMove_ = move;
-    last_ = point;
-    return true;
 }
 
 bool FMOutlineBuffer::reserve(size_t count) {
@@ -111,10 +96,13 @@ bool FMOutlineBuffer::reserve(size_t count) {
     }
 }
 
-bool FMOutlineBuffer::FMCloseContour() {
-    if (last_ == start_)
-        return true;
-    return FMOutlineBufferAppend(start_, closing_line_code(startCode_));
+FMCurveNodes FMOutlineBuffer::take() {
+    FMCurveNodes nodes{std::move(points_), std::move(types_)};
+    points_ = {};
+    types_ = {};
+    lastWasMove_ = false;
+    last_ = {-16000, -16000};
+    return nodes;
 }
 
 void FMMarkNodes(const POINT *points, BYTE *types, size_t count) {

@@ -60,10 +60,21 @@ struct FMCurveNodes {
 inline int32_t FMNarrowUnits(int64_t units) {
     return int32_t(units < INT32_MIN ? INT32_MIN : units > INT32_MAX ? INT32_MAX : units);
 }
+// The unit an outline buffer stores a collected coordinate in: (v + bias) >> shift, cut to the
+// 32-bit range. The default keeps values that are already whole units.
+struct FMStoredUnits {
+    int64_t bias = 0;
+    int shift = 0;
+    int32_t operator()(int64_t v) const { return FMNarrowUnits((v + bias) >> shift); }
+};
+// Whole units of 16.16 values rounded half up (the native outline's rule), and sixteenths.
+inline constexpr FMStoredUnits kWholeUnitsRoundingUp{0x8000, 16};
+inline constexpr FMStoredUnits kSixteenthsOfUnits{0, 12};
+
 // Whole units of a 16.16 value, rounded half up (the native outline's rule), or sixteenths of a
 // unit with fine precision.
 inline int32_t FMFixedToUnitsRoundingUp(int64_t fixed, bool finePrecision) {
-    return FMNarrowUnits(finePrecision ? fixed >> 12 : (fixed + 0x8000) >> 16);
+    return (finePrecision ? kSixteenthsOfUnits : kWholeUnitsRoundingUp)(fixed);
 }
 // Whole units of a 16.16 value, rounded half away from zero (the type manager's rule), or
 // sixteenths of a unit with fine precision.
@@ -73,46 +84,61 @@ inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
     return FMNarrowUnits(fixed >= 0 ? (fixed + 0x8000) >> 16 : -((-fixed + 0x8000) >> 16));
 }
 
-// Collects the nodes of one outline. Consecutive moves collapse into the last one, so a
-// contour without segments leaves nothing behind when another follows. Every call that adds a
-// node fails (and the buffer is emptied) when memory runs out.
+// Collects the nodes of one outline. Points arrive in the caller's units (16.16 values or whole
+// units) and are stored as `FMStoredUnits` gives them, while every comparison (a closed
+// contour, a repeated move) is made on the values as they arrived. Consecutive moves collapse
+// into the last one, so a contour without segments leaves nothing behind when another follows.
+// Every call that adds a node fails (and the buffer is emptied) when memory runs out.
 class FMOutlineBuffer {
 public:
+    explicit FMOutlineBuffer(FMStoredUnits units = {}) : units_(units) {}
+
     // Starts a contour: a move node at `start`, remembered with its code for the closing line.
-    bool FMBeginContour(FMNodePoint start, BYTE moveCode);
-    bool FMOutlineBufferAppend(FMNodePoint point, BYTE type);
+    bool FMBeginContour(FMNodePoint start, BYTE moveCode) {
+        start_ = start;
+        startCode_ = moveCode;
+        return FMOutlineBufferAppend(start, moveCode);
+    }
+    bool FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
+        bool move = node_kind(type) == kNodeKindMove;
+        POINT stored{units_(point.x), units_(point.y)};
+        if (move && lastWasMove_ && !types_.empty()) {
+            // A move right after a move only shifts where the next contour begins.
+            points_.back() = stored;
+            types_.back() = type;
+        } else if (points_.size() < points_.capacity() && types_.size() < types_.capacity()) {
+            points_.push_back(stored);
+            types_.push_back(type);
+        } else if (!grow_by(stored, type)) {
+            return false;
+        }
+        lastWasMove_ = move;
+        last_ = point;
+        return true;
+    }
     // Appends the line back to the contour's start unless the last point is the start.
-    bool FMCloseContour();
+    bool FMCloseContour() {
+        return last_ == start_ || FMOutlineBufferAppend(start_, closing_line_code(startCode_));
+    }
 
     size_t size() const { return types_.size(); }
     // Room for `count` nodes, so that appending them allocates nothing; false without memory.
     bool reserve(size_t count);
-    const std::vector<FMNodePoint> &points() const { return points_; }
-    const std::vector<BYTE> &types() const { return types_; }
-    // Moves the nodes out, each point through `convert`, and empties the buffer.
-    template <class Convert> FMCurveNodes take(Convert convert);
+    // Moves the nodes out and empties the buffer.
+    FMCurveNodes take();
 
 private:
-    std::vector<FMNodePoint> points_;
+    // Appends a node where the room is used up; false (and the buffer emptied) without memory.
+    bool grow_by(POINT stored, BYTE type);
+
+    FMStoredUnits units_;
+    std::vector<POINT> points_;
     std::vector<BYTE> types_;
     FMNodePoint start_{};
     BYTE startCode_ = kGdiMoveCode;
     bool lastWasMove_ = false;
     FMNodePoint last_{-16000, -16000};
 };
-
-template <class Convert> FMCurveNodes FMOutlineBuffer::take(Convert convert) {
-    FMCurveNodes nodes;
-    nodes.points.reserve(points_.size());
-    for (const FMNodePoint &p : points_)
-        nodes.points.push_back(POINT{convert(p.x), convert(p.y)});
-    nodes.types = std::move(types_);
-    points_.clear();
-    types_.clear();
-    lastWasMove_ = false;
-    last_ = {-16000, -16000};
-    return nodes;
-}
 
 // Marks the contours of a node list: the first and last node of every contour with at least two
 // distinct nodes get kNodeClosed, and joins whose direction turns by less than 15 degrees get

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 #include "win32/gdi32.h"
 
@@ -36,7 +35,9 @@ FMNodePoint cubic_control(const FMNodePoint &from, const FMNodePoint &q) {
 
 class PolygonParser {
 public:
-    PolygonParser(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+    PolygonParser(const uint8_t *data, size_t size, bool finePrecision)
+        : data_(data), size_(size),
+          buffer_(finePrecision ? kSixteenthsOfUnits : kWholeUnitsRoundingUp) {}
 
     bool parse() {
         // A point gives at most three nodes (a spline's two controls and end), a polygon a
@@ -123,17 +124,12 @@ private:
 std::optional<FMCurveNodes> ParseTTPolygons(const void *buffer, size_t size, bool finePrecision) {
     if (!buffer && size)
         return std::nullopt;
-    PolygonParser parser(static_cast<const uint8_t *>(buffer), size);
+    PolygonParser parser(static_cast<const uint8_t *>(buffer), size, finePrecision);
     if (!parser.parse())
         return std::nullopt;
-    try {
-        FMCurveNodes nodes = parser.nodes().take(
-            [finePrecision](int64_t v) { return FMFixedToUnitsRoundingUp(v, finePrecision); });
-        FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
-        return nodes;
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
-    }
+    FMCurveNodes nodes = parser.nodes().take();
+    FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
+    return nodes;
 }
 
 } // namespace fontbay

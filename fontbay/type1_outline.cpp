@@ -1,8 +1,6 @@
 // Type 1 outlines as the type manager reports them, collected into curve nodes.
 #include "fontbay/type1_outline.h"
 
-#include <new>
-
 namespace fontbay {
 
 FMNodePoint FMType1OutlineCollector::units(LONG x, LONG y) const {
@@ -39,13 +37,9 @@ bool FMType1OutlineCollector::close_path() {
 std::optional<FMCurveNodes> FMType1OutlineCollector::finish() {
     if (failed_)
         return std::nullopt;
-    try {
-        FMCurveNodes nodes = buffer_.take([](int64_t v) { return int32_t(v); });
-        FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
-        return nodes;
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
-    }
+    FMCurveNodes nodes = buffer_.take();
+    FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
+    return nodes;
 }
 
 } // namespace fontbay
