@@ -11,6 +11,9 @@
 namespace fontbay {
 namespace {
 
+// The room an outline buffer takes when it first needs some; it doubles from there.
+constexpr size_t kFirstRoom = 64;
+
 constexpr double kSmoothLimit = std::numbers::pi / 12;     // 15 degrees
 constexpr double kSmoothTangent = 2 - std::numbers::sqrt3; // tan(15 degrees)
 // How far, relative to the limit, the products must stay from it to decide without the angles;
@@ -72,22 +75,29 @@ bool is_move(BYTE type) {
 
 } // namespace
 
-bool FMOutlineBuffer::grow_by(POINT stored, BYTE type) {
-    try {
-        points_.push_back(stored);
-        types_.push_back(type);
-        return true;
-    } catch (const std::bad_alloc &) {
+bool FMOutlineBuffer::FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
+    bool move = is_move(type);
+    if (move && lastWasMove_ && count_ > 0) {
+        // A move right after a move only shifts where the next contour begins.
+        --count_;
+    } else if (!has_room(1) && !reserve(std::max(kFirstRoom, count_ * 2))) {
         points_ = {};
         types_ = {};
+        count_ = 0;
         return false;
     }
+    put(point, type);
+    lastWasMove_ = move;
+    last_ = point;
+    return true;
 }
 
 bool FMOutlineBuffer::reserve(size_t count) {
+    if (count <= types_.size())
+        return true;
     try {
-        points_.reserve(count);
-        types_.reserve(count);
+        points_.resize(count);
+        types_.resize(count);
         return true;
     } catch (const std::bad_alloc &) {
         return false;
@@ -97,9 +107,12 @@ bool FMOutlineBuffer::reserve(size_t count) {
 }
 
 FMCurveNodes FMOutlineBuffer::take() {
+    points_.resize(count_);
+    types_.resize(count_);
     FMCurveNodes nodes{std::move(points_), std::move(types_)};
     points_ = {};
     types_ = {};
+    count_ = 0;
     lastWasMove_ = false;
     last_ = {-16000, -16000};
     return nodes;

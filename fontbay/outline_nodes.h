@@ -99,41 +99,55 @@ public:
         startCode_ = moveCode;
         return FMOutlineBufferAppend(start, moveCode);
     }
-    bool FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
-        bool move = node_kind(type) == kNodeKindMove;
-        POINT stored{units_(point.x), units_(point.y)};
-        if (move && lastWasMove_ && !types_.empty()) {
-            // A move right after a move only shifts where the next contour begins.
-            points_.back() = stored;
-            types_.back() = type;
-        } else if (points_.size() < points_.capacity() && types_.size() < types_.capacity()) {
-            points_.push_back(stored);
-            types_.push_back(type);
-        } else if (!grow_by(stored, type)) {
-            return false;
-        }
-        lastWasMove_ = move;
-        last_ = point;
-        return true;
+    bool FMOutlineBufferAppend(FMNodePoint point, BYTE type);
+    // A line node, and a curve's two controls and end: the same as appending them one by one,
+    // with one check for room.
+    bool FMAppendLine(FMNodePoint to) {
+        if (!has_room(1))
+            return FMOutlineBufferAppend(to, kLineCode);
+        put(to, kLineCode);
+        return segment_done(to);
+    }
+    bool FMAppendCurve(FMNodePoint control1, FMNodePoint control2, FMNodePoint end) {
+        if (!has_room(3))
+            return FMOutlineBufferAppend(control1, kControlCode) &&
+                   FMOutlineBufferAppend(control2, kControlCode) &&
+                   FMOutlineBufferAppend(end, kCurveEndCode);
+        put(control1, kControlCode);
+        put(control2, kControlCode);
+        put(end, kCurveEndCode);
+        return segment_done(end);
     }
     // Appends the line back to the contour's start unless the last point is the start.
     bool FMCloseContour() {
         return last_ == start_ || FMOutlineBufferAppend(start_, closing_line_code(startCode_));
     }
 
-    size_t size() const { return types_.size(); }
+    size_t size() const { return count_; }
     // Room for `count` nodes, so that appending them allocates nothing; false without memory.
     bool reserve(size_t count);
     // Moves the nodes out and empties the buffer.
     FMCurveNodes take();
 
 private:
-    // Appends a node where the room is used up; false (and the buffer emptied) without memory.
-    bool grow_by(POINT stored, BYTE type);
+    bool has_room(size_t n) const { return types_.size() - count_ >= n; }
+    // Stores a node in the room there is.
+    void put(FMNodePoint p, BYTE type) {
+        points_[count_] = POINT{units_(p.x), units_(p.y)};
+        types_[count_] = type;
+        ++count_;
+    }
+    bool segment_done(FMNodePoint last) {
+        lastWasMove_ = false;
+        last_ = last;
+        return true;
+    }
 
     FMStoredUnits units_;
+    // The first `count_` entries are the nodes; the rest is room.
     std::vector<POINT> points_;
     std::vector<BYTE> types_;
+    size_t count_ = 0;
     FMNodePoint start_{};
     BYTE startCode_ = kGdiMoveCode;
     bool lastWasMove_ = false;

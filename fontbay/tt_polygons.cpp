@@ -89,7 +89,7 @@ private:
     bool lines(const uint8_t *points, WORD count) {
         for (WORD i = 0; i < count; ++i) {
             current_ = point_at(points + i * kPointSize);
-            if (!buffer_.FMOutlineBufferAppend(current_, kLineCode))
+            if (!buffer_.FMAppendLine(current_))
                 return false;
         }
         return true;
@@ -104,9 +104,7 @@ private:
             FMNodePoint q = point_at(points + i * kPointSize);
             FMNodePoint following = point_at(points + (i + 1) * kPointSize);
             FMNodePoint end = i + 2 == count ? following : midpoint(q, following);
-            if (!buffer_.FMOutlineBufferAppend(cubic_control(current_, q), kControlCode) ||
-                !buffer_.FMOutlineBufferAppend(cubic_control(end, q), kControlCode) ||
-                !buffer_.FMOutlineBufferAppend(end, kCurveEndCode))
+            if (!buffer_.FMAppendCurve(cubic_control(current_, q), cubic_control(end, q), end))
                 return false;
             current_ = end;
         }

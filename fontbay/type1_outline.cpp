@@ -7,9 +7,8 @@ FMNodePoint FMType1OutlineCollector::units(LONG x, LONG y) const {
     return {FMFixedToUnitsRoundingAway(x, fine_), FMFixedToUnitsRoundingAway(y, fine_)};
 }
 
-bool FMType1OutlineCollector::add(FMNodePoint p, BYTE type) {
-    if (!failed_)
-        failed_ = !buffer_.FMOutlineBufferAppend(p, type) || buffer_.size() > kMaxOutlineNodes;
+bool FMType1OutlineCollector::added(bool appended) {
+    failed_ = !appended || buffer_.size() > kMaxOutlineNodes;
     return !failed_;
 }
 
@@ -20,12 +19,11 @@ bool FMType1OutlineCollector::move_to(LONG x, LONG y) {
 }
 
 bool FMType1OutlineCollector::line_to(LONG x, LONG y) {
-    return add(units(x, y), kLineCode);
+    return !failed_ && added(buffer_.FMAppendLine(units(x, y)));
 }
 
 bool FMType1OutlineCollector::curve_to(LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3) {
-    return add(units(x1, y1), kControlCode) && add(units(x2, y2), kControlCode) &&
-           add(units(x3, y3), kCurveEndCode);
+    return !failed_ && added(buffer_.FMAppendCurve(units(x1, y1), units(x2, y2), units(x3, y3)));
 }
 
 bool FMType1OutlineCollector::close_path() {
