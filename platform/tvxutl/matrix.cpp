@@ -211,8 +211,9 @@ TVX_EXPORT void WINAPI UTLTransformPoint(const MATRIX *m, POINT *points, int cou
         return;
     for (int i = 0; i < count; ++i) {
         double x = points[i].x, y = points[i].y;
-        points[i].x = tvx::utl::round_to_long(m->m11 * x + m->m21 * y + m->dx);
-        points[i].y = tvx::utl::round_to_long(m->m12 * x + m->m22 * y + m->dy);
+        auto [rx, ry] = tvx::utl::round_pair_to_long(m->m11 * x + m->m21 * y + m->dx,
+                                                     m->m12 * x + m->m22 * y + m->dy);
+        points[i] = {rx, ry};
     }
 }
 
