@@ -57,6 +57,12 @@ TEST(RoundToLong, AgreesWithRoundingHalfAwayFromZeroEverywhere) {
         tvx::RoundedPair pair = tvx::round_pair_to_long(v, w);
         EXPECT_EQ(pair.first, reference(v)) << std::hexfloat << v << " beside " << w;
         EXPECT_EQ(pair.second, reference(w)) << std::hexfloat << w << " beside " << v;
+        auto within = [](double x) { return x >= -2147483648.0 && x <= 2147483647.0; };
+        if (within(v) && within(w)) {
+            tvx::RoundedPair direct = tvx::round_pair_in_range(v, w);
+            EXPECT_EQ(direct.first, reference(v)) << std::hexfloat << v << " in range";
+            EXPECT_EQ(direct.second, reference(w)) << std::hexfloat << w << " in range";
+        }
     }
 }
 
