@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <numbers>
-#include <stdexcept>
 
 namespace fontbay {
 namespace {
@@ -81,9 +81,9 @@ bool FMOutlineBuffer::FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
         // A move right after a move only shifts where the next contour begins.
         --count_;
     } else if (!has_room(1) && !reserve(std::max(kFirstRoom, count_ * 2))) {
-        points_ = {};
-        types_ = {};
-        count_ = 0;
+        points_.reset();
+        types_.reset();
+        room_ = count_ = 0;
         return false;
     }
     put(point, type);
@@ -93,25 +93,29 @@ bool FMOutlineBuffer::FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
 }
 
 bool FMOutlineBuffer::reserve(size_t count) {
-    if (count <= types_.size())
+    if (count <= room_)
         return true;
-    try {
-        points_.resize(count);
-        types_.resize(count);
-        return true;
-    } catch (const std::bad_alloc &) {
+    if (count > SIZE_MAX / sizeof(POINT))
         return false;
-    } catch (const std::length_error &) {
+    std::unique_ptr<POINT[]> points(new (std::nothrow) POINT[count]);
+    std::unique_ptr<BYTE[]> types(new (std::nothrow) BYTE[count]);
+    if (!points || !types)
         return false;
-    }
+    std::copy_n(points_.get(), count_, points.get());
+    std::copy_n(types_.get(), count_, types.get());
+    points_ = std::move(points);
+    types_ = std::move(types);
+    room_ = count;
+    return true;
 }
 
-FMCurveNodes FMOutlineBuffer::take() {
-    points_.resize(count_);
-    types_.resize(count_);
-    FMCurveNodes nodes{std::move(points_), std::move(types_)};
-    points_ = {};
-    types_ = {};
+std::optional<FMCurveNodes> FMOutlineBuffer::take() {
+    std::optional<FMCurveNodes> nodes;
+    try {
+        nodes = FMCurveNodes{{points_.get(), points_.get() + count_},
+                             {types_.get(), types_.get() + count_}};
+    } catch (const std::bad_alloc &) {
+    }
     count_ = 0;
     lastWasMove_ = false;
     last_ = {-16000, -16000};

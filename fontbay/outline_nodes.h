@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "win32/types.h"
@@ -126,11 +128,11 @@ public:
     size_t size() const { return count_; }
     // Room for `count` nodes, so that appending them allocates nothing; false without memory.
     bool reserve(size_t count);
-    // Moves the nodes out and empties the buffer.
-    FMCurveNodes take();
+    // The nodes as a list of their own, and the buffer emptied; nullopt without memory.
+    std::optional<FMCurveNodes> take();
 
 private:
-    bool has_room(size_t n) const { return types_.size() - count_ >= n; }
+    bool has_room(size_t n) const { return room_ - count_ >= n; }
     // Stores a node in the room there is.
     void put(FMNodePoint p, BYTE type) {
         points_[count_] = POINT{units_(p.x), units_(p.y)};
@@ -144,10 +146,10 @@ private:
     }
 
     FMStoredUnits units_;
-    // The first `count_` entries are the nodes; the rest is room.
-    std::vector<POINT> points_;
-    std::vector<BYTE> types_;
-    size_t count_ = 0;
+    // Room for `room_` nodes, never cleared: the first `count_` are the nodes.
+    std::unique_ptr<POINT[]> points_;
+    std::unique_ptr<BYTE[]> types_;
+    size_t room_ = 0, count_ = 0;
     FMNodePoint start_{};
     BYTE startCode_ = kGdiMoveCode;
     bool lastWasMove_ = false;

@@ -125,8 +125,9 @@ std::optional<FMCurveNodes> ParseTTPolygons(const void *buffer, size_t size, boo
     PolygonParser parser(static_cast<const uint8_t *>(buffer), size, finePrecision);
     if (!parser.parse())
         return std::nullopt;
-    FMCurveNodes nodes = parser.nodes().take();
-    FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
+    auto nodes = parser.nodes().take();
+    if (nodes)
+        FMMarkNodes(nodes->points.data(), nodes->types.data(), nodes->size());
     return nodes;
 }
 

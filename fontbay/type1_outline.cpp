@@ -35,8 +35,9 @@ bool FMType1OutlineCollector::close_path() {
 std::optional<FMCurveNodes> FMType1OutlineCollector::finish() {
     if (failed_)
         return std::nullopt;
-    FMCurveNodes nodes = buffer_.take();
-    FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
+    auto nodes = buffer_.take();
+    if (nodes)
+        FMMarkNodes(nodes->points.data(), nodes->types.data(), nodes->size());
     return nodes;
 }
 
