@@ -122,40 +122,50 @@ std::optional<FMCurveNodes> FMOutlineBuffer::take() {
     return nodes;
 }
 
-void FMMarkNodes(const POINT *points, BYTE *types, size_t count) {
-    size_t start = 0;
-    for (size_t i = 0; i < count; ++i) {
+namespace {
+
+// Marks the contour of nodes [first, end): `first` is its move, or the list's first node when the
+// list does not begin with one; no move follows within it. The successor of its last node is
+// the node after `first`.
+void mark_contour(const POINT *points, BYTE *types, size_t first, size_t end) {
+    size_t last = end - 1;
+    if (is_move(types[first])) {
+        bool endsAtStart = points[last].x == points[first].x && points[last].y == points[first].y;
+        // The node before the start: the last one, or the one before it when it is the start.
+        // Fewer than two distinct nodes make an open dot, left unmarked.
+        if (last > first && (endsAtStart ? last - 1 : last) > first) {
+            size_t before = endsAtStart ? last - 1 : last;
+            types[first] |= kNodeClosed;
+            types[last] |= kNodeClosed;
+            if (node_kind(types[first + 1]) == kNodeKindControl)
+                test_smoothness(points[before], points[first], points[first + 1], types[first]);
+            else
+                clear_smoothness(types[first]);
+        }
+    } else if (node_kind(types[first]) != kNodeKindControl) {
+        clear_smoothness(types[first]); // the list's first node has no predecessor
+    }
+    for (size_t i = first + 1; i < end; ++i) {
         BYTE kind = node_kind(types[i]);
         if (kind == kNodeKindControl)
             continue;
-        if (kind == kNodeKindMove)
-            start = i;
-        // The successor: the next node of the contour, or after its last node the one that
-        // follows the contour's start.
-        size_t next = i + 1 < count && !is_move(types[i + 1]) ? i + 1 : start + 1;
-        bool nextIsControl = next < count && node_kind(types[next]) == kNodeKindControl;
-        if (kind == kNodeKindMove) {
-            size_t last = i;
-            while (last + 1 < count && !is_move(types[last + 1]))
-                ++last;
-            bool endsAtStart = points[last].x == points[i].x && points[last].y == points[i].y;
-            size_t before = endsAtStart ? last - 1 : last; // last > i when the points differ
-            if (last == i || before <= i)
-                continue; // fewer than two distinct nodes: an open dot, left unmarked
-            types[i] |= kNodeClosed;
-            types[last] |= kNodeClosed;
-            if (nextIsControl)
-                test_smoothness(points[before], points[i], points[next], types[i]);
-            else
-                clear_smoothness(types[i]);
-            continue;
-        }
-        bool hasNeighbours = i > 0 && next < count;
-        bool tested = kind == kNodeKindCurveEnd || nextIsControl;
-        if (tested && hasNeighbours)
+        size_t next = i + 1 < end ? i + 1 : first + 1;
+        if (kind == kNodeKindCurveEnd || node_kind(types[next]) == kNodeKindControl)
             test_smoothness(points[i - 1], points[i], points[next], types[i]);
         else
             clear_smoothness(types[i]);
+    }
+}
+
+} // namespace
+
+void FMMarkNodes(const POINT *points, BYTE *types, size_t count) {
+    for (size_t first = 0; first < count;) {
+        size_t end = first + 1;
+        while (end < count && !is_move(types[end]))
+            ++end;
+        mark_contour(points, types, first, end);
+        first = end;
     }
 }
 
