@@ -73,11 +73,6 @@ struct FMStoredUnits {
 inline constexpr FMStoredUnits kWholeUnitsRoundingUp{0x8000, 16};
 inline constexpr FMStoredUnits kSixteenthsOfUnits{0, 12};
 
-// Whole units of a 16.16 value, rounded half up (the native outline's rule), or sixteenths of a
-// unit with fine precision.
-inline int32_t FMFixedToUnitsRoundingUp(int64_t fixed, bool finePrecision) {
-    return (finePrecision ? kSixteenthsOfUnits : kWholeUnitsRoundingUp)(fixed);
-}
 // Whole units of a 16.16 value, rounded half away from zero (the type manager's rule), or
 // sixteenths of a unit with fine precision.
 inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
