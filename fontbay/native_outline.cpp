@@ -14,6 +14,8 @@ namespace fontbay {
 namespace {
 
 constexpr UINT kWesternCodePage = 1252;
+// The native outline of most glyphs takes a few hundred bytes.
+constexpr size_t kLocalBlockSize = 4096;
 
 bool older_platform() {
     return (GetVersion() & 0x80000000u) != 0;
@@ -62,14 +64,21 @@ std::optional<FMCurveNodes> GlyphOutlineToCurve(HDC dc, const FMNativeGlyphReque
         return std::nullopt;
     if (size == 0)
         return FMCurveNodes{};
-    // The platform fills the block: it needs no clearing first.
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
-    if (!buffer)
-        return std::nullopt;
-    DWORD read = GetGlyphOutlineA(dc, code, format, &metrics, size, buffer.get(), &identity);
+    // The platform fills the block, so it needs no clearing first; most outlines fit the one on
+    // the stack.
+    alignas(8) uint8_t local[kLocalBlockSize];
+    std::unique_ptr<uint8_t[]> heap;
+    uint8_t *block = local;
+    if (size > sizeof local) {
+        heap.reset(new (std::nothrow) uint8_t[size]);
+        if (!heap)
+            return std::nullopt;
+        block = heap.get();
+    }
+    DWORD read = GetGlyphOutlineA(dc, code, format, &metrics, size, block, &identity);
     if (read == GDI_ERROR || read > size)
         return std::nullopt;
-    return ParseTTPolygons(buffer.get(), read, finePrecision);
+    return ParseTTPolygons(block, read, finePrecision);
 }
 
 } // namespace fontbay

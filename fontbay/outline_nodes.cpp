@@ -11,9 +11,6 @@
 namespace fontbay {
 namespace {
 
-// The room an outline buffer takes when it first needs some; it doubles from there.
-constexpr size_t kFirstRoom = 64;
-
 constexpr double kSmoothLimit = std::numbers::pi / 12;     // 15 degrees
 constexpr double kSmoothTangent = 2 - std::numbers::sqrt3; // tan(15 degrees)
 // How far, relative to the limit, the products must stay from it to decide without the angles;
@@ -80,10 +77,13 @@ bool FMOutlineBuffer::FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
     if (move && lastWasMove_ && count_ > 0) {
         // A move right after a move only shifts where the next contour begins.
         --count_;
-    } else if (!has_room(1) && !reserve(std::max(kFirstRoom, count_ * 2))) {
-        points_.reset();
-        types_.reset();
-        room_ = count_ = 0;
+    } else if (!has_room(1) && !reserve(count_ * 2)) {
+        heapPoints_.reset();
+        heapTypes_.reset();
+        points_ = localPoints_;
+        types_ = localTypes_;
+        room_ = kLocalRoom;
+        count_ = 0;
         return false;
     }
     put(point, type);
@@ -101,10 +101,12 @@ bool FMOutlineBuffer::reserve(size_t count) {
     std::unique_ptr<BYTE[]> types(new (std::nothrow) BYTE[count]);
     if (!points || !types)
         return false;
-    std::copy_n(points_.get(), count_, points.get());
-    std::copy_n(types_.get(), count_, types.get());
-    points_ = std::move(points);
-    types_ = std::move(types);
+    std::copy_n(points_, count_, points.get());
+    std::copy_n(types_, count_, types.get());
+    heapPoints_ = std::move(points);
+    heapTypes_ = std::move(types);
+    points_ = heapPoints_.get();
+    types_ = heapTypes_.get();
     room_ = count;
     return true;
 }
@@ -112,8 +114,7 @@ bool FMOutlineBuffer::reserve(size_t count) {
 std::optional<FMCurveNodes> FMOutlineBuffer::take() {
     std::optional<FMCurveNodes> nodes;
     try {
-        nodes = FMCurveNodes{{points_.get(), points_.get() + count_},
-                             {types_.get(), types_.get() + count_}};
+        nodes = FMCurveNodes{{points_, points_ + count_}, {types_, types_ + count_}};
     } catch (const std::bad_alloc &) {
     }
     count_ = 0;

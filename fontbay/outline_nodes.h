@@ -89,6 +89,8 @@ inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
 class FMOutlineBuffer {
 public:
     explicit FMOutlineBuffer(FMStoredUnits units = {}) : units_(units) {}
+    FMOutlineBuffer(const FMOutlineBuffer &) = delete;
+    FMOutlineBuffer &operator=(const FMOutlineBuffer &) = delete;
 
     // Starts a contour: a move node at `start`, remembered with its code for the closing line.
     bool FMBeginContour(FMNodePoint start, BYTE moveCode) {
@@ -141,10 +143,16 @@ private:
     }
 
     FMStoredUnits units_;
-    // Room for `room_` nodes, never cleared: the first `count_` are the nodes.
-    std::unique_ptr<POINT[]> points_;
-    std::unique_ptr<BYTE[]> types_;
-    size_t room_ = 0, count_ = 0;
+    // Room for `room_` nodes, never cleared: the first `count_` are the nodes. The buffer's own
+    // room holds most outlines; a larger one is taken from the heap.
+    static constexpr size_t kLocalRoom = 512;
+    POINT localPoints_[kLocalRoom];
+    BYTE localTypes_[kLocalRoom];
+    std::unique_ptr<POINT[]> heapPoints_;
+    std::unique_ptr<BYTE[]> heapTypes_;
+    POINT *points_ = localPoints_;
+    BYTE *types_ = localTypes_;
+    size_t room_ = kLocalRoom, count_ = 0;
     FMNodePoint start_{};
     BYTE startCode_ = kGdiMoveCode;
     bool lastWasMove_ = false;
