@@ -89,7 +89,7 @@ template <class T> T *locked_as(HGDIOBJ handle) {
 }
 void remove_object(HGDIOBJ handle);
 
-// Counts a DC state's objects as selected (delta +1) or released (-1).
+// Counts a DC state's objects as selected (delta +1) or released (-1), under gdi_lock().
 void count_selections(const DcState &state, int delta);
 
 // A fresh DC of a kind in its default state; null when DC creation is made to fail.

@@ -210,7 +210,6 @@ void remove_object(HGDIOBJ handle) {
 }
 
 void count_selections(const DcState &state, int delta) {
-    std::lock_guard guard(gdi_lock());
     for (HGDIOBJ h : {state.font, state.bitmap})
         if (GdiObject *object = locked_object(h))
             object->selections += delta;
@@ -229,7 +228,7 @@ HDC create_dc(DcKind kind) {
         dc->state.bitmap = table().stock_bitmap;
     init_raster_state(dc->state.raster);
     count_selections(dc->state, +1);
-    return static_cast<HDC>(add_object(dc));
+    return static_cast<HDC>(add_object(std::move(dc)));
 }
 
 SIZE surface_size(const DcObject &dc) {

@@ -72,7 +72,6 @@ HGDIOBJ raster_stock_object(int index) {
 }
 
 void init_raster_state(RasterState &state) {
-    std::lock_guard guard(gdi_lock());
     const StockObjects &stock = stock_objects();
     state = RasterState{};
     state.pen = stock.objects[BLACK_PEN];
