@@ -134,8 +134,8 @@ void mark_contour(const POINT *points, BYTE *types, size_t first, size_t end) {
         bool endsAtStart = points[last].x == points[first].x && points[last].y == points[first].y;
         // The node before the start: the last one, or the one before it when it is the start.
         // Fewer than two distinct nodes make an open dot, left unmarked.
-        if (last > first && (endsAtStart ? last - 1 : last) > first) {
-            size_t before = endsAtStart ? last - 1 : last;
+        size_t before = endsAtStart && last > first ? last - 1 : last;
+        if (before > first) {
             types[first] |= kNodeClosed;
             types[last] |= kNodeClosed;
             if (node_kind(types[first + 1]) == kNodeKindControl)
