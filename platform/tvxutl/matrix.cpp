@@ -88,6 +88,15 @@ bool maps_within_range(const MATRIX &m) {
     return x < kLimit && y < kLimit; // false for a NaN or an infinite coefficient
 }
 
+// Each point through the affine map, both coordinates rounded at once by `round`.
+template <class Round> void map_points(const MATRIX &m, POINT *points, int count, Round round) {
+    for (int i = 0; i < count; ++i) {
+        double x = points[i].x, y = points[i].y;
+        auto [rx, ry] = round(m.m11 * x + m.m21 * y + m.dx, m.m12 * x + m.m22 * y + m.dy);
+        points[i] = {rx, ry};
+    }
+}
+
 bool near(double a, double b, double scale) {
     return std::fabs(a - b) <= 1e-9 * scale;
 }
@@ -219,21 +228,10 @@ TVX_EXPORT BOOL WINAPI UTLDecomposeRotateScaleMatrix(const MATRIX *m, LONG *rota
 TVX_EXPORT void WINAPI UTLTransformPoint(const MATRIX *m, POINT *points, int count) {
     if (!m || !points)
         return;
-    if (maps_within_range(*m)) {
-        for (int i = 0; i < count; ++i) {
-            double x = points[i].x, y = points[i].y;
-            auto [rx, ry] = tvx::utl::round_pair_in_range(m->m11 * x + m->m21 * y + m->dx,
-                                                          m->m12 * x + m->m22 * y + m->dy);
-            points[i] = {rx, ry};
-        }
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        double x = points[i].x, y = points[i].y;
-        auto [rx, ry] = tvx::utl::round_pair_to_long(m->m11 * x + m->m21 * y + m->dx,
-                                                     m->m12 * x + m->m22 * y + m->dy);
-        points[i] = {rx, ry};
-    }
+    if (maps_within_range(*m))
+        map_points(*m, points, count, tvx::utl::round_pair_in_range);
+    else
+        map_points(*m, points, count, tvx::utl::round_pair_to_long);
 }
 
 TVX_EXPORT BOOL WINAPI UTLUnTransformPoint(const MATRIX *m, POINT *points, int count) {
