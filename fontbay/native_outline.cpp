@@ -2,7 +2,8 @@
 // the parser over it.
 #include "fontbay/native_outline.h"
 
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "fontbay/cmap_reader.h"
 #include "fontbay/tt_polygons.h"
@@ -13,6 +14,8 @@ namespace fontbay {
 namespace {
 
 constexpr UINT kWesternCodePage = 1252;
+// The native outline of most glyphs takes a few hundred bytes.
+constexpr size_t kLocalBlockSize = 4096;
 
 bool older_platform() {
     return (GetVersion() & 0x80000000u) != 0;
@@ -50,7 +53,8 @@ std::optional<FMCurveNodes> GlyphOutlineToCurve(HDC dc, const FMNativeGlyphReque
     if (request.glyphIndexMode) {
         format |= GGO_GLYPH_INDEX;
     } else if (older_platform() && !I18NIsFarEastWindows() && !request.symbolFont) {
-        code = MapCharThroughCmap(dc, unicode_of(request.character, FMCodePageOfCharset(request.charset)));
+        code = MapCharThroughCmap(
+            dc, unicode_of(request.character, FMCodePageOfCharset(request.charset)));
         format |= GGO_GLYPH_INDEX;
     }
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
@@ -60,11 +64,21 @@ std::optional<FMCurveNodes> GlyphOutlineToCurve(HDC dc, const FMNativeGlyphReque
         return std::nullopt;
     if (size == 0)
         return FMCurveNodes{};
-    std::vector<uint8_t> buffer(size);
-    DWORD read = GetGlyphOutlineA(dc, code, format, &metrics, size, buffer.data(), &identity);
+    // The platform fills the block, so it needs no clearing first; most outlines fit the one on
+    // the stack.
+    alignas(8) uint8_t local[kLocalBlockSize];
+    std::unique_ptr<uint8_t[]> heap;
+    uint8_t *block = local;
+    if (size > sizeof local) {
+        heap.reset(new (std::nothrow) uint8_t[size]);
+        if (!heap)
+            return std::nullopt;
+        block = heap.get();
+    }
+    DWORD read = GetGlyphOutlineA(dc, code, format, &metrics, size, block, &identity);
     if (read == GDI_ERROR || read > size)
         return std::nullopt;
-    return ParseTTPolygons(buffer.data(), read, finePrecision);
+    return ParseTTPolygons(block, read, finePrecision);
 }
 
 } // namespace fontbay

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <numbers>
-#include <stdexcept>
 
 namespace fontbay {
 namespace {
@@ -72,85 +72,101 @@ bool is_move(BYTE type) {
 
 } // namespace
 
-bool FMOutlineBuffer::FMBeginContour(FMNodePoint start, BYTE moveCode) {
-    start_ = start;
-    startCode_ = moveCode;
-    return FMOutlineBufferAppend(start, moveCode);
-}
-
 bool FMOutlineBuffer::FMOutlineBufferAppend(FMNodePoint point, BYTE type) {
     bool move = is_move(type);
-    if (move && lastWasMove_ && !types_.empty()) {
+    if (move && lastWasMove_ && count_ > 0) {
         // A move right after a move only shifts where the next contour begins.
-        points_.back() = point;
-        types_.back() = type;
-    } else {
-        try {
-            points_.push_back(point);
-            types_.push_back(type);
-        } catch (const std::bad_alloc &) {
-            points_ = {};
-            types_ = {};
-            return false;
-        }
+        --count_;
+    } else if (!has_room(1) && !reserve(count_ * 2)) {
+        heapPoints_.reset();
+        heapTypes_.reset();
+        points_ = localPoints_;
+        types_ = localTypes_;
+        room_ = kLocalRoom;
+        count_ = 0;
+        return false;
     }
+    put(point, type);
     lastWasMove_ = move;
     last_ = point;
     return true;
 }
 
 bool FMOutlineBuffer::reserve(size_t count) {
+    if (count <= room_)
+        return true;
+    if (count > SIZE_MAX / sizeof(POINT))
+        return false;
+    std::unique_ptr<POINT[]> points(new (std::nothrow) POINT[count]);
+    std::unique_ptr<BYTE[]> types(new (std::nothrow) BYTE[count]);
+    if (!points || !types)
+        return false;
+    std::copy_n(points_, count_, points.get());
+    std::copy_n(types_, count_, types.get());
+    heapPoints_ = std::move(points);
+    heapTypes_ = std::move(types);
+    points_ = heapPoints_.get();
+    types_ = heapTypes_.get();
+    room_ = count;
+    return true;
+}
+
+std::optional<FMCurveNodes> FMOutlineBuffer::take() {
+    std::optional<FMCurveNodes> nodes;
     try {
-        points_.reserve(count);
-        types_.reserve(count);
-        return true;
+        nodes = FMCurveNodes{{points_, points_ + count_}, {types_, types_ + count_}};
     } catch (const std::bad_alloc &) {
-        return false;
-    } catch (const std::length_error &) {
-        return false;
     }
+    count_ = 0;
+    lastWasMove_ = false;
+    last_ = {-16000, -16000};
+    return nodes;
 }
 
-bool FMOutlineBuffer::FMCloseContour() {
-    if (last_ == start_)
-        return true;
-    return FMOutlineBufferAppend(start_, closing_line_code(startCode_));
-}
+namespace {
 
-void FMMarkNodes(const POINT *points, BYTE *types, size_t count) {
-    size_t start = 0;
-    for (size_t i = 0; i < count; ++i) {
+// Marks the contour of nodes [first, end): `first` is its move, or the list's first node when the
+// list does not begin with one; no move follows within it. The successor of its last node is
+// the node after `first`.
+void mark_contour(const POINT *points, BYTE *types, size_t first, size_t end) {
+    size_t last = end - 1;
+    if (is_move(types[first])) {
+        bool endsAtStart = points[last].x == points[first].x && points[last].y == points[first].y;
+        // The node before the start: the last one, or the one before it when it is the start.
+        // Fewer than two distinct nodes make an open dot, left unmarked.
+        size_t before = endsAtStart && last > first ? last - 1 : last;
+        if (before > first) {
+            types[first] |= kNodeClosed;
+            types[last] |= kNodeClosed;
+            if (node_kind(types[first + 1]) == kNodeKindControl)
+                test_smoothness(points[before], points[first], points[first + 1], types[first]);
+            else
+                clear_smoothness(types[first]);
+        }
+    } else if (node_kind(types[first]) != kNodeKindControl) {
+        clear_smoothness(types[first]); // the list's first node has no predecessor
+    }
+    for (size_t i = first + 1; i < end; ++i) {
         BYTE kind = node_kind(types[i]);
         if (kind == kNodeKindControl)
             continue;
-        if (kind == kNodeKindMove)
-            start = i;
-        // The successor: the next node of the contour, or after its last node the one that
-        // follows the contour's start.
-        size_t next = i + 1 < count && !is_move(types[i + 1]) ? i + 1 : start + 1;
-        bool nextIsControl = next < count && node_kind(types[next]) == kNodeKindControl;
-        if (kind == kNodeKindMove) {
-            size_t last = i;
-            while (last + 1 < count && !is_move(types[last + 1]))
-                ++last;
-            bool endsAtStart = points[last].x == points[i].x && points[last].y == points[i].y;
-            size_t before = endsAtStart ? last - 1 : last; // last > i when the points differ
-            if (last == i || before <= i)
-                continue; // fewer than two distinct nodes: an open dot, left unmarked
-            types[i] |= kNodeClosed;
-            types[last] |= kNodeClosed;
-            if (nextIsControl)
-                test_smoothness(points[before], points[i], points[next], types[i]);
-            else
-                clear_smoothness(types[i]);
-            continue;
-        }
-        bool hasNeighbours = i > 0 && next < count;
-        bool tested = kind == kNodeKindCurveEnd || nextIsControl;
-        if (tested && hasNeighbours)
+        size_t next = i + 1 < end ? i + 1 : first + 1;
+        if (kind == kNodeKindCurveEnd || node_kind(types[next]) == kNodeKindControl)
             test_smoothness(points[i - 1], points[i], points[next], types[i]);
         else
             clear_smoothness(types[i]);
+    }
+}
+
+} // namespace
+
+void FMMarkNodes(const POINT *points, BYTE *types, size_t count) {
+    for (size_t first = 0; first < count;) {
+        size_t end = first + 1;
+        while (end < count && !is_move(types[end]))
+            ++end;
+        mark_contour(points, types, first, end);
+        first = end;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "win32/types.h"
@@ -60,11 +62,17 @@ struct FMCurveNodes {
 inline int32_t FMNarrowUnits(int64_t units) {
     return int32_t(units < INT32_MIN ? INT32_MIN : units > INT32_MAX ? INT32_MAX : units);
 }
-// Whole units of a 16.16 value, rounded half up (the native outline's rule), or sixteenths of a
-// unit with fine precision.
-inline int32_t FMFixedToUnitsRoundingUp(int64_t fixed, bool finePrecision) {
-    return FMNarrowUnits(finePrecision ? fixed >> 12 : (fixed + 0x8000) >> 16);
-}
+// The unit an outline buffer stores a collected coordinate in: (v + bias) >> shift, cut to the
+// 32-bit range. The default keeps values that are already whole units.
+struct FMStoredUnits {
+    int64_t bias = 0;
+    int shift = 0;
+    int32_t operator()(int64_t v) const { return FMNarrowUnits((v + bias) >> shift); }
+};
+// Whole units of 16.16 values rounded half up (the native outline's rule), and sixteenths.
+inline constexpr FMStoredUnits kWholeUnitsRoundingUp{0x8000, 16};
+inline constexpr FMStoredUnits kSixteenthsOfUnits{0, 12};
+
 // Whole units of a 16.16 value, rounded half away from zero (the type manager's rule), or
 // sixteenths of a unit with fine precision.
 inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
@@ -73,46 +81,83 @@ inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
     return FMNarrowUnits(fixed >= 0 ? (fixed + 0x8000) >> 16 : -((-fixed + 0x8000) >> 16));
 }
 
-// Collects the nodes of one outline. Consecutive moves collapse into the last one, so a
-// contour without segments leaves nothing behind when another follows. Every call that adds a
-// node fails (and the buffer is emptied) when memory runs out.
+// Collects the nodes of one outline. Points arrive in the caller's units (16.16 values or whole
+// units) and are stored as `FMStoredUnits` gives them, while every comparison (a closed
+// contour, a repeated move) is made on the values as they arrived. Consecutive moves collapse
+// into the last one, so a contour without segments leaves nothing behind when another follows.
+// Every call that adds a node fails (and the buffer is emptied) when memory runs out.
 class FMOutlineBuffer {
 public:
-    // Starts a contour: a move node at `start`, remembered with its code for the closing line.
-    bool FMBeginContour(FMNodePoint start, BYTE moveCode);
-    bool FMOutlineBufferAppend(FMNodePoint point, BYTE type);
-    // Appends the line back to the contour's start unless the last point is the start.
-    bool FMCloseContour();
+    explicit FMOutlineBuffer(FMStoredUnits units = {}) : units_(units) {}
+    FMOutlineBuffer(const FMOutlineBuffer &) = delete;
+    FMOutlineBuffer &operator=(const FMOutlineBuffer &) = delete;
 
-    size_t size() const { return types_.size(); }
+    // Starts a contour: a move node at `start`, remembered with its code for the closing line.
+    bool FMBeginContour(FMNodePoint start, BYTE moveCode) {
+        start_ = start;
+        startCode_ = moveCode;
+        return FMOutlineBufferAppend(start, moveCode);
+    }
+    bool FMOutlineBufferAppend(FMNodePoint point, BYTE type);
+    // A line node, and a curve's two controls and end: the same as appending them one by one,
+    // with one check for room.
+    bool FMAppendLine(FMNodePoint to) {
+        if (!has_room(1))
+            return FMOutlineBufferAppend(to, kLineCode);
+        put(to, kLineCode);
+        return segment_done(to);
+    }
+    bool FMAppendCurve(FMNodePoint control1, FMNodePoint control2, FMNodePoint end) {
+        if (!has_room(3))
+            return FMOutlineBufferAppend(control1, kControlCode) &&
+                   FMOutlineBufferAppend(control2, kControlCode) &&
+                   FMOutlineBufferAppend(end, kCurveEndCode);
+        put(control1, kControlCode);
+        put(control2, kControlCode);
+        put(end, kCurveEndCode);
+        return segment_done(end);
+    }
+    // Appends the line back to the contour's start unless the last point is the start.
+    bool FMCloseContour() {
+        return last_ == start_ || FMOutlineBufferAppend(start_, closing_line_code(startCode_));
+    }
+
+    size_t size() const { return count_; }
     // Room for `count` nodes, so that appending them allocates nothing; false without memory.
     bool reserve(size_t count);
-    const std::vector<FMNodePoint> &points() const { return points_; }
-    const std::vector<BYTE> &types() const { return types_; }
-    // Moves the nodes out, each point through `convert`, and empties the buffer.
-    template <class Convert> FMCurveNodes take(Convert convert);
+    // The nodes as a list of their own, and the buffer emptied; nullopt without memory.
+    std::optional<FMCurveNodes> take();
 
 private:
-    std::vector<FMNodePoint> points_;
-    std::vector<BYTE> types_;
+    bool has_room(size_t n) const { return room_ - count_ >= n; }
+    // Stores a node in the room there is.
+    void put(FMNodePoint p, BYTE type) {
+        points_[count_] = POINT{units_(p.x), units_(p.y)};
+        types_[count_] = type;
+        ++count_;
+    }
+    bool segment_done(FMNodePoint last) {
+        lastWasMove_ = false;
+        last_ = last;
+        return true;
+    }
+
+    FMStoredUnits units_;
+    // Room for `room_` nodes, never cleared: the first `count_` are the nodes. The buffer's own
+    // room holds most outlines; a larger one is taken from the heap.
+    static constexpr size_t kLocalRoom = 512;
+    POINT localPoints_[kLocalRoom];
+    BYTE localTypes_[kLocalRoom];
+    std::unique_ptr<POINT[]> heapPoints_;
+    std::unique_ptr<BYTE[]> heapTypes_;
+    POINT *points_ = localPoints_;
+    BYTE *types_ = localTypes_;
+    size_t room_ = kLocalRoom, count_ = 0;
     FMNodePoint start_{};
     BYTE startCode_ = kGdiMoveCode;
     bool lastWasMove_ = false;
     FMNodePoint last_{-16000, -16000};
 };
-
-template <class Convert> FMCurveNodes FMOutlineBuffer::take(Convert convert) {
-    FMCurveNodes nodes;
-    nodes.points.reserve(points_.size());
-    for (const FMNodePoint &p : points_)
-        nodes.points.push_back(POINT{convert(p.x), convert(p.y)});
-    nodes.types = std::move(types_);
-    points_.clear();
-    types_.clear();
-    lastWasMove_ = false;
-    last_ = {-16000, -16000};
-    return nodes;
-}
 
 // Marks the contours of a node list: the first and last node of every contour with at least two
 // distinct nodes get kNodeClosed, and joins whose direction turns by less than 15 degrees get

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 #include "win32/gdi32.h"
 
@@ -36,7 +35,9 @@ FMNodePoint cubic_control(const FMNodePoint &from, const FMNodePoint &q) {
 
 class PolygonParser {
 public:
-    PolygonParser(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+    PolygonParser(const uint8_t *data, size_t size, bool finePrecision)
+        : data_(data), size_(size),
+          buffer_(finePrecision ? kSixteenthsOfUnits : kWholeUnitsRoundingUp) {}
 
     bool parse() {
         // A point gives at most three nodes (a spline's two controls and end), a polygon a
@@ -88,7 +89,7 @@ private:
     bool lines(const uint8_t *points, WORD count) {
         for (WORD i = 0; i < count; ++i) {
             current_ = point_at(points + i * kPointSize);
-            if (!buffer_.FMOutlineBufferAppend(current_, kLineCode))
+            if (!buffer_.FMAppendLine(current_))
                 return false;
         }
         return true;
@@ -103,9 +104,7 @@ private:
             FMNodePoint q = point_at(points + i * kPointSize);
             FMNodePoint following = point_at(points + (i + 1) * kPointSize);
             FMNodePoint end = i + 2 == count ? following : midpoint(q, following);
-            if (!buffer_.FMOutlineBufferAppend(cubic_control(current_, q), kControlCode) ||
-                !buffer_.FMOutlineBufferAppend(cubic_control(end, q), kControlCode) ||
-                !buffer_.FMOutlineBufferAppend(end, kCurveEndCode))
+            if (!buffer_.FMAppendCurve(cubic_control(current_, q), cubic_control(end, q), end))
                 return false;
             current_ = end;
         }
@@ -123,17 +122,13 @@ private:
 std::optional<FMCurveNodes> ParseTTPolygons(const void *buffer, size_t size, bool finePrecision) {
     if (!buffer && size)
         return std::nullopt;
-    PolygonParser parser(static_cast<const uint8_t *>(buffer), size);
+    PolygonParser parser(static_cast<const uint8_t *>(buffer), size, finePrecision);
     if (!parser.parse())
         return std::nullopt;
-    try {
-        FMCurveNodes nodes = parser.nodes().take(
-            [finePrecision](int64_t v) { return FMFixedToUnitsRoundingUp(v, finePrecision); });
-        FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
-        return nodes;
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
-    }
+    auto nodes = parser.nodes().take();
+    if (nodes)
+        FMMarkNodes(nodes->points.data(), nodes->types.data(), nodes->size());
+    return nodes;
 }
 
 } // namespace fontbay

@@ -1,17 +1,14 @@
 // Type 1 outlines as the type manager reports them, collected into curve nodes.
 #include "fontbay/type1_outline.h"
 
-#include <new>
-
 namespace fontbay {
 
 FMNodePoint FMType1OutlineCollector::units(LONG x, LONG y) const {
     return {FMFixedToUnitsRoundingAway(x, fine_), FMFixedToUnitsRoundingAway(y, fine_)};
 }
 
-bool FMType1OutlineCollector::add(FMNodePoint p, BYTE type) {
-    if (!failed_)
-        failed_ = !buffer_.FMOutlineBufferAppend(p, type) || buffer_.size() > kMaxOutlineNodes;
+bool FMType1OutlineCollector::added(bool appended) {
+    failed_ = !appended || buffer_.size() > kMaxOutlineNodes;
     return !failed_;
 }
 
@@ -22,12 +19,11 @@ bool FMType1OutlineCollector::move_to(LONG x, LONG y) {
 }
 
 bool FMType1OutlineCollector::line_to(LONG x, LONG y) {
-    return add(units(x, y), kLineCode);
+    return !failed_ && added(buffer_.FMAppendLine(units(x, y)));
 }
 
 bool FMType1OutlineCollector::curve_to(LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3) {
-    return add(units(x1, y1), kControlCode) && add(units(x2, y2), kControlCode) &&
-           add(units(x3, y3), kCurveEndCode);
+    return !failed_ && added(buffer_.FMAppendCurve(units(x1, y1), units(x2, y2), units(x3, y3)));
 }
 
 bool FMType1OutlineCollector::close_path() {
@@ -39,13 +35,10 @@ bool FMType1OutlineCollector::close_path() {
 std::optional<FMCurveNodes> FMType1OutlineCollector::finish() {
     if (failed_)
         return std::nullopt;
-    try {
-        FMCurveNodes nodes = buffer_.take([](int64_t v) { return int32_t(v); });
-        FMMarkNodes(nodes.points.data(), nodes.types.data(), nodes.size());
-        return nodes;
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
-    }
+    auto nodes = buffer_.take();
+    if (nodes)
+        FMMarkNodes(nodes->points.data(), nodes->types.data(), nodes->size());
+    return nodes;
 }
 
 } // namespace fontbay

@@ -26,7 +26,8 @@ public:
 
 private:
     FMNodePoint units(LONG x, LONG y) const;
-    bool add(FMNodePoint p, BYTE type);
+    // Whether a report was stored within the limit; a failure sticks.
+    bool added(bool appended);
 
     bool fine_;
     bool failed_ = false;

@@ -115,7 +115,7 @@ TVX_EXPORT HDC WINAPI CreateCompatibleDC(HDC hdc) {
 
 TVX_EXPORT BOOL WINAPI DeleteDC(HDC hdc) {
     std::lock_guard guard(gdi_lock());
-    auto dc = find_dc(hdc);
+    auto *dc = locked_as<DcObject>(hdc);
     if (!dc)
         return FALSE;
     release_state(dc->state);

@@ -80,9 +80,16 @@ template <class T> std::shared_ptr<T> find_as(HGDIOBJ handle) {
 inline std::shared_ptr<DcObject> find_dc(HDC dc) {
     return find_as<DcObject>(dc);
 }
+// The same without a share of ownership, for a caller that holds gdi_lock() for as long as it
+// uses the object: the pointer never leaves the lock.
+GdiObject *locked_object(HGDIOBJ handle);
+template <class T> T *locked_as(HGDIOBJ handle) {
+    GdiObject *object = locked_object(handle);
+    return object && T::is(object->type) ? static_cast<T *>(object) : nullptr;
+}
 void remove_object(HGDIOBJ handle);
 
-// Counts a DC state's objects as selected (delta +1) or released (-1).
+// Counts a DC state's objects as selected (delta +1) or released (-1), under gdi_lock().
 void count_selections(const DcState &state, int delta);
 
 // A fresh DC of a kind in its default state; null when DC creation is made to fail.

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "realized_font.h"
@@ -269,12 +271,28 @@ struct LastOutline {
     bool ansi = false;
     MAT2 matrix{};
     GLYPHMETRICS metrics{};
-    std::vector<uint8_t> bytes;
+    // The records in the first `size` bytes of room that only grows and is never cleared: it is
+    // written before it is read.
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity = 0, size = 0;
 
+    // The same live font: a weak pointer that shares the font's owner is not expired while `f`
+    // holds it.
     bool matches(const std::shared_ptr<const RealizedFont> &f, UINT c, bool a, UINT fmt,
                  const MAT2 &m) const {
         return character == c && ansi == a && format == fmt &&
-               std::memcmp(&matrix, &m, sizeof m) == 0 && !font.expired() && font.lock() == f;
+               std::memcmp(&matrix, &m, sizeof m) == 0 && f && !font.owner_before(f) &&
+               !f.owner_before(font);
+    }
+    // Room for `n` bytes of records; the last records are forgotten. False without memory.
+    bool make_room(size_t n) {
+        font.reset();
+        size = 0;
+        if (n <= capacity)
+            return true;
+        bytes.reset(new (std::nothrow) uint8_t[n]);
+        capacity = bytes ? n : 0;
+        return bytes != nullptr;
     }
     void remember(const std::shared_ptr<const RealizedFont> &f, UINT c, bool a, UINT fmt,
                   const MAT2 &m, const GLYPHMETRICS &gm) {
@@ -311,10 +329,11 @@ DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
     if (buffer && size > 0 && last_outline().matches(font, character, ansi, format, *matrix)) {
         const LastOutline &last = last_outline();
         *metrics = last.metrics;
-        if (size < last.bytes.size())
+        if (size < last.size)
             return GDI_ERROR;
-        std::memcpy(buffer, last.bytes.data(), last.bytes.size());
-        return DWORD(last.bytes.size());
+        if (last.size)
+            std::memcpy(buffer, last.bytes.get(), last.size);
+        return DWORD(last.size);
     }
     fonts::LockedFace face = fonts::FontStore::the().lock_face(*font->face().info);
     if (!face)
@@ -335,18 +354,20 @@ DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
             // A size query is mostly followed by the same call with a buffer: keep the records,
             // written once into room for the most they can take.
             LastOutline &last = last_outline();
-            last.bytes.resize(record_bound(*outline));
-            RecordWriter writer(last.bytes.data(), last.bytes.size());
+            if (!last.make_room(record_bound(*outline)))
+                return GDI_ERROR;
+            RecordWriter writer(last.bytes.get(), last.capacity);
             FT_BBox box = write_records(*outline, bezier, writer);
             if (!writer.fits()) { // the bound is the most: this only guards it
-                last.bytes.resize(writer.size());
-                writer = RecordWriter(last.bytes.data(), last.bytes.size());
+                if (!last.make_room(writer.size()))
+                    return GDI_ERROR;
+                writer = RecordWriter(last.bytes.get(), last.capacity);
                 box = write_records(*outline, bezier, writer);
             }
-            last.bytes.resize(writer.size());
+            last.size = writer.size();
             *metrics = glyph_metrics(*loaded, box, &bottom);
             last.remember(font, character, ansi, format, *matrix, *metrics);
-            return DWORD(last.bytes.size());
+            return DWORD(last.size);
         }
         RecordWriter writer(static_cast<uint8_t *>(buffer), size);
         FT_BBox box = write_records(*outline, bezier, writer);

@@ -1,8 +1,10 @@
 // The object table with the stock objects, and the object calls: GetStockObject, SelectObject,
 // DeleteObject, GetObject, GetObjectType, GetCurrentObject. The drawing objects themselves are
 // made and described in their own files.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "charsets.h"
 #include "gdi_objects.h"
@@ -31,8 +33,87 @@ constexpr StockFont kStockFonts[] = {
     {DEFAULT_GUI_FONT, -11, 0, FW_NORMAL, DEFAULT_CHARSET, DEFAULT_PITCH, u"MS Shell Dlg"},
 };
 
+// The objects by handle: open addressing over a power-of-two array kept at most half full,
+// probed linearly from the handle's sequence number. Handles are given out 4 apart, so live
+// handles mostly sit in their own slots and a look-up is an index and a compare.
+class HandleMap {
+public:
+    void insert(uintptr_t handle, std::shared_ptr<GdiObject> object) {
+        if ((live_ + 1) * 2 > slots_.size())
+            grow();
+        size_t i = home(handle);
+        while (slots_[i].handle)
+            i = next(i);
+        slots_[i] = {handle, std::move(object)};
+        ++live_;
+    }
+    const std::shared_ptr<GdiObject> *find(uintptr_t handle) const {
+        size_t i = index_of(handle);
+        return i == kNowhere ? nullptr : &slots_[i].object;
+    }
+    // The object leaves the table before it goes, so that its own clean-up finds the table whole.
+    void erase(uintptr_t handle) {
+        size_t i = index_of(handle);
+        if (i == kNowhere)
+            return;
+        std::shared_ptr<GdiObject> gone = std::move(slots_[i].object);
+        slots_[i].handle = 0;
+        --live_;
+        close_gap(i);
+    }
+
+private:
+    static constexpr size_t kNowhere = SIZE_MAX;
+    static constexpr size_t kFirstSlots = 256;
+    struct Slot {
+        uintptr_t handle = 0; // 0: empty
+        std::shared_ptr<GdiObject> object;
+    };
+
+    size_t home(uintptr_t handle) const { return (handle >> 2) & (slots_.size() - 1); }
+    size_t next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
+    size_t index_of(uintptr_t handle) const {
+        if (!handle || slots_.empty())
+            return kNowhere;
+        for (size_t i = home(handle);; i = next(i)) {
+            if (slots_[i].handle == handle)
+                return i;
+            if (!slots_[i].handle)
+                return kNowhere;
+        }
+    }
+    // Moves back the entries after an emptied slot that could not sit there while it was taken,
+    // so that no probe stops short of its entry.
+    void close_gap(size_t gap) {
+        for (size_t i = next(gap); slots_[i].handle; i = next(i)) {
+            size_t want = home(slots_[i].handle);
+            bool movable = gap <= i ? (want <= gap || want > i) : (want <= gap && want > i);
+            if (!movable)
+                continue;
+            slots_[gap] = std::move(slots_[i]);
+            slots_[i].handle = 0;
+            gap = i;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_ = std::vector<Slot>(std::max(kFirstSlots, old.size() * 2));
+        for (Slot &slot : old) {
+            if (!slot.handle)
+                continue;
+            size_t i = home(slot.handle);
+            while (slots_[i].handle)
+                i = next(i);
+            slots_[i] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t live_ = 0;
+};
+
 struct Table {
-    std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> objects;
+    HandleMap objects;
     uintptr_t next = 0x10000;
     HGDIOBJ stock_fonts[DEFAULT_GUI_FONT + 1] = {};
     HGDIOBJ stock_bitmap = nullptr;
@@ -61,8 +142,13 @@ struct Table {
     HGDIOBJ insert(std::shared_ptr<GdiObject> object) {
         uintptr_t handle = next;
         next += 4;
-        objects.emplace(handle, std::move(object));
+        objects.insert(handle, std::move(object));
         return reinterpret_cast<HGDIOBJ>(handle);
+    }
+
+    // Null for a handle the table never gave out or has let go.
+    const std::shared_ptr<GdiObject> *find(HGDIOBJ handle) const {
+        return objects.find(reinterpret_cast<uintptr_t>(handle));
     }
 };
 
@@ -109,9 +195,13 @@ HGDIOBJ add_object(std::shared_ptr<GdiObject> object) {
 
 std::shared_ptr<GdiObject> find_object(HGDIOBJ handle) {
     std::lock_guard guard(gdi_lock());
-    auto &objects = table().objects;
-    auto it = objects.find(reinterpret_cast<uintptr_t>(handle));
-    return it == objects.end() ? nullptr : it->second;
+    const std::shared_ptr<GdiObject> *found = table().find(handle);
+    return found ? *found : nullptr;
+}
+
+GdiObject *locked_object(HGDIOBJ handle) {
+    const std::shared_ptr<GdiObject> *found = table().find(handle);
+    return found ? found->get() : nullptr;
 }
 
 void remove_object(HGDIOBJ handle) {
@@ -121,10 +211,10 @@ void remove_object(HGDIOBJ handle) {
 
 void count_selections(const DcState &state, int delta) {
     for (HGDIOBJ h : {state.font, state.bitmap})
-        if (auto object = find_object(h))
+        if (GdiObject *object = locked_object(h))
             object->selections += delta;
     for (HGDIOBJ h : raster_selections(state.raster))
-        if (auto object = find_object(h))
+        if (GdiObject *object = locked_object(h))
             object->selections += delta;
 }
 
@@ -138,7 +228,7 @@ HDC create_dc(DcKind kind) {
         dc->state.bitmap = table().stock_bitmap;
     init_raster_state(dc->state.raster);
     count_selections(dc->state, +1);
-    return static_cast<HDC>(add_object(dc));
+    return static_cast<HDC>(add_object(std::move(dc)));
 }
 
 SIZE surface_size(const DcObject &dc) {
@@ -169,8 +259,8 @@ TVX_EXPORT HGDIOBJ WINAPI GetStockObject(int index) {
 
 TVX_EXPORT HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
     std::lock_guard guard(gdi_lock());
-    auto dc = find_dc(hdc);
-    auto selected = find_object(object);
+    auto *dc = locked_as<DcObject>(hdc);
+    GdiObject *selected = locked_object(object);
     if (!dc || !selected)
         return nullptr;
     if (selected->type == OBJ_REGION)
@@ -190,7 +280,7 @@ TVX_EXPORT HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
     HGDIOBJ previous = *slot;
     if (previous == object)
         return previous;
-    if (auto old = find_object(previous))
+    if (GdiObject *old = locked_object(previous))
         --old->selections;
     ++selected->selections;
     *slot = object;

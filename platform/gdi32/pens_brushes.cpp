@@ -72,10 +72,11 @@ HGDIOBJ raster_stock_object(int index) {
 }
 
 void init_raster_state(RasterState &state) {
+    const StockObjects &stock = stock_objects();
     state = RasterState{};
-    state.pen = raster_stock_object(BLACK_PEN);
-    state.brush = raster_stock_object(WHITE_BRUSH);
-    state.palette = raster_stock_object(DEFAULT_PALETTE);
+    state.pen = stock.objects[BLACK_PEN];
+    state.brush = stock.objects[WHITE_BRUSH];
+    state.palette = stock.objects[DEFAULT_PALETTE];
 }
 
 std::vector<COLORREF> PaletteObject::colors() const {

@@ -31,7 +31,7 @@ struct RasterState {
     std::shared_ptr<const raster::Region> clip;
 };
 
-// Gives a DC state its default pen, brush and palette.
+// Gives a DC state its default pen, brush and palette (under gdi_lock()).
 void init_raster_state(RasterState &state);
 // The handles of a state that count as selected.
 inline std::array<HGDIOBJ, 3> raster_selections(const RasterState &s) {

@@ -342,7 +342,7 @@ std::shared_ptr<const RealizedFont> realized_font(DcObject &dc) {
     TransformKey key = transform_key(dc.state);
     if (dc.realized && dc.realized->matches(dc.state.font, key, catalog->generation))
         return dc.realized;
-    auto font = find_as<FontObject>(dc.state.font);
+    auto *font = locked_as<FontObject>(dc.state.font);
     if (!font)
         return nullptr;
     for (const auto &r : font->realized)
@@ -359,7 +359,7 @@ std::shared_ptr<const RealizedFont> realized_font(DcObject &dc) {
 
 std::shared_ptr<const RealizedFont> realized_font(HDC hdc) {
     std::lock_guard guard(gdi_lock());
-    auto dc = find_dc(hdc);
+    auto *dc = locked_as<DcObject>(hdc);
     return dc ? realized_font(*dc) : nullptr;
 }
 

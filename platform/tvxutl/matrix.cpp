@@ -78,6 +78,25 @@ double norm2(const MATRIX &m) {
     return m.m11 * m.m11 + m.m12 * m.m12 + m.m21 * m.m21 + m.m22 * m.m22;
 }
 
+// Whether the matrix takes every point of the 32-bit range to values well within it, so that the
+// rounding never has to hold a value at the range's ends (nor meets a NaN). The margin is far
+// above the rounding error of the products and sums.
+bool maps_within_range(const MATRIX &m) {
+    constexpr double kReach = 2147483648.0, kLimit = 2147483520.0;
+    double x = (std::fabs(m.m11) + std::fabs(m.m21)) * kReach + std::fabs(m.dx);
+    double y = (std::fabs(m.m12) + std::fabs(m.m22)) * kReach + std::fabs(m.dy);
+    return x < kLimit && y < kLimit; // false for a NaN or an infinite coefficient
+}
+
+// Each point through the affine map, both coordinates rounded at once by `round`.
+template <class Round> void map_points(const MATRIX &m, POINT *points, int count, Round round) {
+    for (int i = 0; i < count; ++i) {
+        double x = points[i].x, y = points[i].y;
+        auto [rx, ry] = round(m.m11 * x + m.m21 * y + m.dx, m.m12 * x + m.m22 * y + m.dy);
+        points[i] = {rx, ry};
+    }
+}
+
 bool near(double a, double b, double scale) {
     return std::fabs(a - b) <= 1e-9 * scale;
 }
@@ -209,11 +228,10 @@ TVX_EXPORT BOOL WINAPI UTLDecomposeRotateScaleMatrix(const MATRIX *m, LONG *rota
 TVX_EXPORT void WINAPI UTLTransformPoint(const MATRIX *m, POINT *points, int count) {
     if (!m || !points)
         return;
-    for (int i = 0; i < count; ++i) {
-        double x = points[i].x, y = points[i].y;
-        points[i].x = tvx::utl::round_to_long(m->m11 * x + m->m21 * y + m->dx);
-        points[i].y = tvx::utl::round_to_long(m->m12 * x + m->m22 * y + m->dy);
-    }
+    if (maps_within_range(*m))
+        map_points(*m, points, count, tvx::utl::round_pair_in_range);
+    else
+        map_points(*m, points, count, tvx::utl::round_pair_to_long);
 }
 
 TVX_EXPORT BOOL WINAPI UTLUnTransformPoint(const MATRIX *m, POINT *points, int count) {

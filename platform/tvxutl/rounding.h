@@ -6,6 +6,8 @@
 
 namespace tvx::utl {
 
+using tvx::round_pair_in_range;
+using tvx::round_pair_to_long;
 using tvx::round_to_long;
 
 } // namespace tvx::utl

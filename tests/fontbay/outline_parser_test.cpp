@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "fontbay/outline_nodes.h"
@@ -243,6 +244,82 @@ TEST(NodeMarkingContours, OnlyContoursOfTwoDistinctNodesAreMarkedClosed) {
     EXPECT_EQ(types[1], kLineCode);               // a dot: its line back is no contour
     EXPECT_EQ(types[3], kLineCode | kNodeClosed); // a real segment
     EXPECT_EQ(types[4], kAtmMoveCode);            // a lone move
+}
+
+// The marking pass as its rule reads, node by node, with the angles themselves: the successor
+// is the next node of the contour or the one after the contour's start; a move marks its contour
+// closed when it has two distinct nodes; a join is smooth when the directions differ by less
+// than 15 degrees (a zero-length segment has direction 0).
+void mark_by_the_rule(const POINT *points, BYTE *types, size_t count) {
+    auto is_move = [&](size_t i) { return node_kind(types[i]) == kNodeKindMove; };
+    auto direction = [](const POINT &from, const POINT &to) {
+        double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+        return dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx);
+    };
+    auto smoothness = [&](size_t p, size_t c, size_t n) {
+        double d = direction(points[p], points[c]) - direction(points[c], points[n]);
+        while (d > std::numbers::pi)
+            d -= 2 * std::numbers::pi;
+        while (d < -std::numbers::pi)
+            d += 2 * std::numbers::pi;
+        types[c] &= BYTE(~(kNodeSmooth | kNodeSpare));
+        if (-std::numbers::pi / 12 < d && d < std::numbers::pi / 12)
+            types[c] |= kNodeSmooth;
+    };
+    auto clear = [&](size_t i) { types[i] &= BYTE(~(kNodeSmooth | kNodeSpare)); };
+    size_t start = 0;
+    for (size_t i = 0; i < count; ++i) {
+        BYTE kind = node_kind(types[i]);
+        if (kind == kNodeKindControl)
+            continue;
+        if (kind == kNodeKindMove)
+            start = i;
+        size_t next = i + 1 < count && !is_move(i + 1) ? i + 1 : start + 1;
+        bool nextIsControl = next < count && node_kind(types[next]) == kNodeKindControl;
+        if (kind == kNodeKindMove) {
+            size_t last = i;
+            while (last + 1 < count && !is_move(last + 1))
+                ++last;
+            if (last == i)
+                continue;
+            bool endsAtStart = points[last].x == points[i].x && points[last].y == points[i].y;
+            size_t before = endsAtStart ? last - 1 : last;
+            if (before <= i)
+                continue;
+            types[i] |= kNodeClosed;
+            types[last] |= kNodeClosed;
+            nextIsControl ? smoothness(before, i, next) : clear(i);
+            continue;
+        }
+        bool tested = kind == kNodeKindCurveEnd || nextIsControl;
+        tested &&i > 0 && next < count ? smoothness(i - 1, i, next) : clear(i);
+    }
+}
+
+// Random lists of every node kind in every order (a list that does not begin with a move,
+// moves in a row, controls anywhere), with marks already set and points often repeated or in
+// line, marked by the pass and by the rule: the same bytes.
+TEST(NodeMarkingContours, MarksEveryListAsTheRuleReads) {
+    std::mt19937 random(42);
+    const BYTE kinds[] = {kGdiMoveCode, kAtmMoveCode, kLineCode, kControlCode, kCurveEndCode};
+    const BYTE marks[] = {0, kNodeSmooth, kNodeSpare, kNodeClosed, kNodeFirstOfList};
+    for (int list = 0; list < 3000; ++list) {
+        size_t count = 1 + random() % 24;
+        LONG spread = list % 3 == 0 ? 3 : list % 3 == 1 ? 40 : 100000;
+        std::vector<POINT> points(count);
+        std::vector<BYTE> types(count);
+        for (size_t i = 0; i < count; ++i) {
+            points[i] = {LONG(random() % (2 * spread + 1)) - spread,
+                         LONG(random() % (2 * spread + 1)) - spread};
+            if (i > 0 && random() % 4 == 0)
+                points[i] = points[random() % i]; // back at an earlier point
+            types[i] = BYTE(kinds[random() % 5] | marks[random() % 5]);
+        }
+        std::vector<BYTE> expected = types;
+        mark_by_the_rule(points.data(), expected.data(), count);
+        FMMarkNodes(points.data(), types.data(), count);
+        ASSERT_EQ(types, expected) << "list " << list;
+    }
 }
 
 } // namespace

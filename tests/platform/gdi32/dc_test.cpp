@@ -3,6 +3,7 @@
 // system parameters and platform switch the font code reads.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "gdi_test_support.h"
 #include "tvxplat/platform_version.h"
@@ -174,6 +175,67 @@ TEST_F(DcTest, OneFontInSeveralDcsAndDeletionOnlyWhenFree) {
     EXPECT_EQ(SelectObject(nullptr, GetStockObject(SYSTEM_FONT)), nullptr);
     ReleaseDC(nullptr, one);
     DeleteDC(two);
+}
+
+// Enough objects for the handle table to grow several times, deleted in a scattered order (every
+// third, then every other of the rest, then all): each live handle still finds its own object
+// and each deleted one finds nothing.
+TEST_F(DcTest, EveryHandleFindsItsObjectWhileOthersComeAndGo) {
+    constexpr int kObjects = 3000;
+    std::vector<HGDIOBJ> handles;
+    for (int i = 0; i < kObjects; ++i)
+        handles.push_back(i % 2 ? HGDIOBJ(CreateSolidBrush(RGB(i % 256, 0, 0)))
+                                : HGDIOBJ(CreatePen(PS_SOLID, 1, RGB(0, i % 256, 0))));
+    std::vector<bool> live(kObjects, true);
+    auto check = [&](const char *step) {
+        for (int i = 0; i < kObjects; ++i) {
+            DWORD expected = !live[i] ? 0u : i % 2 ? DWORD(OBJ_BRUSH) : DWORD(OBJ_PEN);
+            ASSERT_EQ(GetObjectType(handles[i]), expected) << step << ", object " << i;
+        }
+    };
+    check("all made");
+    for (int i = 0; i < kObjects; i += 3)
+        live[i] = !DeleteObject(handles[i]);
+    check("every third deleted");
+    for (int i = 1, n = 0; i < kObjects; ++i)
+        if (live[i] && n++ % 2 == 0)
+            live[i] = !DeleteObject(handles[i]);
+    check("every other of the rest deleted");
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(GetObjectType(dc), DWORD(OBJ_DC)) << "a DC made among them";
+    ReleaseDC(nullptr, dc);
+    for (int i = 0; i < kObjects; ++i)
+        if (live[i])
+            live[i] = !DeleteObject(handles[i]);
+    check("all deleted");
+}
+
+// Objects that live long, then many short-lived ones made and deleted in turn, oldest first, so
+// that new handles come round onto the old ones' places in the table: every live handle is
+// found at every step.
+TEST_F(DcTest, LongLivedHandlesAndShortLivedOnesAreFoundWhenTheyMeet) {
+    constexpr int kLongLived = 600, kRounds = 6000, kWindow = 64;
+    std::vector<HGDIOBJ> kept;
+    for (int i = 0; i < kLongLived; ++i)
+        kept.push_back(CreatePen(PS_SOLID, 1, RGB(0, i % 256, 0)));
+    std::vector<HGDIOBJ> window;
+    for (int round = 0; round < kRounds; ++round) {
+        window.push_back(CreateSolidBrush(RGB(round % 256, 0, 0)));
+        if (window.size() > size_t(kWindow)) {
+            ASSERT_TRUE(DeleteObject(window.front())) << "round " << round;
+            ASSERT_EQ(GetObjectType(window.front()), 0u) << "round " << round;
+            window.erase(window.begin());
+        }
+        for (HGDIOBJ h : window)
+            ASSERT_EQ(GetObjectType(h), DWORD(OBJ_BRUSH)) << "round " << round;
+        if (round % 100 == 0)
+            for (HGDIOBJ h : kept)
+                ASSERT_EQ(GetObjectType(h), DWORD(OBJ_PEN)) << "round " << round;
+    }
+    for (HGDIOBJ h : window)
+        EXPECT_TRUE(DeleteObject(h));
+    for (HGDIOBJ h : kept)
+        EXPECT_TRUE(DeleteObject(h));
 }
 
 TEST_F(DcTest, GetObjectGivesTheLogfont) {

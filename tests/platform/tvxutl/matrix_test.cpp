@@ -1,10 +1,12 @@
 // The MATRIX operations: step order, rotation sense, inversion, decomposition and stretch.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "tvxplat/rounding.h"
 #include "tvxutl/matrix.h"
 
 namespace {
@@ -115,6 +117,46 @@ TEST(Matrix, QuarterTurnSkewIsRefusedAndLeavesTheMatrix) {
     EXPECT_FALSE(UTLSkewMatrix(&m, 90000000, 0, 0, 0));
     EXPECT_FALSE(UTLSkewMatrix(&m, 0, -270000000, 0, 0));
     EXPECT_EQ(std::memcmp(&m, &before, sizeof m), 0);
+}
+
+// Every point of a list, through matrices that keep the 32-bit range and through ones that leave
+// it (or have no finite value), is each coordinate of the affine map rounded by the one rule.
+TEST(Matrix, TransformedPointsAreTheMapRoundedByTheSharedRule) {
+    const double nan = std::nan("");
+    struct Case {
+        const char *name;
+        MATRIX m;
+    };
+    const Case cases[] = {
+        {"a sixth", {1.0 / 6, 0.0, 0.0, 0.0, 1.0 / 6, 0.0}},
+        {"a sixth moved by halves", {1.0 / 6, 0.0, 0.5, 0.0, -1.0 / 6, -2.5}},
+        {"turned and shrunk", {0.35, 0.2, 12.25, -0.2, 0.35, -7.75}},
+        {"just within", {0.49, 0.0, 0.0, 0.0, 0.49, 0.0}},
+        {"stretched beyond", {3.0, 0.0, 0.0, 0.0, -3.0, 0.0}},
+        {"moved beyond", {1.0, 0.0, 2e9, 0.0, 1.0, -2e9}},
+        {"no number", {nan, 0.0, 0.0, 0.0, 1.0, 0.0}},
+    };
+    const std::vector<POINT> points = {{0, 0},
+                                       {3, -3},
+                                       {1, 1},
+                                       {-7, 9},
+                                       {6000, -6001},
+                                       {123457, -98765},
+                                       {INT32_MAX, 0},
+                                       {0, INT32_MIN},
+                                       {INT32_MIN, INT32_MAX},
+                                       {1073741823, -1073741825}};
+    for (const Case &c : cases) {
+        std::vector<POINT> got = points;
+        UTLTransformPoint(&c.m, got.data(), int(got.size()));
+        for (size_t i = 0; i < points.size(); ++i) {
+            double x = points[i].x, y = points[i].y;
+            EXPECT_EQ(got[i].x, tvx::round_to_long(c.m.m11 * x + c.m.m21 * y + c.m.dx))
+                << c.name << ", point " << i;
+            EXPECT_EQ(got[i].y, tvx::round_to_long(c.m.m12 * x + c.m.m22 * y + c.m.dy))
+                << c.name << ", point " << i;
+        }
+    }
 }
 
 TEST(Matrix, UnTransformInvertsTransform) {

@@ -1,5 +1,6 @@
-// The shared rounding rule against the library's own rounding half away from zero, clamped to
-// the 32-bit range, at the halves, next to them, at the range's ends and beyond.
+// The shared rounding rule, one value or two at a time, against the library's own rounding half
+// away from zero, clamped to the 32-bit range, at the halves, next to them, at the range's ends
+// and beyond.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +51,19 @@ TEST(RoundToLong, AgreesWithRoundingHalfAwayFromZeroEverywhere) {
     values.push_back(-0.49999999999999994);
     for (double v : values)
         EXPECT_EQ(tvx::round_to_long(v), reference(v)) << std::hexfloat << v;
+    // Two at a time, each value beside every other kind of value.
+    for (size_t i = 0; i < values.size(); ++i) {
+        double v = values[i], w = values[(i * 7 + 3) % values.size()];
+        tvx::RoundedPair pair = tvx::round_pair_to_long(v, w);
+        EXPECT_EQ(pair.first, reference(v)) << std::hexfloat << v << " beside " << w;
+        EXPECT_EQ(pair.second, reference(w)) << std::hexfloat << w << " beside " << v;
+        auto within = [](double x) { return x >= -2147483648.0 && x <= 2147483647.0; };
+        if (within(v) && within(w)) {
+            tvx::RoundedPair direct = tvx::round_pair_in_range(v, w);
+            EXPECT_EQ(direct.first, reference(v)) << std::hexfloat << v << " in range";
+            EXPECT_EQ(direct.second, reference(w)) << std::hexfloat << w << " in range";
+        }
+    }
 }
 
 } // namespace
