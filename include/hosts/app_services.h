@@ -10,6 +10,7 @@ class ITool;
 class IBzlView;
 class IBzlDocument;
 class IBzlPath;
+class IBzlCanvas;
 class CBzlEditObject;          // the host's record of a path's state before a change
 struct CRV_DRAWINGINFO;        // ovxcrv
 struct CRV_FREEHANDINFO;       // ovxcrv
@@ -53,9 +54,11 @@ public:
     virtual int HitTestHandles(const CRasterizerContext *context, int mode, const POINT *points,
                                POINT point, int *index) = 0;             // 66
     virtual void GetHandlePoints(const RECT &bounds, POINT *points) = 0; // 67: nine points
-    virtual void ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex, POINT current,
+    // 69: the factors of a stretch of `bounds` by the grabbed handle to `current`, and
+    // `bounds` becomes the stretched box.
+    virtual void ComputeStretch(IBzlView *view, RECT &bounds, int handleIndex, POINT current,
                                 POINT anchor, POINT centre, LONG width, LONG height, double *scaleX,
-                                double *scaleY) = 0;                                        // 69
+                                double *scaleY) = 0;
     virtual void GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) = 0; // 70
     virtual HCURSOR GetStretchCursor(int handleIndex) = 0;                                  // 72
     virtual HCURSOR GetSkewCursor(int handleIndex) = 0;                                     // 73
@@ -126,8 +129,12 @@ public:
     virtual int IsActualSize(const CRasterizerContext *context) = 0;
     // 207: a new image of the kind of `like`, width by height pixels, or null.
     virtual RIMAGE *CreateImageLike(const RIMAGE *like, LONG width, LONG height) = 0;
-    virtual void *AllocBlock(DWORD size) = 0;              // 208: null when there is no memory
-    virtual void FreeBlock(void *block) = 0;               // 209
+    virtual void *AllocBlock(DWORD size) = 0; // 208: null when there is no memory
+    virtual void FreeBlock(void *block) = 0;  // 209
+    // 210: the skew angle in degrees of a mid-edge handle dragged to an image point.
+    virtual double ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) = 0;
+    // 211: moves the canvas's floating object by image pixels.
+    virtual void MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) = 0;
     virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
     virtual ITool *GetToolState() = 0;                     // 238: the current tool
     virtual int IsToolSwitchLocked() = 0;                  // 239

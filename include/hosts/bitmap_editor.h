@@ -119,6 +119,7 @@ struct CanvasState {
     int locked = 0;             // IsLocked
     int hasCurrentObject = 0;   // CurrentObject gives an object
     int currentObjectState = 0; // its GetState
+    int hasFloater = 0;         // GetFloater gives an object
 };
 
 // One of the document's guidelines; its position is in millionths of an inch.
@@ -146,6 +147,9 @@ struct SettingsState {
     int selectOption = 0; // the pick tools' two selection options
     int selectOption2 = 0;
     int pickKind = 0;
+    POINT rollupPosition = {-1, -1}; // what the roll-up was last given
+    POINT rollupScale = {-1, -1};
+    int rollupAngles[4] = {-1, -1, -1, -1};
 };
 
 struct ViewState {

@@ -100,6 +100,9 @@ public:
     virtual void SetEditing(int editing) = 0; // 133
     virtual int IsLocked() = 0;               // 140: nonzero when nothing may move
     virtual IBzlObject *CurrentObject() = 0;  // 141: null without one
+    virtual IBzlObject *GetFloater() = 0;     // 142: the floating selection, null without one
+    // 143: moves the selected objects by image pixels.
+    virtual void MoveObjects(LONG dx, LONG dy, int a, int flags, int b) = 0;
 
 protected:
     ~IBzlCanvas() = default;

@@ -31,8 +31,8 @@ public:
     int HitTestHandles(const CRasterizerContext *context, int mode, const POINT *points,
                        POINT point, int *index) override;
     void GetHandlePoints(const RECT &bounds, POINT *points) override;
-    void ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex, POINT current,
-                        POINT anchor, POINT centre, LONG width, LONG height, double *scaleX,
+    void ComputeStretch(IBzlView *view, RECT &bounds, int handleIndex, POINT current, POINT anchor,
+                        POINT centre, LONG width, LONG height, double *scaleX,
                         double *scaleY) override;
     void GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) override;
     HCURSOR GetStretchCursor(int handleIndex) override;
@@ -103,6 +103,8 @@ public:
     RIMAGE *CreateImageLike(const RIMAGE *like, LONG width, LONG height) override;
     void *AllocBlock(DWORD size) override;
     void FreeBlock(void *block) override;
+    double ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) override;
+    void MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) override;
 
     int GetNudgeStep() override;
     int GetSuperNudgeFactor() override;
@@ -138,6 +140,9 @@ public:
     void SetSelectOption2(int option) override;
     int GetPickKind() override;
     void SetPickKind(int kind) override;
+    void SetRollupPosition(int x, int y) override;
+    void SetRollupScale(int percentX, int percentY) override;
+    int SetRollupAngles(int rotation, int skewX, int skewY, int flags) override;
 
 private:
     SettingsState &state_;
@@ -315,6 +320,8 @@ public:
     void SetEditing(int editing) override;
     int IsLocked() override;
     IBzlObject *CurrentObject() override;
+    IBzlObject *GetFloater() override;
+    void MoveObjects(LONG dx, LONG dy, int a, int flags, int b) override;
 
     // The path object, whether or not the canvas has a path now.
     HostPath &pathObject() { return path_; }

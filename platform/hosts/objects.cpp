@@ -3,6 +3,8 @@
 #include "call_record.h"
 #include "host_objects.h"
 
+#include <algorithm>
+
 namespace tvx::hosts {
 
 // ---- settings
@@ -67,6 +69,21 @@ void HostSettings::SetPickKind(int kind) {
     state_.pickKind = kind;
 }
 
+void HostSettings::SetRollupPosition(int x, int y) {
+    on_call("Settings", "SetRollupPosition", x, y);
+    state_.rollupPosition = POINT{x, y};
+}
+void HostSettings::SetRollupScale(int percentX, int percentY) {
+    on_call("Settings", "SetRollupScale", percentX, percentY);
+    state_.rollupScale = POINT{percentX, percentY};
+}
+int HostSettings::SetRollupAngles(int rotation, int skewX, int skewY, int flags) {
+    auto scripted = on_call("Settings", "SetRollupAngles", rotation, skewX, skewY, flags);
+    const int angles[4] = {rotation, skewX, skewY, flags};
+    std::copy(angles, angles + 4, state_.rollupAngles);
+    return scripted_or(scripted, 1);
+}
+
 // ---- canvas
 HostCanvas::HostCanvas(HostDocument &document, CanvasState &state)
     : document_(document), state_(state), path_(state, document.dpi()) {}
@@ -118,6 +135,13 @@ int HostCanvas::IsLocked() {
 IBzlObject *HostCanvas::CurrentObject() {
     return scripted_or(on_call("Canvas", "CurrentObject"),
                        state_.hasCurrentObject ? static_cast<IBzlObject *>(&object_) : nullptr);
+}
+IBzlObject *HostCanvas::GetFloater() {
+    return scripted_or(on_call("Canvas", "GetFloater"),
+                       state_.hasFloater ? static_cast<IBzlObject *>(&object_) : nullptr);
+}
+void HostCanvas::MoveObjects(LONG dx, LONG dy, int a, int flags, int b) {
+    on_call("Canvas", "MoveObjects", dx, dy, a, flags, b);
 }
 int HostObject::GetState() {
     return scripted_or(on_call("Object", "GetState"), state_.currentObjectState);

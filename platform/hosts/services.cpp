@@ -233,9 +233,9 @@ void HostServices::GetHandlePoints(const RECT &bounds, POINT *points) {
 // The size of the stretched bounds against the bounds, along the axes the grabbed handle moves
 // (corners both, mid-edge handles one): how far the pointer is from the anchor over the width or
 // height. The factors are magnitudes: the tool mirrors an axis that the pointer crossed.
-void HostServices::ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex,
-                                  POINT current, POINT anchor, POINT centre, LONG width,
-                                  LONG height, double *scaleX, double *scaleY) {
+void HostServices::ComputeStretch(IBzlView *view, RECT &bounds, int handleIndex, POINT current,
+                                  POINT anchor, POINT centre, LONG width, LONG height,
+                                  double *scaleX, double *scaleY) {
     on_call("Services", "ComputeStretch", view, bounds, handleIndex, current, anchor, centre, width,
             height);
     bool movesX = handleIndex != 1 && handleIndex != 5;
@@ -247,6 +247,18 @@ void HostServices::ComputeStretch(IBzlView *view, const RECT &bounds, int handle
         *scaleX = movesX ? scale(current.x, anchor.x, width) : 1.0;
     if (scaleY)
         *scaleY = movesY ? scale(current.y, anchor.y, height) : 1.0;
+    // The stretched box runs from the anchor to the pointer along the axes that move; its edges
+    // keep the order the bounds had.
+    if (movesX) {
+        bounds.left = std::min(anchor.x, current.x);
+        bounds.right = std::max(anchor.x, current.x);
+    }
+    if (movesY) {
+        bool topIsLarger = bounds.top >= bounds.bottom;
+        LONG low = std::min(anchor.y, current.y), high = std::max(anchor.y, current.y);
+        bounds.top = topIsLarger ? high : low;
+        bounds.bottom = topIsLarger ? low : high;
+    }
 }
 
 void HostServices::GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) {
@@ -706,6 +718,25 @@ void HostServices::FreeBlock(void *block) {
     if (block && editor)
         --editor->liveBlocks;
     tvx::mfc::release(block);
+}
+
+// How far the pointer moved across the dragged edge against the distance to the opposite edge:
+// handles 1 and 5 skew along x over the height, 3 and 7 along y over the width.
+double HostServices::ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) {
+    auto scripted = on_call("Services", "ComputeSkewAngle", handleIndex, current);
+    if (!handles || handleIndex < 1 || handleIndex > 7 || handleIndex % 2 == 0)
+        return scripted_or(scripted, 0.0);
+    const POINT &grabbed = handles[handleIndex];
+    const POINT &opposite = handles[(handleIndex + 4) % 8];
+    bool alongX = handleIndex == 1 || handleIndex == 5;
+    double across = alongX ? double(current.x - grabbed.x) : double(current.y - grabbed.y);
+    double span = alongX ? double(grabbed.y - opposite.y) : double(grabbed.x - opposite.x);
+    double degrees = span == 0 ? 0.0 : std::atan2(across, span) * 180.0 / std::numbers::pi;
+    return scripted_or(scripted, degrees);
+}
+
+void HostServices::MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) {
+    on_call("Services", "MoveFloatingObject", canvas, dx, dy);
 }
 
 void HostServices::Refresh(int what) {

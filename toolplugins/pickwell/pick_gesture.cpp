@@ -132,6 +132,27 @@ void CPickwell::PickDrag() {
     currentImage = toImage(currentView);
     HCURSOR cursor = nullptr;
     switch (action) {
+    case PCK_STRETCH:
+        DragStretch();
+        cursor = s ? s->GetStretchCursor(handleIndex) : nullptr;
+        break;
+    case PCK_ROTATE:
+        DragRotate();
+        cursor = s ? s->GetRotateCursor() : nullptr;
+        break;
+    case PCK_CENTRE:
+        DragCentre();
+        break;
+    case PCK_SKEW:
+        DragSkew();
+        cursor = s ? s->GetSkewCursor(handleIndex) : nullptr;
+        break;
+    case PCK_DISTORT:
+        DragDistort();
+        break;
+    case PCK_PERSPECTIVE:
+        DragPerspective();
+        break;
     case PCK_MARQUEE: {
         DrawXORRoundRect(nullptr, oldRect, 0);
         DrawXORRoundRect(nullptr, rubberRect, 0);
@@ -201,6 +222,31 @@ int CPickwell::PickButtonUp() {
         s->SetToolInteraction(view, 1);
     int result = 1;
     switch (action) {
+    case PCK_MOVE:
+        result = CommitMove();
+        refreshData();
+        break;
+    case PCK_STRETCH:
+        result = CommitStretch();
+        refreshData();
+        break;
+    case PCK_ROTATE:
+        result = CommitRotate();
+        refreshData();
+        break;
+    case PCK_CENTRE:
+        result = CommitCentre();
+        refreshData();
+        break;
+    case PCK_SKEW:
+        result = CommitSkew();
+        refreshData();
+        break;
+    case PCK_DISTORT:
+    case PCK_PERSPECTIVE:
+        result = CommitCorners();
+        refreshData();
+        break;
     case PCK_INSIDE: // a click inside steps the handle mode on
         DrawHandles();
         SetHandleMode((handleMode + 1) % 4);

@@ -47,6 +47,8 @@ public:
     void HideToolUI() override;
     void ShowToolUI() override;
     void OnDraw(HDC dc) override;
+    // The roll-up's numeric change; see ApplyRollup.
+    void ApplyRollupChanges(tagE_PCKACTION rollupAction, MATRIX m) override;
     int ApplyAndLeave() override;
 
     // ---- own operations, in order
@@ -112,6 +114,38 @@ protected:
     void FinishMarquee(IBzlDocument *doc);
     bool SnapMove(POINT &viewPoint);
     void setGestureCursor(HCURSOR cursor);
+
+    // ---- transforms
+    // The roll-up's change folded into the pending transform: 1 when the transform applied, 0
+    // when nothing is picked or the transform failed (the float then ends).
+    int ApplyRollup(tagE_PCKACTION rollupAction, const MATRIX &m);
+    void DragStretch();
+    void DragRotate();
+    void DragCentre();
+    void DragSkew();
+    void DragDistort();
+    void DragPerspective();
+    int CommitMove();
+    int CommitStretch();
+    int CommitRotate();
+    int CommitCentre();
+    int CommitSkew();
+    int CommitCorners();
+    void ComputeStretchFactors();
+    void IsMirrored(bool &mirrorX, bool &mirrorY);
+    int ApplyPending();
+    // Erases the ghost of the last step (only a drawn one exists) and destroys it, or takes the
+    // ghost source at the first step; false without a source.
+    bool GhostStep();
+    // Erases the ghost and destroys both ghost images.
+    void DropGhost();
+    // The outline through a step's matrix without its translation, its bounding box's
+    // left-bottom corner at ghostPos; boundsMatrix follows it.
+    void ReplaceOutline(const MATRIX &step);
+    int NearestCorner(POINT imagePoint);
+    void DrawOutlinePolygon();
+    void DragCorners(bool perspective);
+    void ShowAngle(double degrees);
 
     // ---- handles
     // The nine handles of the bounds as view points (handle 8 the rotation centre), in the
