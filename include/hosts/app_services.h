@@ -135,9 +135,11 @@ public:
     virtual double ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) = 0;
     // 211: moves the canvas's floating object by image pixels.
     virtual void MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) = 0;
-    virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
-    virtual ITool *GetToolState() = 0;                     // 238: the current tool
-    virtual int IsToolSwitchLocked() = 0;                  // 239
+    virtual void EndFloatingEdit(void *handle, void *again) = 0; // 212
+    virtual HWND GetMainWindow() = 0;                            // 213
+    virtual void SelectTool(int command, ITool *tool) = 0;       // 237: the host owns the tool
+    virtual ITool *GetToolState() = 0;                           // 238: the current tool
+    virtual int IsToolSwitchLocked() = 0;                        // 239
 
 protected:
     ~IBzlAppServices() = default;
@@ -158,6 +160,7 @@ class INudgeServices {
 public:
     virtual int GetNudgeStep() = 0;                     // 1: image pixels per arrow key
     virtual int GetSuperNudgeFactor() = 0;              // 3: steps per arrow key with Shift
+    virtual int GetMaskThreshold() = 0;                 // 4: the grey level a mask pixel is on at
     virtual void SetPathColor(const DWORD *colour) = 0; // 26
     virtual void GetPathColor(DWORD *colour) = 0;       // 27
 

@@ -120,6 +120,14 @@ struct CanvasState {
     int hasCurrentObject = 0;   // CurrentObject gives an object
     int currentObjectState = 0; // its GetState
     int hasFloater = 0;         // GetFloater gives an object
+    // The selection mask: a grey image the canvas owns (setMask), whose bottom-left pixel lies at
+    // maskOrigin; the mask as it was when it began to float.
+    RIMAGE *mask = nullptr;
+    POINT maskOrigin = {0, 0};
+    int maskKind = 16;
+    int maskFloating = 0;
+    RIMAGE *floatMask = nullptr;
+    POINT floatOrigin = {0, 0};
 };
 
 // One of the document's guidelines; its position is in millionths of an inch.
@@ -223,6 +231,9 @@ public:
     // it adds. Entries that do not lead to a loadable component are skipped. Returns how many
     // components are loaded.
     int loadComponents();
+    // Listed modules without a component that export tool factories (CreateMaskPickwell for
+    // command 34509, CreateObjectPickwell for 34501) are kept too; how many were.
+    int toolModuleCount() const;
     // Ends the current tool, drops the bar items and unloads every component.
     void unloadComponents();
     const std::vector<LoadedComponent> &components() const { return components_; }
@@ -267,6 +278,10 @@ public:
     void scrollTo(POINT topLeft);
     const CRasterizerContext *conversionContext() const;
     int busy = 0;
+    // The canvas's selection mask (the canvas owns it; null removes it), at an image pixel.
+    void setMask(RIMAGE *mask, POINT origin);
+    int maskThreshold = 128;
+    HWND mainWindow() const;
     // The nudge services' arrow-key step in image pixels, and how many steps Shift makes of it.
     int nudgeStep = 1;
     int superNudgeFactor = 10;

@@ -8,6 +8,9 @@
 class CRasterizerContext; // ovxrip
 class IBzlDocument;
 class IBzlCanvas;
+typedef struct _rimage RIMAGE;
+struct tagMATRIX;
+typedef tagMATRIX MATRIX;
 
 // One of the document's guidelines: a position in millionths of an inch, an orientation and a
 // selection state.
@@ -31,6 +34,16 @@ public:
 
 protected:
     ~IBzlGuidelineList() = default;
+};
+
+// The canvas's mask object: where its mask image lies in the image, and its kind.
+class IBzlMaskObject {
+public:
+    virtual POINT GetOrigin() = 0; // image pixel of the mask image's bottom-left pixel
+    virtual int GetKind() = 0;
+
+protected:
+    ~IBzlMaskObject() = default;
 };
 
 // An object of the canvas.
@@ -103,6 +116,30 @@ public:
     virtual IBzlObject *GetFloater() = 0;     // 142: the floating selection, null without one
     // 143: moves the selected objects by image pixels.
     virtual void MoveObjects(LONG dx, LONG dy, int a, int flags, int b) = 0;
+    // ---- the selection mask (150-169); image pixels, rectangles with top the larger y
+    virtual RIMAGE *GetMask() = 0; // the soft (grey) mask image, null without a mask
+    virtual IBzlMaskObject *GetMaskObject() = 0;
+    virtual void GetMaskRect(RECT &rect) = 0; // the mask's on pixels; empty without any
+    virtual int IsMaskFloating() = 0;
+    virtual void *BeginMaskFloat(const CRasterizerContext *context) = 0; // the float's handle
+    virtual int PrepareMaskFloat(const CRasterizerContext *context) = 0;
+    virtual void EndMaskFloat() = 0;
+    virtual int CanApplyMask(const CRasterizerContext *context) = 0;
+    virtual void StartMaskApply(const CRasterizerContext *context, void *handle) = 0;
+    virtual int MoveMask(LONG dx, LONG dy) = 0;
+    // The floating mask as the float began, through the matrix.
+    virtual int TransformMask(const MATRIX *matrix, int flags, void *undo) = 0;
+    virtual int MapMaskCorners(const RECT &start, const POINT *corners, int a, int b,
+                               void *undo) = 0;
+    virtual void CommitMaskMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                                int scrolled) = 0;
+    virtual int ApplyMaskMatrix(LONG dx, LONG dy, const MATRIX *matrix, int a) = 0;
+    virtual int ApplyMaskCorners(const POINT *corners, int a, int b, const RECT &bounds) = 0;
+    virtual void InvalidateImageArea(const RECT &rect) = 0; // image pixels
+    virtual void UpdateNow(int flags) = 0;
+    virtual void Redraw(const RECT *rect, int flags, int c) = 0;
+    virtual void *GetUndoContext(int id) = 0;
+    virtual int RefreshAfterTransform() = 0; // nonzero when the canvas took the change
 
 protected:
     ~IBzlCanvas() = default;

@@ -35,6 +35,8 @@ HostDocument::HostDocument(RIMAGE *image, double dpi, int &busy)
     : image_(image), dpi_(dpi), busy_(busy), canvas_(*this, state_) {}
 
 HostDocument::~HostDocument() {
+    RIPDestroyImage(state_.mask);
+    RIPDestroyImage(state_.floatMask);
     RIPDestroyImage(image_);
 }
 
@@ -189,6 +191,18 @@ HWND BitmapEditor::viewWindow() const {
 
 CanvasState *BitmapEditor::canvasState() {
     return d_->document ? &d_->document->state() : nullptr;
+}
+
+void BitmapEditor::setMask(RIMAGE *mask, POINT origin) {
+    CanvasState *state = canvasState();
+    if (!state) {
+        RIPDestroyImage(mask);
+        return;
+    }
+    if (state->mask != mask)
+        RIPDestroyImage(state->mask);
+    state->mask = mask;
+    state->maskOrigin = origin;
 }
 
 GuidelineListState *BitmapEditor::guidelines() {

@@ -105,9 +105,12 @@ public:
     void FreeBlock(void *block) override;
     double ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) override;
     void MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) override;
+    void EndFloatingEdit(void *handle, void *again) override;
+    HWND GetMainWindow() override;
 
     int GetNudgeStep() override;
     int GetSuperNudgeFactor() override;
+    int GetMaskThreshold() override;
     void SetPathColor(const DWORD *colour) override;
     void GetPathColor(DWORD *colour) override;
 
@@ -291,6 +294,17 @@ LONG units_of(double pixels, double dpi);
 
 class HostDocument;
 
+// The canvas's mask object, from the canvas's state.
+class HostMaskObject final : public IBzlMaskObject {
+public:
+    explicit HostMaskObject(CanvasState &state) : state_(state) {}
+    POINT GetOrigin() override;
+    int GetKind() override;
+
+private:
+    CanvasState &state_;
+};
+
 // The canvas's current object: only its state, from the canvas's state.
 class HostObject final : public IBzlObject {
 public:
@@ -322,6 +336,27 @@ public:
     IBzlObject *CurrentObject() override;
     IBzlObject *GetFloater() override;
     void MoveObjects(LONG dx, LONG dy, int a, int flags, int b) override;
+    RIMAGE *GetMask() override;
+    IBzlMaskObject *GetMaskObject() override;
+    void GetMaskRect(RECT &rect) override;
+    int IsMaskFloating() override;
+    void *BeginMaskFloat(const CRasterizerContext *context) override;
+    int PrepareMaskFloat(const CRasterizerContext *context) override;
+    void EndMaskFloat() override;
+    int CanApplyMask(const CRasterizerContext *context) override;
+    void StartMaskApply(const CRasterizerContext *context, void *handle) override;
+    int MoveMask(LONG dx, LONG dy) override;
+    int TransformMask(const MATRIX *matrix, int flags, void *undo) override;
+    int MapMaskCorners(const RECT &start, const POINT *corners, int a, int b, void *undo) override;
+    void CommitMaskMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                        int scrolled) override;
+    int ApplyMaskMatrix(LONG dx, LONG dy, const MATRIX *matrix, int a) override;
+    int ApplyMaskCorners(const POINT *corners, int a, int b, const RECT &bounds) override;
+    void InvalidateImageArea(const RECT &rect) override;
+    void UpdateNow(int flags) override;
+    void Redraw(const RECT *rect, int flags, int c) override;
+    void *GetUndoContext(int id) override;
+    int RefreshAfterTransform() override;
 
     // The path object, whether or not the canvas has a path now.
     HostPath &pathObject() { return path_; }
@@ -331,6 +366,7 @@ private:
     CanvasState &state_;
     HostPath path_;
     HostObject object_{state_};
+    HostMaskObject maskObject_{state_};
 };
 
 // A guideline of the document's list, by its position in the list.

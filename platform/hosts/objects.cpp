@@ -4,6 +4,11 @@
 #include "host_objects.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ovxrip/ovxrip.h"
+#include "tvxutl/matrix.h"
 
 namespace tvx::hosts {
 
@@ -183,6 +188,180 @@ IBzlGuideline *HostGuidelineList::GetAt(int position) {
     while (int(lines_.size()) <= position)
         lines_.push_back(std::make_unique<HostGuideline>(state_, int(lines_.size())));
     return lines_[size_t(position)].get();
+}
+
+} // namespace tvx::hosts
+
+// ---- the selection mask
+namespace tvx::hosts {
+
+namespace {
+
+constexpr int kUndoContext = 0x2104;
+
+struct ImageDeleter {
+    void operator()(RIMAGE *image) const { RIPDestroyImage(image); }
+};
+
+// The mask image's own rectangle in image pixels.
+RECT mask_extent(const RIMAGE *mask, POINT origin) {
+    return RECT{origin.x, origin.y + RIPGetImageHeight(mask) - 1,
+                origin.x + RIPGetImageWidth(mask) - 1, origin.y};
+}
+
+} // namespace
+
+POINT HostMaskObject::GetOrigin() {
+    on_call("MaskObject", "GetOrigin");
+    return state_.maskOrigin;
+}
+int HostMaskObject::GetKind() {
+    return scripted_or(on_call("MaskObject", "GetKind"), state_.maskKind);
+}
+
+RIMAGE *HostCanvas::GetMask() {
+    return scripted_or(on_call("Canvas", "GetMask"), state_.mask);
+}
+IBzlMaskObject *HostCanvas::GetMaskObject() {
+    return scripted_or(on_call("Canvas", "GetMaskObject"),
+                       state_.mask ? static_cast<IBzlMaskObject *>(&maskObject_) : nullptr);
+}
+
+// The bounding rectangle of the mask's nonzero pixels.
+void HostCanvas::GetMaskRect(RECT &rect) {
+    on_call("Canvas", "GetMaskRect");
+    rect = RECT{0, 0, -1, 0};
+    RIMAGE *mask = state_.mask;
+    if (!mask || RIPGetImageType(mask) != RIP_IMAGE_GRAY8)
+        return;
+    LONG width = RIPGetImageWidth(mask), height = RIPGetImageHeight(mask);
+    std::vector<BYTE> row(size_t((width + 3) / 4 * 4));
+    bool any = false;
+    for (LONG y = 0; y < height; ++y) {
+        RIPGetImageData(mask, 0, y, width, 1, row.data());
+        for (LONG x = 0; x < width; ++x) {
+            if (!row[size_t(x)])
+                continue;
+            POINT p = {state_.maskOrigin.x + x, state_.maskOrigin.y + y};
+            if (!any) {
+                rect = RECT{p.x, p.y, p.x, p.y};
+                any = true;
+            }
+            rect.left = std::min(rect.left, p.x);
+            rect.right = std::max(rect.right, p.x);
+            rect.bottom = std::min(rect.bottom, p.y);
+            rect.top = std::max(rect.top, p.y);
+        }
+    }
+}
+
+int HostCanvas::IsMaskFloating() {
+    return scripted_or(on_call("Canvas", "IsMaskFloating"), state_.maskFloating);
+}
+
+// The float keeps the mask as it was, so that each transform starts from it.
+void *HostCanvas::BeginMaskFloat(const CRasterizerContext *context) {
+    auto scripted = on_call("Canvas", "BeginMaskFloat", context);
+    if ((scripted && !scripted->value) || !state_.mask)
+        return nullptr;
+    RIPDestroyImage(state_.floatMask);
+    state_.floatMask = RIPCreateImageEx(RIP_IMAGE_GRAY8, RIPGetImageWidth(state_.mask),
+                                        RIPGetImageHeight(state_.mask), nullptr);
+    if (!state_.floatMask)
+        return nullptr;
+    RIPStretchBlitInContext(nullptr, state_.mask, state_.floatMask);
+    state_.floatOrigin = state_.maskOrigin;
+    state_.maskFloating = 1;
+    return &state_;
+}
+int HostCanvas::PrepareMaskFloat(const CRasterizerContext *context) {
+    return scripted_or(on_call("Canvas", "PrepareMaskFloat", context), 1);
+}
+void HostCanvas::EndMaskFloat() {
+    on_call("Canvas", "EndMaskFloat");
+    state_.maskFloating = 0;
+    RIPDestroyImage(state_.floatMask);
+    state_.floatMask = nullptr;
+}
+int HostCanvas::CanApplyMask(const CRasterizerContext *context) {
+    return scripted_or(on_call("Canvas", "CanApplyMask", context), 1);
+}
+void HostCanvas::StartMaskApply(const CRasterizerContext *context, void *handle) {
+    on_call("Canvas", "StartMaskApply", context, handle);
+}
+int HostCanvas::MoveMask(LONG dx, LONG dy) {
+    auto scripted = on_call("Canvas", "MoveMask", dx, dy);
+    state_.maskOrigin.x += dx;
+    state_.maskOrigin.y += dy;
+    return scripted_or(scripted, 1);
+}
+
+// Every pixel of the new mask takes the float's pixel its inverse lands on (ovxrip's affine
+// distortion), in the bounding box of the float's extent through the matrix.
+int HostCanvas::TransformMask(const MATRIX *matrix, int flags, void *undo) {
+    auto scripted = on_call("Canvas", "TransformMask", flags, undo);
+    if (scripted)
+        return int(scripted->value);
+    RIMAGE *from = state_.floatMask ? state_.floatMask : state_.mask;
+    POINT origin = state_.floatMask ? state_.floatOrigin : state_.maskOrigin;
+    if (!matrix || !from)
+        return 0;
+    RECT extent = mask_extent(from, origin);
+    POINT corners[4] = {{extent.left, extent.top},
+                        {extent.right, extent.top},
+                        {extent.right, extent.bottom},
+                        {extent.left, extent.bottom}};
+    UTLTransformPoint(matrix, corners, 4);
+    RECT box;
+    RIPGetBoundingRRect(&box, corners, 4);
+    std::unique_ptr<RIMAGE, ImageDeleter> result(RIPCreateImageEx(
+        RIP_IMAGE_GRAY8, box.right - box.left + 1, box.top - box.bottom + 1, nullptr));
+    if (!result)
+        return 0;
+    MATRIX placed;
+    UTLGetIdentityMatrix(&placed);
+    UTLTranslateMatrix(&placed, origin.x, origin.y);
+    UTLTransformMatrix(&placed, matrix);
+    if (!RIPAffineDistort(nullptr, from, result.get(), 0, &placed, -box.left, -box.bottom))
+        return 0;
+    RIPDestroyImage(state_.mask); // the float, when there is one, keeps its own copy
+    state_.mask = result.release();
+    state_.maskOrigin = POINT{box.left, box.bottom};
+    return 1;
+}
+int HostCanvas::MapMaskCorners(const RECT &start, const POINT *corners, int a, int b, void *undo) {
+    return scripted_or(
+        on_call("Canvas", "MapMaskCorners", start, corners ? corners[0] : POINT{}, a, b, undo), 1);
+}
+void HostCanvas::CommitMaskMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                                int scrolled) {
+    on_call("Canvas", "CommitMaskMove", dx, dy, a, copy, bounds, scrolled);
+    state_.maskOrigin.x += dx;
+    state_.maskOrigin.y += dy;
+}
+int HostCanvas::ApplyMaskMatrix(LONG dx, LONG dy, const MATRIX *matrix, int a) {
+    return scripted_or(on_call("Canvas", "ApplyMaskMatrix", dx, dy, matrix, a), 1);
+}
+int HostCanvas::ApplyMaskCorners(const POINT *corners, int a, int b, const RECT &bounds) {
+    return scripted_or(
+        on_call("Canvas", "ApplyMaskCorners", corners ? corners[0] : POINT{}, a, b, bounds), 1);
+}
+void HostCanvas::InvalidateImageArea(const RECT &rect) {
+    on_call("Canvas", "InvalidateImageArea", rect);
+}
+void HostCanvas::UpdateNow(int flags) {
+    on_call("Canvas", "UpdateNow", flags);
+}
+void HostCanvas::Redraw(const RECT *rect, int flags, int c) {
+    on_call("Canvas", "Redraw", rect ? *rect : RECT{0, 0, 0, 0}, flags, c);
+}
+void *HostCanvas::GetUndoContext(int id) {
+    on_call("Canvas", "GetUndoContext", id);
+    static int undoContext = kUndoContext;
+    return &undoContext;
+}
+int HostCanvas::RefreshAfterTransform() {
+    return scripted_or(on_call("Canvas", "RefreshAfterTransform"), 1);
 }
 
 } // namespace tvx::hosts

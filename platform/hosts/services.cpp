@@ -739,6 +739,16 @@ void HostServices::MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) {
     on_call("Services", "MoveFloatingObject", canvas, dx, dy);
 }
 
+void HostServices::EndFloatingEdit(void *handle, void *again) {
+    on_call("Services", "EndFloatingEdit", handle, again);
+}
+
+HWND HostServices::GetMainWindow() {
+    on_call("Services", "GetMainWindow");
+    BitmapEditor *editor = BitmapEditor::current();
+    return editor ? editor->mainWindow() : nullptr;
+}
+
 void HostServices::Refresh(int what) {
     on_call("Data", "Refresh", what);
 }
@@ -756,6 +766,11 @@ int HostServices::GetSuperNudgeFactor() {
     BitmapEditor *editor = BitmapEditor::current();
     return scripted_or(on_call("Nudge", "GetSuperNudgeFactor"),
                        editor ? editor->superNudgeFactor : 1);
+}
+
+int HostServices::GetMaskThreshold() {
+    BitmapEditor *editor = BitmapEditor::current();
+    return scripted_or(on_call("Nudge", "GetMaskThreshold"), editor ? editor->maskThreshold : 128);
 }
 
 void HostServices::SetPathColor(const DWORD *colour) {

@@ -296,6 +296,24 @@ void CPickwell::FinishMarquee(IBzlDocument *doc) {
 }
 
 // ---- cursor and hint
+void CPickwell::ShowIdleHint(const int (&pickKindHints)[7]) {
+    IBzlAppServices *s = services();
+    if (!s)
+        return;
+    RECT picked;
+    if (transformPending) {
+        s->SetStatusHint(IsInsideTransform(GetCurrentLogicalPoint()) ? kHintInsideTransform
+                                                                     : kHintOutsideTransform);
+    } else if (!GetPickBounds(&picked)) {
+        s->SetStatusHint(kHintNothingPicked);
+    } else {
+        IToolSettings *settings = GetToolSettings();
+        int kind = settings ? settings->GetPickKind() : 0;
+        if (kind >= 0 && kind < 7)
+            s->SetStatusHint(pickKindHints[kind]);
+    }
+}
+
 HCURSOR CPickwell::IdleCursor(POINT viewPoint) {
     if (std::optional<HCURSOR> guideline = GuidelineCursor(viewPoint))
         return *guideline;
@@ -318,18 +336,7 @@ void CPickwell::UpdateInfoLineTool(int) {
     }
     bool capture = viewHoldsCapture();
     if (!buttonDown && !capture) {
-        RECT picked;
-        if (transformPending) {
-            s->SetStatusHint(IsInsideTransform(GetCurrentLogicalPoint()) ? kHintInsideTransform
-                                                                         : kHintOutsideTransform);
-        } else if (!GetPickBounds(&picked)) {
-            s->SetStatusHint(kHintNothingPicked);
-        } else {
-            IToolSettings *settings = GetToolSettings();
-            int kind = settings ? settings->GetPickKind() : 0;
-            if (kind >= 0 && kind < int(std::size(kPickKindHints)))
-                s->SetStatusHint(kPickKindHints[kind]);
-        }
+        ShowIdleHint(kPickKindHints);
         return;
     }
     if (!capture || action == PCK_GUIDELINE)

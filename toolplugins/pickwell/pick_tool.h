@@ -156,6 +156,9 @@ protected:
     tagE_PCKACTION HitTestHandleSet(POINT viewPoint, int *index);
     bool IsInsideTransform(POINT viewPoint);
     HCURSOR IdleCursor(POINT viewPoint);
+    // The hint with the button up and no capture: over a pending transform, nothing picked, or
+    // the settings' pick kind 0 to 6 from the tool's own table.
+    void ShowIdleHint(const int (&pickKindHints)[7]);
     void DrawHandles(HDC dc = nullptr);
     void RefreshHandles();
     void CentreRotation();

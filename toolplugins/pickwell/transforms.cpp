@@ -26,14 +26,10 @@ LONG millionths(double degrees) {
     return tvx::round_to_long(degrees * kMillionths);
 }
 
-MATRIX identity() {
-    MATRIX m;
-    UTLGetIdentityMatrix(&m);
-    return m;
-}
+using pickwell::identity_matrix;
 
 MATRIX translation(LONG dx, LONG dy) {
-    MATRIX m = identity();
+    MATRIX m = identity_matrix();
     UTLTranslateMatrix(&m, dx, dy);
     return m;
 }
@@ -93,7 +89,7 @@ int CPickwell::ApplyPending() {
     MarkChanged();
     if (!ApplyTransform())
         return 0;
-    stretchStep = rotateStep = skewStep2 = identity();
+    stretchStep = rotateStep = skewStep2 = identity_matrix();
     ghostPos = moveOffset = POINT{0, 0};
     ClearSkew();
     return 1;
@@ -194,7 +190,7 @@ void CPickwell::ComputeStretchFactors() {
         scaleX = -scaleX;
     if (mirrorY)
         scaleY = -scaleY;
-    stretchStep = identity();
+    stretchStep = identity_matrix();
     UTLStretchMatrix(&stretchStep, scaleX, scaleY, bounds.left, bounds.bottom);
     POINT original[4];
     pickwell::rect_corners(bounds, original);
@@ -272,7 +268,7 @@ void CPickwell::DragRotate() {
     s->GetRotateReference(bounds, handleIndex, &reference);
     POINT centre = doc->GetTransformCentre();
     rotation = s->ComputeRotateAngle(toView(centre), toView(reference), currentView);
-    rotateStep = identity();
+    rotateStep = identity_matrix();
     if (keyDown(VK_CONTROL))
         rotation = snap_rotation(rotation);
     ghostImage = RIPRotateImage(context, ghostSource, -int(rotation), 0);
@@ -289,7 +285,7 @@ void CPickwell::DragRotate() {
 int CPickwell::CommitRotate() {
     IBzlDocument *doc = document();
     DropGhost();
-    rotateStep = identity();
+    rotateStep = identity_matrix();
     if (rotation == 0 || !doc)
         return 0;
     POINT centre = doc->GetTransformCentre();
@@ -344,7 +340,7 @@ void CPickwell::DragSkew() {
     bool alongX = handleIndex == 1 || handleIndex == 5;
     skewX = alongX ? -angle : 0;
     skewY = alongX ? 0 : -angle;
-    MATRIX skew = identity();
+    MATRIX skew = identity_matrix();
     if (!UTLSkewMatrix(&skew, millionths(skewX), millionths(skewY), bounds.left, bounds.bottom))
         return;
     POINT corners[4];
@@ -354,7 +350,7 @@ void CPickwell::DragSkew() {
     LONG width = std::labs(skewed.right - skewed.left) + 1;
     LONG height = std::labs(skewed.top - skewed.bottom) + 1;
     ghostImage = RIPCreateImageEx2(RIP_IMAGE_BW, width, height, 0, 0, 1, 0, nullptr, nullptr);
-    MATRIX atOrigin = identity();
+    MATRIX atOrigin = identity_matrix();
     UTLSkewMatrix(&atOrigin, millionths(skewX), millionths(skewY), 0, 0);
     if (!ghostImage || !RIPMemsetData(ghostImage, 0) ||
         !RIPAffineDistort(context, ghostSource, ghostImage, 0, &atOrigin, bounds.left - skewed.left,
@@ -374,7 +370,7 @@ void CPickwell::DragSkew() {
 int CPickwell::CommitSkew() {
     IBzlAppServices *s = services();
     DropGhost();
-    skewStep2 = identity();
+    skewStep2 = identity_matrix();
     if ((skewX == 0 && skewY == 0) || !s)
         return 0;
     UTLSkewMatrix(&skewStep2, millionths(skewX), millionths(skewY), bounds.left, bounds.bottom);

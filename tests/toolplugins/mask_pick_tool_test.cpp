@@ -1,0 +1,166 @@
+// The mask pick tool from pickwell.so, listed in the component list and made by the editor for
+// command 34509, on a grey mask of the canvas: picking, moving, transforming, cancelling and
+// applying, its hints and its enter command.
+#include <string>
+
+#include "hosts/bitmap_editor.h"
+#include "hosts/tool.h"
+#include "hosts/view.h"
+#include "ovxrip/ovxrip.h"
+#include "plugin_fixture.h"
+#include "registration.h"
+#include "tvxplat/ui.h"
+#include "win32/kernel32.h"
+#include "win32/winuser.h"
+
+namespace toolplugins_test {
+namespace {
+
+constexpr int kMaskTool = 34509;
+constexpr LONG kImage = 200;
+
+// Writes pickwell's entry in the component list, as an installer would: pickwell registers
+// nothing itself.
+bool list_pickwell() {
+    HMODULE module = LoadLibraryA(PICKWELL_MODULE);
+    if (!module)
+        return false;
+    toolframe::Registration entry = {"Tavix.Pickwell", "{5F1C0A52-6B1E-4C7A-9D3E-2A8F4B6C7D10}",
+                                     "Pickwell", "1", false};
+    int written = toolframe::RegisterComponent(module, entry);
+    FreeLibrary(module);
+    return written == 1;
+}
+
+// The mask tool current on a 200 x 200 image at zoom 1 (image (x, y) is view (x, 199 - y)), over
+// a mask of 60 x 40 pixels at (40, 50): on everywhere but a hole of 10 x 10 at (60, 60).
+class MaskPickTool : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ASSERT_TRUE(list_pickwell());
+        ASSERT_EQ(editor->loadComponents(), 0) << "pickwell has no component";
+        ASSERT_EQ(editor->toolModuleCount(), 1);
+        ASSERT_TRUE(editor->newDocument(kImage, kImage, 100.0));
+        RIMAGE *mask = RIPCreateImageEx(RIP_IMAGE_GRAY8, 60, 40, nullptr);
+        ASSERT_NE(mask, nullptr);
+        RIPMemsetData(mask, 0xFF);
+        std::vector<BYTE> hole(12, 0);
+        for (LONG y = 10; y < 20; ++y)
+            RIPSetImageData(mask, 20, y, 10, 1, 12, hole.data(), 0);
+        editor->setMask(mask, POINT{40, 50});
+        ASSERT_EQ(editor->executeCommand(kMaskTool), 0);
+        ASSERT_NE(editor->currentTool(), nullptr);
+        editor->trace().clear();
+    }
+    void TearDown() override {
+        tvx::ui::set_key_state(VK_CONTROL, false);
+        EditorTest::TearDown();
+    }
+    static POINT view(LONG x, LONG y) { return POINT{x, kImage - 1 - y}; }
+    int event(int code, LONG x, LONG y) { return editor->sendToolEvent(code, view(x, y)); }
+    void drag(LONG x0, LONG y0, LONG x1, LONG y1) {
+        event(1, x0, y0);
+        event(3, x1, y1);
+        event(2, x1, y1);
+    }
+    void handleKind(int kind) {
+        editor->settingsState().transformKind = kind;
+        editor->services()->UpdateTools();
+    }
+    CTool *tool() const { return dynamic_cast<CTool *>(editor->currentTool()); }
+    tvx::hosts::CanvasState &canvas() { return *editor->canvasState(); }
+};
+
+TEST_F(MaskPickTool, OnlyTheMaskToolIsMadeFromTheListedModule) {
+    EXPECT_EQ(editor->currentToolCommand(), kMaskTool);
+    EXPECT_EQ(editor->executeCommand(34501), 1) << "the object tool's factory is not there yet";
+}
+
+TEST_F(MaskPickTool, AClickInsideTheMasksRectangleStepsTheHandleModeEvenOnAHole) {
+    event(1, 65, 65); // in the hole: off, but inside the rectangle
+    event(2, 65, 65);
+    EXPECT_EQ(editor->settingsState().transformKind, 3) << "handle mode 1";
+    event(1, 150, 150); // outside
+    event(2, 150, 150);
+    EXPECT_EQ(editor->settingsState().transformKind, 3);
+}
+
+TEST_F(MaskPickTool, AnEmptyMaskHasNoBoundsAndNoHandles) {
+    RIPMemsetData(canvas().mask, 0);
+    editor->trace().clear();
+    tool()->OnDraw(nullptr);
+    EXPECT_EQ(editor->trace().count("DrawHandles"), 0u);
+    tool()->UpdateInfoLineTool(0);
+    EXPECT_EQ(editor->statusHint(), 28853);
+    event(1, 65, 65);
+    event(2, 65, 65);
+    EXPECT_EQ(editor->settingsState().transformKind, 0);
+}
+
+TEST_F(MaskPickTool, TheHintFollowsThePickKind) {
+    const int hints[] = {28824, 28864, 28869, 28870, 28868, 28865, 28866};
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(kind);
+        editor->settingsState().pickKind = kind;
+        tool()->UpdateInfoLineTool(0);
+        EXPECT_EQ(editor->statusHint(), hints[kind]);
+    }
+}
+
+TEST_F(MaskPickTool, AMoveDrawsTheGhostAndCommitsTheMaskMove) {
+    drag(50, 55, 70, 45);
+    EXPECT_EQ(
+        editor->trace().calls("CommitMaskMove"),
+        std::vector<std::string>{"Canvas.CommitMaskMove(20, -10, 1, 0, (40, 89, 99, 50), 0)"});
+    EXPECT_EQ(canvas().maskOrigin.x, 60);
+    EXPECT_EQ(canvas().maskOrigin.y, 40);
+    EXPECT_GE(editor->trace().count("AllocBlock"), 1u) << "the ghost was drawn";
+    EXPECT_EQ(editor->liveBlocks(), 0);
+}
+
+TEST_F(MaskPickTool, ARotationTransformsTheFloatingMaskAndCode16AppliesIt) {
+    handleKind(3);
+    // Corner 0 of the bounds (40, 89), turned about the centre (69, 69) by a quarter turn.
+    editor->script().setReal("ComputeRotateAngle", -90.0);
+    drag(40, 89, 40, 49);
+    editor->script().clear();
+    EXPECT_EQ(canvas().maskFloating, 1);
+    EXPECT_EQ(editor->trace().count("TransformMask"), 1u);
+    RIMAGE *turned = canvas().mask;
+    EXPECT_EQ(RIPGetImageWidth(turned), 40) << "the 60 x 40 mask turned a quarter";
+    EXPECT_EQ(RIPGetImageHeight(turned), 60);
+    // The hole (60-69, 60-69) turned counter-clockwise about (69, 69) lies at (69-78, 60-69).
+    auto on = [&](LONG x, LONG y) {
+        return RIPIsSoftMaskPixelON(canvas().mask, x - canvas().maskOrigin.x,
+                                    y - canvas().maskOrigin.y) != 0;
+    };
+    EXPECT_FALSE(on(74, 64));
+    EXPECT_TRUE(on(64, 64)) << "where the hole was";
+    EXPECT_TRUE(on(74, 80));
+    EXPECT_EQ(event(16, 0, 0), 1);
+    EXPECT_EQ(editor->trace().count("ApplyMaskMatrix"), 1u);
+    EXPECT_EQ(canvas().maskFloating, 0);
+}
+
+TEST_F(MaskPickTool, Code15CancelsAPendingTransform) {
+    handleKind(3);
+    editor->script().setReal("ComputeRotateAngle", 30.0);
+    drag(40, 89, 40, 60);
+    editor->script().clear();
+    ASSERT_EQ(canvas().maskFloating, 1);
+    EXPECT_EQ(event(15, 0, 0), 1);
+    EXPECT_EQ(editor->trace().count("StartMaskApply"), 1u);
+    EXPECT_EQ(editor->trace().count("ApplyMaskMatrix"), 0u);
+    EXPECT_EQ(canvas().maskFloating, 0);
+}
+
+TEST_F(MaskPickTool, EnterSendsTheHostsCommandToItsMainWindow) {
+    EXPECT_EQ(event(5, 0, 0), 1);
+    EXPECT_EQ(editor->trace().count("WM_COMMAND"), 1u);
+    EXPECT_EQ(editor->trace().calls("WM_COMMAND"),
+              std::vector<std::string>{"Host.WM_COMMAND(33402)"});
+}
+
+} // namespace
+} // namespace toolplugins_test
