@@ -135,11 +135,14 @@ public:
     virtual double ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) = 0;
     // 211: moves the canvas's floating object by image pixels.
     virtual void MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) = 0;
-    virtual void EndFloatingEdit(void *handle, void *again) = 0; // 212
-    virtual HWND GetMainWindow() = 0;                            // 213
-    virtual void SelectTool(int command, ITool *tool) = 0;       // 237: the host owns the tool
-    virtual ITool *GetToolState() = 0;                           // 238: the current tool
-    virtual int IsToolSwitchLocked() = 0;                        // 239
+    virtual void EndFloatingEdit(void *handle, void *again) = 0;        // 212
+    virtual HWND GetMainWindow() = 0;                                   // 213
+    virtual void RecordFloatMove(int moved) = 0;                        // 214
+    virtual void ObjectCommand(IBzlDocument *document, int flag) = 0;   // 215
+    virtual void DocumentCommand(IBzlDocument *document, int flag) = 0; // 216
+    virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
+    virtual ITool *GetToolState() = 0;                     // 238: the current tool
+    virtual int IsToolSwitchLocked() = 0;                  // 239
 
 protected:
     ~IBzlAppServices() = default;

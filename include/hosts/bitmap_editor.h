@@ -107,6 +107,19 @@ struct TVX_EXPORT_CLASS PathState {
     bool closed(int subPath) const;
 };
 
+// An object of the canvas: its mask (a grey or one-bit image the canvas owns) lies with its
+// bottom-left pixel at `origin`.
+struct ObjectState {
+    int kind = 1;
+    int selected = 0;
+    int visible = 1;
+    int state = 0;
+    POINT origin = {0, 0};
+    RIMAGE *mask = nullptr;
+    int hasSubObject = 0; // kind 4
+    int subObjectState = 0;
+};
+
 // The canvas's state; its nudge distances are millionths of an inch.
 struct CanvasState {
     int editState = 350; // the path tool's sub-tool state (Shape)
@@ -128,6 +141,13 @@ struct CanvasState {
     int maskFloating = 0;
     RIMAGE *floatMask = nullptr;
     POINT floatOrigin = {0, 0};
+    // The objects, bottom first; which is current, active and the floating selection (-1: none;
+    // without objects the current object is the stand-in above).
+    std::vector<ObjectState> objects;
+    int currentIndex = -1;
+    int activeIndex = -1;
+    int floaterIndex = -1;
+    int selectionFloating = 0;
 };
 
 // One of the document's guidelines; its position is in millionths of an inch.
@@ -153,7 +173,7 @@ struct SettingsState {
     int pathEditable = 1;
     int transformKind = 0;
     int selectOption = 0; // the pick tools' two selection options
-    int selectOption2 = 0;
+    int selectOption2 = 1;
     int pickKind = 0;
     POINT rollupPosition = {-1, -1}; // what the roll-up was last given
     POINT rollupScale = {-1, -1};

@@ -46,10 +46,18 @@ protected:
     ~IBzlMaskObject() = default;
 };
 
-// An object of the canvas.
+// An object of the canvas (or the floating selection, or a group's sub-object).
 class IBzlObject {
 public:
     virtual int GetState() = 0; // 0 for an object that a click may select
+    virtual int IsSelected() = 0;
+    virtual int GetKind() = 0; // 1, 2, 4, 8, 16 or 64
+    virtual int IsVisible() = 0;
+    virtual POINT GetOrigin() = 0;        // image pixel of its mask's bottom-left pixel
+    virtual void GetRect(RECT &rect) = 0; // its mask's extent in image pixels
+    virtual RIMAGE *GetObjectMask(int flag) = 0;
+    virtual RIMAGE *GetContentMask(int flag) = 0;
+    virtual IBzlObject *GetSubObject() = 0; // kind 4: null without one
 
 protected:
     ~IBzlObject() = default;
@@ -140,6 +148,32 @@ public:
     virtual void Redraw(const RECT *rect, int flags, int c) = 0;
     virtual void *GetUndoContext(int id) = 0;
     virtual int RefreshAfterTransform() = 0; // nonzero when the canvas took the change
+    // ---- objects (170-192)
+    virtual int GetSelectionBounds(RECT &rect, int flag) = 0; // 0 without a selection
+    virtual IBzlObject *ObjectAt(int index) = 0;              // null past the last
+    virtual IBzlObject *ObjectUnder(POINT image, int a, int b) = 0;
+    // The object `*depth` places below the top one under the point; *depth moves on.
+    virtual IBzlObject *ObjectBelow(POINT image, int a, int b, int *depth) = 0;
+    virtual IBzlObject *ActiveObject() = 0;
+    virtual int IsSelectionFloating() = 0;
+    virtual void *BeginObjectFloat() = 0;
+    virtual int PrepareObjectFloat() = 0;
+    virtual void EndObjectFloat() = 0;
+    virtual int CanApplyObjects() = 0;
+    // A new one-bit image of the selected objects' masks inside an image rectangle.
+    virtual RIMAGE *GetSelectionImage(int a, int b, const RECT &rect) = 0;
+    virtual int TransformObjects(const MATRIX *matrix, int flags, void *undo) = 0;
+    virtual int MapObjectCorners(const RECT &start, const POINT *corners, int a, int b,
+                                 void *undo) = 0;
+    virtual void CommitObjectMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                                  int scrolled) = 0;
+    virtual int ApplyObjectMatrix(int a, int b, const MATRIX *matrix, int c) = 0;
+    virtual int ApplyObjectCorners(const POINT *corners, int a, int b, const RECT &bounds) = 0;
+    virtual int MoveFloater(int a, LONG dx, LONG dy, int b, int flags) = 0;
+    virtual void StepSelectionForward() = 0;
+    virtual void StepSelectionBack() = 0;
+    virtual void ResetFeedback(int flags) = 0;
+    virtual void DeselectAll() = 0;
 
 protected:
     ~IBzlCanvas() = default;

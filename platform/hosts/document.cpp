@@ -35,6 +35,8 @@ HostDocument::HostDocument(RIMAGE *image, double dpi, int &busy)
     : image_(image), dpi_(dpi), busy_(busy), canvas_(*this, state_) {}
 
 HostDocument::~HostDocument() {
+    for (ObjectState &o : state_.objects)
+        RIPDestroyImage(o.mask);
     RIPDestroyImage(state_.mask);
     RIPDestroyImage(state_.floatMask);
     RIPDestroyImage(image_);

@@ -107,6 +107,9 @@ public:
     void MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) override;
     void EndFloatingEdit(void *handle, void *again) override;
     HWND GetMainWindow() override;
+    void RecordFloatMove(int moved) override;
+    void ObjectCommand(IBzlDocument *document, int flag) override;
+    void DocumentCommand(IBzlDocument *document, int flag) override;
 
     int GetNudgeStep() override;
     int GetSuperNudgeFactor() override;
@@ -305,14 +308,30 @@ private:
     CanvasState &state_;
 };
 
-// The canvas's current object: only its state, from the canvas's state.
+// An object of the canvas's list by its index, its sub-object (sub), or for index -1 the
+// stand-in current object that only has a state.
 class HostObject final : public IBzlObject {
 public:
-    explicit HostObject(CanvasState &state) : state_(state) {}
+    explicit HostObject(CanvasState &state, int index = -1, bool sub = false)
+        : state_(state), index_(index), sub_(sub) {}
     int GetState() override;
+    int IsSelected() override;
+    int GetKind() override;
+    int IsVisible() override;
+    POINT GetOrigin() override;
+    void GetRect(RECT &rect) override;
+    RIMAGE *GetObjectMask(int flag) override;
+    RIMAGE *GetContentMask(int flag) override;
+    IBzlObject *GetSubObject() override;
+
+    int index() const { return index_; }
 
 private:
+    ObjectState *object();
     CanvasState &state_;
+    int index_;
+    bool sub_;
+    std::unique_ptr<HostObject> subObject_;
 };
 
 class HostCanvas final : public IBzlCanvas {
@@ -336,6 +355,32 @@ public:
     IBzlObject *CurrentObject() override;
     IBzlObject *GetFloater() override;
     void MoveObjects(LONG dx, LONG dy, int a, int flags, int b) override;
+    int GetSelectionBounds(RECT &rect, int flag) override;
+    IBzlObject *ObjectAt(int index) override;
+    IBzlObject *ObjectUnder(POINT image, int a, int b) override;
+    IBzlObject *ObjectBelow(POINT image, int a, int b, int *depth) override;
+    IBzlObject *ActiveObject() override;
+    int IsSelectionFloating() override;
+    void *BeginObjectFloat() override;
+    int PrepareObjectFloat() override;
+    void EndObjectFloat() override;
+    int CanApplyObjects() override;
+    RIMAGE *GetSelectionImage(int a, int b, const RECT &rect) override;
+    int TransformObjects(const MATRIX *matrix, int flags, void *undo) override;
+    int MapObjectCorners(const RECT &start, const POINT *corners, int a, int b,
+                         void *undo) override;
+    void CommitObjectMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                          int scrolled) override;
+    int ApplyObjectMatrix(int a, int b, const MATRIX *matrix, int c) override;
+    int ApplyObjectCorners(const POINT *corners, int a, int b, const RECT &bounds) override;
+    int MoveFloater(int a, LONG dx, LONG dy, int b, int flags) override;
+    void StepSelectionForward() override;
+    void StepSelectionBack() override;
+    void ResetFeedback(int flags) override;
+    void DeselectAll() override;
+
+    // The object of an index of the list (made on first use), or null.
+    HostObject *objectAt(int index);
     RIMAGE *GetMask() override;
     IBzlMaskObject *GetMaskObject() override;
     void GetMaskRect(RECT &rect) override;
@@ -367,6 +412,7 @@ private:
     HostPath path_;
     HostObject object_{state_};
     HostMaskObject maskObject_{state_};
+    std::vector<std::unique_ptr<HostObject>> objects_;
 };
 
 // A guideline of the document's list, by its position in the list.

@@ -138,18 +138,250 @@ int HostCanvas::IsLocked() {
     return scripted_or(on_call("Canvas", "IsLocked"), state_.locked);
 }
 IBzlObject *HostCanvas::CurrentObject() {
-    return scripted_or(on_call("Canvas", "CurrentObject"),
-                       state_.hasCurrentObject ? static_cast<IBzlObject *>(&object_) : nullptr);
+    IBzlObject *current = state_.currentIndex >= 0  ? objectAt(state_.currentIndex)
+                          : state_.hasCurrentObject ? static_cast<IBzlObject *>(&object_)
+                                                    : nullptr;
+    return scripted_or(on_call("Canvas", "CurrentObject"), current);
 }
 IBzlObject *HostCanvas::GetFloater() {
-    return scripted_or(on_call("Canvas", "GetFloater"),
-                       state_.hasFloater ? static_cast<IBzlObject *>(&object_) : nullptr);
+    IBzlObject *floater = state_.floaterIndex >= 0 ? objectAt(state_.floaterIndex)
+                          : state_.hasFloater      ? static_cast<IBzlObject *>(&object_)
+                                                   : nullptr;
+    return scripted_or(on_call("Canvas", "GetFloater"), floater);
 }
+// The selected objects (and the floating selection) move.
 void HostCanvas::MoveObjects(LONG dx, LONG dy, int a, int flags, int b) {
     on_call("Canvas", "MoveObjects", dx, dy, a, flags, b);
+    for (ObjectState &o : state_.objects) {
+        if (o.selected) {
+            o.origin.x += dx;
+            o.origin.y += dy;
+        }
+    }
+}
+
+ObjectState *HostObject::object() {
+    return index_ >= 0 && index_ < int(state_.objects.size()) ? &state_.objects[size_t(index_)]
+                                                              : nullptr;
 }
 int HostObject::GetState() {
-    return scripted_or(on_call("Object", "GetState"), state_.currentObjectState);
+    ObjectState *o = object();
+    int state = !o ? state_.currentObjectState : sub_ ? o->subObjectState : o->state;
+    return scripted_or(on_call("Object", "GetState", index_), state);
+}
+int HostObject::IsSelected() {
+    ObjectState *o = object();
+    return scripted_or(on_call("Object", "IsSelected", index_), o ? o->selected : 0);
+}
+int HostObject::GetKind() {
+    ObjectState *o = object();
+    return scripted_or(on_call("Object", "GetKind", index_), o ? o->kind : 0);
+}
+int HostObject::IsVisible() {
+    ObjectState *o = object();
+    return scripted_or(on_call("Object", "IsVisible", index_), o ? o->visible : 0);
+}
+POINT HostObject::GetOrigin() {
+    on_call("Object", "GetOrigin", index_);
+    ObjectState *o = object();
+    return o ? o->origin : POINT{0, 0};
+}
+void HostObject::GetRect(RECT &rect) {
+    on_call("Object", "GetRect", index_);
+    ObjectState *o = object();
+    rect = RECT{0, 0, -1, 0};
+    if (o && o->mask)
+        rect = RECT{o->origin.x, o->origin.y + RIPGetImageHeight(o->mask) - 1,
+                    o->origin.x + RIPGetImageWidth(o->mask) - 1, o->origin.y};
+}
+RIMAGE *HostObject::GetObjectMask(int flag) {
+    on_call("Object", "GetObjectMask", index_, flag);
+    ObjectState *o = object();
+    return o ? o->mask : nullptr;
+}
+RIMAGE *HostObject::GetContentMask(int flag) {
+    on_call("Object", "GetContentMask", index_, flag);
+    ObjectState *o = object();
+    return o ? o->mask : nullptr;
+}
+IBzlObject *HostObject::GetSubObject() {
+    on_call("Object", "GetSubObject", index_);
+    ObjectState *o = object();
+    if (!o || sub_ || !o->hasSubObject)
+        return nullptr;
+    if (!subObject_)
+        subObject_ = std::make_unique<HostObject>(state_, index_, true);
+    return subObject_.get();
+}
+
+HostObject *HostCanvas::objectAt(int index) {
+    if (index < 0 || index >= int(state_.objects.size()))
+        return nullptr;
+    while (int(objects_.size()) <= index)
+        objects_.push_back(std::make_unique<HostObject>(state_, int(objects_.size())));
+    return objects_[size_t(index)].get();
+}
+
+namespace {
+
+bool object_covers(const ObjectState &o, POINT p) {
+    return o.visible && o.mask && RIPIsSoftMaskPixelON(o.mask, p.x - o.origin.x, p.y - o.origin.y);
+}
+
+} // namespace
+
+int HostCanvas::GetSelectionBounds(RECT &rect, int flag) {
+    auto scripted = on_call("Canvas", "GetSelectionBounds", flag);
+    bool any = false;
+    rect = RECT{0, 0, -1, 0};
+    for (int i = 0; i < int(state_.objects.size()); ++i) {
+        const ObjectState &o = state_.objects[size_t(i)];
+        if (!o.selected || !o.mask)
+            continue;
+        RECT r = {o.origin.x, o.origin.y + RIPGetImageHeight(o.mask) - 1,
+                  o.origin.x + RIPGetImageWidth(o.mask) - 1, o.origin.y};
+        rect = any ? RECT{std::min(rect.left, r.left), std::max(rect.top, r.top),
+                          std::max(rect.right, r.right), std::min(rect.bottom, r.bottom)}
+                   : r;
+        any = true;
+    }
+    return scripted_or(scripted, any ? 1 : 0);
+}
+IBzlObject *HostCanvas::ObjectAt(int index) {
+    on_call("Canvas", "ObjectAt", index);
+    return objectAt(index);
+}
+// The topmost visible object whose mask is on at the point.
+IBzlObject *HostCanvas::ObjectUnder(POINT image, int a, int b) {
+    auto scripted = on_call("Canvas", "ObjectUnder", image, a, b);
+    IBzlObject *found = nullptr;
+    for (int i = int(state_.objects.size()) - 1; i >= 0 && !found; --i)
+        if (object_covers(state_.objects[size_t(i)], image))
+            found = objectAt(i);
+    return scripted_or(scripted, found);
+}
+// Counting the objects under the point from the top, the one at *depth (from the top again
+// past the last); *depth becomes the next one's.
+IBzlObject *HostCanvas::ObjectBelow(POINT image, int a, int b, int *depth) {
+    auto scripted = on_call("Canvas", "ObjectBelow", image, a, b, depth ? *depth : -1);
+    std::vector<int> under;
+    for (int i = int(state_.objects.size()) - 1; i >= 0; --i)
+        if (object_covers(state_.objects[size_t(i)], image))
+            under.push_back(i);
+    if (under.empty() || !depth)
+        return scripted_or(scripted, static_cast<IBzlObject *>(nullptr));
+    int at = std::max(0, *depth) % int(under.size());
+    *depth = at + 1;
+    return scripted_or(scripted, static_cast<IBzlObject *>(objectAt(under[size_t(at)])));
+}
+IBzlObject *HostCanvas::ActiveObject() {
+    return scripted_or(on_call("Canvas", "ActiveObject"),
+                       static_cast<IBzlObject *>(objectAt(state_.activeIndex)));
+}
+int HostCanvas::IsSelectionFloating() {
+    return scripted_or(on_call("Canvas", "IsSelectionFloating"), state_.selectionFloating);
+}
+void *HostCanvas::BeginObjectFloat() {
+    auto scripted = on_call("Canvas", "BeginObjectFloat");
+    if (scripted && !scripted->value)
+        return nullptr;
+    state_.selectionFloating = 1;
+    return &state_.objects;
+}
+int HostCanvas::PrepareObjectFloat() {
+    return scripted_or(on_call("Canvas", "PrepareObjectFloat"), 1);
+}
+void HostCanvas::EndObjectFloat() {
+    on_call("Canvas", "EndObjectFloat");
+    state_.selectionFloating = 0;
+}
+int HostCanvas::CanApplyObjects() {
+    return scripted_or(on_call("Canvas", "CanApplyObjects"), 1);
+}
+RIMAGE *HostCanvas::GetSelectionImage(int a, int b, const RECT &rect) {
+    auto scripted = on_call("Canvas", "GetSelectionImage", a, b, rect);
+    if (scripted && !scripted->value)
+        return nullptr;
+    LONG width = rect.right - rect.left + 1, height = rect.top - rect.bottom + 1;
+    RIMAGE *image = RIPCreateImageEx(RIP_IMAGE_BW, width, height, nullptr);
+    if (!image)
+        return nullptr;
+    std::vector<BYTE> row(size_t((width + 31) / 32 * 4));
+    for (LONG y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), BYTE(0));
+        for (LONG x = 0; x < width; ++x)
+            for (const ObjectState &o : state_.objects)
+                if (o.selected && object_covers(o, POINT{rect.left + x, rect.bottom + y}))
+                    row[size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+        RIPSetImageData(image, 0, y, width, 1, LONG(row.size()), row.data(), 0);
+    }
+    return image;
+}
+int HostCanvas::TransformObjects(const MATRIX *matrix, int flags, void *undo) {
+    return scripted_or(on_call("Canvas", "TransformObjects", matrix, flags, undo), 1);
+}
+int HostCanvas::MapObjectCorners(const RECT &start, const POINT *corners, int a, int b,
+                                 void *undo) {
+    return scripted_or(
+        on_call("Canvas", "MapObjectCorners", start, corners ? corners[0] : POINT{}, a, b, undo),
+        1);
+}
+void HostCanvas::CommitObjectMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                                  int scrolled) {
+    on_call("Canvas", "CommitObjectMove", dx, dy, a, copy, bounds, scrolled);
+    for (ObjectState &o : state_.objects) {
+        if (o.selected) {
+            o.origin.x += dx;
+            o.origin.y += dy;
+        }
+    }
+}
+int HostCanvas::ApplyObjectMatrix(int a, int b, const MATRIX *matrix, int c) {
+    return scripted_or(on_call("Canvas", "ApplyObjectMatrix", a, b, matrix, c), 1);
+}
+int HostCanvas::ApplyObjectCorners(const POINT *corners, int a, int b, const RECT &bounds) {
+    return scripted_or(
+        on_call("Canvas", "ApplyObjectCorners", corners ? corners[0] : POINT{}, a, b, bounds), 1);
+}
+int HostCanvas::MoveFloater(int a, LONG dx, LONG dy, int b, int flags) {
+    auto scripted = on_call("Canvas", "MoveFloater", a, dx, dy, b, flags);
+    if (state_.floaterIndex >= 0 && state_.floaterIndex < int(state_.objects.size())) {
+        POINT &o = state_.objects[size_t(state_.floaterIndex)].origin;
+        o.x += dx;
+        o.y += dy;
+    }
+    return scripted_or(scripted, 1);
+}
+// The selection steps to the next object up (forward) or down (back), one object selected.
+void HostCanvas::StepSelectionForward() {
+    on_call("Canvas", "StepSelectionForward");
+    int count = int(state_.objects.size());
+    if (!count)
+        return;
+    int at = state_.currentIndex < 0 ? 0 : (state_.currentIndex + 1) % count;
+    for (ObjectState &o : state_.objects)
+        o.selected = 0;
+    state_.objects[size_t(at)].selected = 1;
+    state_.currentIndex = at;
+}
+void HostCanvas::StepSelectionBack() {
+    on_call("Canvas", "StepSelectionBack");
+    int count = int(state_.objects.size());
+    if (!count)
+        return;
+    int at = state_.currentIndex <= 0 ? count - 1 : state_.currentIndex - 1;
+    for (ObjectState &o : state_.objects)
+        o.selected = 0;
+    state_.objects[size_t(at)].selected = 1;
+    state_.currentIndex = at;
+}
+void HostCanvas::ResetFeedback(int flags) {
+    on_call("Canvas", "ResetFeedback", flags);
+}
+void HostCanvas::DeselectAll() {
+    on_call("Canvas", "DeselectAll");
+    for (ObjectState &o : state_.objects)
+        o.selected = 0;
 }
 
 // ---- guidelines

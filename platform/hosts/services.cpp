@@ -658,9 +658,24 @@ void HostServices::NudgeWithSnap(IBzlDocument *document, IBzlView *view, int ver
     on_call("Services", "NudgeWithSnap", document, view, vertical, dx, dy, flag);
 }
 
+// An object of the canvas's list becomes the current one: added to or taken from the selection
+// with b (the Shift form), else selected alone.
 void HostServices::SelectObject(IBzlDocument *document, void *object, int a, int b, int c,
                                 int selectOption, int d, int flag) {
     on_call("Services", "SelectObject", document, object, a, b, c, selectOption, d, flag);
+    CanvasState *canvas = canvas_of_current();
+    auto *host = object ? dynamic_cast<HostObject *>(static_cast<IBzlObject *>(object)) : nullptr;
+    if (!canvas || !host || host->index() < 0 || host->index() >= int(canvas->objects.size()))
+        return;
+    ObjectState &picked = canvas->objects[size_t(host->index())];
+    if (b) {
+        picked.selected = picked.selected ? 0 : 1;
+    } else {
+        for (ObjectState &o : canvas->objects)
+            o.selected = 0;
+        picked.selected = 1;
+    }
+    canvas->currentIndex = host->index();
 }
 
 void HostServices::PickRectangle(IBzlDocument *document, const RECT &rect, int a, int b,
@@ -747,6 +762,18 @@ HWND HostServices::GetMainWindow() {
     on_call("Services", "GetMainWindow");
     BitmapEditor *editor = BitmapEditor::current();
     return editor ? editor->mainWindow() : nullptr;
+}
+
+void HostServices::RecordFloatMove(int moved) {
+    on_call("Services", "RecordFloatMove", moved);
+}
+
+void HostServices::ObjectCommand(IBzlDocument *document, int flag) {
+    on_call("Services", "ObjectCommand", document, flag);
+}
+
+void HostServices::DocumentCommand(IBzlDocument *document, int flag) {
+    on_call("Services", "DocumentCommand", document, flag);
 }
 
 void HostServices::Refresh(int what) {

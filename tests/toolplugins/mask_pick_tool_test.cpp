@@ -3,45 +3,18 @@
 // applying, its hints and its enter command.
 #include <string>
 
-#include "hosts/bitmap_editor.h"
-#include "hosts/tool.h"
-#include "hosts/view.h"
 #include "ovxrip/ovxrip.h"
-#include "plugin_fixture.h"
-#include "registration.h"
-#include "tvxplat/ui.h"
-#include "win32/kernel32.h"
-#include "win32/winuser.h"
+#include "pickwell_fixture.h"
 
 namespace toolplugins_test {
 namespace {
 
-constexpr int kMaskTool = 34509;
-constexpr LONG kImage = 200;
-
-// Writes pickwell's entry in the component list, as an installer would: pickwell registers
-// nothing itself.
-bool list_pickwell() {
-    HMODULE module = LoadLibraryA(PICKWELL_MODULE);
-    if (!module)
-        return false;
-    toolframe::Registration entry = {"Tavix.Pickwell", "{5F1C0A52-6B1E-4C7A-9D3E-2A8F4B6C7D10}",
-                                     "Pickwell", "1", false};
-    int written = toolframe::RegisterComponent(module, entry);
-    FreeLibrary(module);
-    return written == 1;
-}
-
 // The mask tool current on a 200 x 200 image at zoom 1 (image (x, y) is view (x, 199 - y)), over
 // a mask of 60 x 40 pixels at (40, 50): on everywhere but a hole of 10 x 10 at (60, 60).
-class MaskPickTool : public EditorTest {
+class MaskPickTool : public PickwellEditor {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        ASSERT_TRUE(list_pickwell());
-        ASSERT_EQ(editor->loadComponents(), 0) << "pickwell has no component";
-        ASSERT_EQ(editor->toolModuleCount(), 1);
-        ASSERT_TRUE(editor->newDocument(kImage, kImage, 100.0));
+        PickwellEditor::SetUp();
         RIMAGE *mask = RIPCreateImageEx(RIP_IMAGE_GRAY8, 60, 40, nullptr);
         ASSERT_NE(mask, nullptr);
         RIPMemsetData(mask, 0xFF);
@@ -53,28 +26,14 @@ protected:
         ASSERT_NE(editor->currentTool(), nullptr);
         editor->trace().clear();
     }
-    void TearDown() override {
-        tvx::ui::set_key_state(VK_CONTROL, false);
-        EditorTest::TearDown();
-    }
-    static POINT view(LONG x, LONG y) { return POINT{x, kImage - 1 - y}; }
-    int event(int code, LONG x, LONG y) { return editor->sendToolEvent(code, view(x, y)); }
-    void drag(LONG x0, LONG y0, LONG x1, LONG y1) {
-        event(1, x0, y0);
-        event(3, x1, y1);
-        event(2, x1, y1);
-    }
-    void handleKind(int kind) {
-        editor->settingsState().transformKind = kind;
-        editor->services()->UpdateTools();
-    }
-    CTool *tool() const { return dynamic_cast<CTool *>(editor->currentTool()); }
-    tvx::hosts::CanvasState &canvas() { return *editor->canvasState(); }
 };
 
-TEST_F(MaskPickTool, OnlyTheMaskToolIsMadeFromTheListedModule) {
+TEST_F(MaskPickTool, BothToolsAreMadeFromTheListedModule) {
     EXPECT_EQ(editor->currentToolCommand(), kMaskTool);
-    EXPECT_EQ(editor->executeCommand(34501), 1) << "the object tool's factory is not there yet";
+    ITool *mask = editor->currentTool();
+    EXPECT_EQ(editor->executeCommand(kObjectTool), 0);
+    EXPECT_EQ(editor->currentToolCommand(), kObjectTool);
+    EXPECT_NE(editor->currentTool(), mask);
 }
 
 TEST_F(MaskPickTool, AClickInsideTheMasksRectangleStepsTheHandleModeEvenOnAHole) {

@@ -3,12 +3,18 @@
 #include <new>
 
 #include "mask_pick_tool.h"
+#include "object_pick_tool.h"
 
 extern "C" {
 
 // A new mask pick tool, or null when out of memory; the host owns it.
 TVX_EXPORT CMaskPickwell *CreateMaskPickwell() {
     return new (std::nothrow) CMaskPickwell;
+}
+
+// A new object pick tool, or null when out of memory; the host owns it.
+TVX_EXPORT CObjectPickwell *CreateObjectPickwell() {
+    return new (std::nothrow) CObjectPickwell;
 }
 
 } // extern "C"

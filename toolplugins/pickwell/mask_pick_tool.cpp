@@ -17,7 +17,6 @@ namespace {
 constexpr int kContextMenu = 5;
 constexpr int kMoveCursor = 36;
 constexpr int kEnterCommand = 33402;
-constexpr int kHintButtonDown = 28792;
 constexpr int kRedrawAll = 32;
 // The hint of each pick kind of the settings, 0 to 6.
 constexpr int kPickKindHints[] = {28824, 28864, 28869, 28870, 28868, 28865, 28866};
@@ -77,24 +76,7 @@ void CMaskPickwell::EndDrawTool() {
 }
 
 void CMaskPickwell::UpdateInfoLineTool(int) {
-    IBzlAppServices *s = services();
-    if (!s || !IsUpdateStatusBar())
-        return;
-    if (buttonDown && action != PCK_INSIDE) {
-        if (action == PCK_MOVE || action == PCK_ROTATE)
-            s->SetStatusHint(kHintButtonDown);
-        return;
-    }
-    if (action == PCK_GUIDELINE)
-        return;
-    if (!viewHoldsCapture()) {
-        ShowIdleHint(kPickKindHints); // without a mask there are no bounds: 28853
-        return;
-    }
-    RECT picked;
-    if (action == PCK_CENTRE && GetPickBounds(&picked))
-        return;
-    s->ClearStatusHint();
+    UpdateToolHint(kPickKindHints);
 }
 
 // ---- the picked mask
@@ -143,41 +125,18 @@ void CMaskPickwell::EndTransform() {
     if (!c || !c->IsMaskFloating())
         return;
     c->EndMaskFloat();
-    if (IBzlAppServices *s = services())
-        s->EndFloatingEdit(floatHandle, floatHandle);
-    floatHandle = nullptr;
+    EndFloatingEdit();
 }
 
 void CMaskPickwell::CancelPending() {
     IBzlCanvas *c = canvas();
-    IBzlDocument *doc = document();
-    transformPending = 0;
-    if (!GetPickBounds(&refreshBounds))
-        refreshBounds = RECT{0, 0, 0, 0};
-    RECT changed;
-    RIPGetBoundingRRect(&changed, outline, 4);
-    changed = RECT{std::min(changed.left, bounds.left), std::max(changed.top, bounds.top),
-                   std::max(changed.right, bounds.right), std::min(changed.bottom, bounds.bottom)};
-    RECT docRect = {0, 0, 0, 0};
-    if (doc)
-        doc->GetDocRect(docRect);
-    ApplyBegin();
-    GetPickBounds(&bounds);
-    CentreRotation();
-    if (c) {
-        RECT now = bounds;
-        RIPInflateRRect(&changed, 1, 1);
-        RIPInflateRRect(&now, 1, 1);
+    CancelPendingSteps([c](const RECT &changed, const RECT &now) {
+        if (!c)
+            return;
         c->InvalidateImageArea(changed);
         c->InvalidateImageArea(now);
         c->UpdateNow(0);
-    }
-    if (view)
-        view->InvalidateArea(&docRect, FALSE);
-    EndTransform();
-    changeBits = 0;
-    transformMatrix = boundsMatrix = pickwell::identity_matrix();
-    RefreshHandles();
+    });
 }
 
 int CMaskPickwell::CanApply() {
@@ -194,19 +153,6 @@ void CMaskPickwell::CommitMoveTo(bool copy) {
     if (IBzlCanvas *c = canvas())
         c->CommitMaskMove(moveOffset.x, moveOffset.y, 1, copy ? 1 : 0, bounds, scrolled);
     transformMatrix = boundsMatrix = pickwell::identity_matrix();
-}
-
-void CMaskPickwell::invalidateCornerHandles() {
-    IBzlAppServices *s = services();
-    if (!s)
-        return;
-    for (const POINT *corners : {outlineStart, outline}) {
-        for (int i = 0; i < 4; ++i) {
-            RECT area;
-            s->GetHandleRect(toView(corners[i]), area);
-            InvalidateRect(viewWindow, &area, FALSE);
-        }
-    }
 }
 
 int CMaskPickwell::ApplyTransform() {
@@ -241,7 +187,7 @@ int CMaskPickwell::ApplyTransform() {
     c->InvalidateImageArea(inflated_box(outlineStart));
     c->InvalidateImageArea(inflated_box(outline));
     if (action == PCK_MOVE || action == PCK_DISTORT || action == PCK_PERSPECTIVE)
-        invalidateCornerHandles();
+        InvalidateCornerHandles();
     c->UpdateNow(0);
     std::copy(outline, outline + 4, outlineStart);
     RefreshHandles();

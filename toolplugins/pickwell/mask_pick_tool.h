@@ -39,5 +39,4 @@ private:
     IBzlCanvas *maskCanvas();
     // A fresh ghost of the mask XOR-drawn with its left-bottom at a view rectangle's.
     void xorGhostAt(const RECT &viewRect);
-    void invalidateCornerHandles();
 };

@@ -296,6 +296,29 @@ void CPickwell::FinishMarquee(IBzlDocument *doc) {
 }
 
 // ---- cursor and hint
+// The pick tools' own hint: the base's, except that with the button down only a move or a
+// rotation says so (a press inside clears it as the base does).
+void CPickwell::UpdateToolHint(const int (&pickKindHints)[7]) {
+    IBzlAppServices *s = services();
+    if (!s || !IsUpdateStatusBar())
+        return;
+    if (buttonDown && action != PCK_INSIDE) {
+        if (action == PCK_MOVE || action == PCK_ROTATE)
+            s->SetStatusHint(kHintButtonDown);
+        return;
+    }
+    if (action == PCK_GUIDELINE)
+        return;
+    if (!viewHoldsCapture()) {
+        ShowIdleHint(pickKindHints);
+        return;
+    }
+    RECT picked;
+    if (action == PCK_CENTRE && GetPickBounds(&picked))
+        return;
+    s->ClearStatusHint();
+}
+
 void CPickwell::ShowIdleHint(const int (&pickKindHints)[7]) {
     IBzlAppServices *s = services();
     if (!s)

@@ -4,6 +4,7 @@
 // applied. What is picked (the mask or objects) is behind its own virtual operations.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "hosts/app_services.h"
@@ -145,6 +146,14 @@ protected:
     int NearestCorner(POINT imagePoint);
     void DrawOutlinePolygon();
     void DragCorners(bool perspective);
+    // The host's end of the floating edit of floatHandle, which is then cleared.
+    void EndFloatingEdit();
+    // The handle rectangles at the four corners of outlineStart and of outline.
+    void InvalidateCornerHandles();
+    // The shared road of the tools' CancelPending: the float applied back and ended, the
+    // matrices reset; `redraw` gets the image area the transform covered and the bounds now,
+    // both inflated by 1, before the view is invalidated.
+    void CancelPendingSteps(const std::function<void(const RECT &, const RECT &)> &redraw);
     void ShowAngle(double degrees);
 
     // ---- handles
@@ -159,6 +168,8 @@ protected:
     // The hint with the button up and no capture: over a pending transform, nothing picked, or
     // the settings' pick kind 0 to 6 from the tool's own table.
     void ShowIdleHint(const int (&pickKindHints)[7]);
+    // The hint of the mask and object tools, with their table of pick-kind hints.
+    void UpdateToolHint(const int (&pickKindHints)[7]);
     void DrawHandles(HDC dc = nullptr);
     void RefreshHandles();
     void CentreRotation();

@@ -454,6 +454,53 @@ int CPickwell::CommitCorners() {
     return ApplyPending();
 }
 
+// ---- shared by the tools
+void CPickwell::EndFloatingEdit() {
+    if (IBzlAppServices *s = services())
+        s->EndFloatingEdit(floatHandle, floatHandle);
+    floatHandle = nullptr;
+}
+
+void CPickwell::InvalidateCornerHandles() {
+    IBzlAppServices *s = services();
+    if (!s)
+        return;
+    for (const POINT *corners : {outlineStart, outline}) {
+        for (int i = 0; i < 4; ++i) {
+            RECT area;
+            s->GetHandleRect(toView(corners[i]), area);
+            InvalidateRect(viewWindow, &area, FALSE);
+        }
+    }
+}
+
+void CPickwell::CancelPendingSteps(const std::function<void(const RECT &, const RECT &)> &redraw) {
+    IBzlDocument *doc = document();
+    transformPending = 0;
+    if (!GetPickBounds(&refreshBounds))
+        refreshBounds = RECT{0, 0, 0, 0};
+    RECT changed;
+    RIPGetBoundingRRect(&changed, outline, 4);
+    changed = RECT{std::min(changed.left, bounds.left), std::max(changed.top, bounds.top),
+                   std::max(changed.right, bounds.right), std::min(changed.bottom, bounds.bottom)};
+    RECT docRect = {0, 0, 0, 0};
+    if (doc)
+        doc->GetDocRect(docRect);
+    ApplyBegin();
+    GetPickBounds(&bounds);
+    CentreRotation();
+    RECT now = bounds;
+    RIPInflateRRect(&changed, 1, 1);
+    RIPInflateRRect(&now, 1, 1);
+    redraw(changed, now);
+    if (view)
+        view->InvalidateArea(&docRect, FALSE);
+    EndTransform();
+    changeBits = 0;
+    transformMatrix = boundsMatrix = identity_matrix();
+    RefreshHandles();
+}
+
 // ---- the roll-up
 void CPickwell::ApplyRollupChanges(tagE_PCKACTION rollupAction, MATRIX m) {
     ApplyRollup(rollupAction, m);
