@@ -11,6 +11,8 @@ class IBzlView;
 class IBzlDocument;
 class IBzlPath;
 class IBzlCanvas;
+class COleDropSource;
+class COleDataSource;
 class CBzlEditObject;          // the host's record of a path's state before a change
 struct CRV_DRAWINGINFO;        // ovxcrv
 struct CRV_FREEHANDINFO;       // ovxcrv
@@ -140,6 +142,15 @@ public:
     virtual void RecordFloatMove(int moved) = 0;                        // 214
     virtual void ObjectCommand(IBzlDocument *document, int flag) = 0;   // 215
     virtual void DocumentCommand(IBzlDocument *document, int flag) = 0; // 216
+    // ---- drag and drop (217-222)
+    virtual COleDropSource *CreateDropSource(IBzlView *view) = 0; // null on failure
+    virtual void ReleaseDropSource(COleDropSource *source) = 0;
+    // A data source that offers the image (it takes the image, also when it fails: null).
+    virtual COleDataSource *CreateDataSource(IBzlDocument *document, RIMAGE *image, POINT offset,
+                                             SIZE size, int a, int b, int c) = 0;
+    virtual void ReleaseDataSource(COleDataSource *source) = 0;
+    virtual void FinishFloatingDrop(IBzlDocument *document, int flag) = 0;
+    virtual void FinishMaskDrop(IBzlDocument *document, IBzlView *view, int flag) = 0;
     virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
     virtual ITool *GetToolState() = 0;                     // 238: the current tool
     virtual int IsToolSwitchLocked() = 0;                  // 239

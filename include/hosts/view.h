@@ -8,6 +8,7 @@
 class CRasterizerContext; // ovxrip
 class IBzlDocument;
 class IBzlCanvas;
+class COleDataSource;
 typedef struct _rimage RIMAGE;
 struct tagMATRIX;
 typedef tagMATRIX MATRIX;
@@ -97,6 +98,10 @@ public:
     virtual IBzlGuidelineList *GetGuidelines() = 0;    // 50
     virtual void OpenHorizontalGuidelineDialog(int position) = 0; // 51
     virtual void OpenVerticalGuidelineDialog(int position) = 0;   // 52
+    virtual void SetDragMode(int dragging) = 0;                   // 53
+    virtual void AttachDataSource(COleDataSource *source) = 0;    // 54: null detaches
+    virtual void DragBegins() = 0;                                // 55
+    virtual void DragEnded() = 0;                                 // 56
 
 protected:
     ~IBzlDocument() = default;
@@ -174,6 +179,10 @@ public:
     virtual void StepSelectionBack() = 0;
     virtual void ResetFeedback(int flags) = 0;
     virtual void DeselectAll() = 0;
+    // ---- copies for a drag: new images (the caller owns them) and their image rectangles
+    virtual RIMAGE *CopyMaskedPixels(RECT &rect) = 0; // 193: the pixels the mask selects
+    virtual RIMAGE *GetFloatingImage(RECT &rect) = 0; // 194: null without a floating selection
+    virtual RIMAGE *CopySelectionImage(int a, RECT &rect) = 0; // 195: the selected objects
 
 protected:
     ~IBzlCanvas() = default;

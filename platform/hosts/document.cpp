@@ -82,6 +82,18 @@ void HostDocument::OpenHorizontalGuidelineDialog(int position) {
 void HostDocument::OpenVerticalGuidelineDialog(int position) {
     on_call("Document", "OpenVerticalGuidelineDialog", position);
 }
+void HostDocument::SetDragMode(int dragging) {
+    on_call("Document", "SetDragMode", dragging);
+}
+void HostDocument::AttachDataSource(COleDataSource *source) {
+    on_call("Document", "AttachDataSource", source);
+}
+void HostDocument::DragBegins() {
+    on_call("Document", "DragBegins");
+}
+void HostDocument::DragEnded() {
+    on_call("Document", "DragEnded");
+}
 
 HostView::HostView(HostDocument &document)
     : document_(document), context_(std::make_unique<CRasterizerContext>()) {

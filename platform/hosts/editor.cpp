@@ -340,7 +340,14 @@ int BitmapEditor::sendToolEvent(int code, POINT viewPoint, UINT mode, int keyRep
         target->StartDrawTool(point);
     else if (code == 3)
         target->ContinueDrawTool(point);
-    else if (code == 2)
+    // A drag that leaves the view while the tool can drag by OLE becomes that drag.
+    CTool *dragging = code == 3 ? tool_object(d_->tool) : nullptr;
+    RECT client = {0, 0, 0, 0};
+    if (dragging && window && GetClientRect(window, &client) && !PtInRect(&client, viewPoint) &&
+        dragging->IsOLEDraggable()) {
+        d_->trace.record("Host.DoOLEDragDrop()");
+        dragging->DoOLEDragDrop();
+    } else if (code == 2)
         target->EndDrawTool();
     if (code == 2 && window && GetCapture() == window) {
         d_->trace.record("Host.ReleaseCapture()");

@@ -110,6 +110,13 @@ public:
     void RecordFloatMove(int moved) override;
     void ObjectCommand(IBzlDocument *document, int flag) override;
     void DocumentCommand(IBzlDocument *document, int flag) override;
+    COleDropSource *CreateDropSource(IBzlView *view) override;
+    void ReleaseDropSource(COleDropSource *source) override;
+    COleDataSource *CreateDataSource(IBzlDocument *document, RIMAGE *image, POINT offset, SIZE size,
+                                     int a, int b, int c) override;
+    void ReleaseDataSource(COleDataSource *source) override;
+    void FinishFloatingDrop(IBzlDocument *document, int flag) override;
+    void FinishMaskDrop(IBzlDocument *document, IBzlView *view, int flag) override;
 
     int GetNudgeStep() override;
     int GetSuperNudgeFactor() override;
@@ -378,6 +385,9 @@ public:
     void StepSelectionBack() override;
     void ResetFeedback(int flags) override;
     void DeselectAll() override;
+    RIMAGE *CopyMaskedPixels(RECT &rect) override;
+    RIMAGE *GetFloatingImage(RECT &rect) override;
+    RIMAGE *CopySelectionImage(int a, RECT &rect) override;
 
     // The object of an index of the list (made on first use), or null.
     HostObject *objectAt(int index);
@@ -459,6 +469,10 @@ public:
     IBzlGuidelineList *GetGuidelines() override;
     void OpenHorizontalGuidelineDialog(int position) override;
     void OpenVerticalGuidelineDialog(int position) override;
+    void SetDragMode(int dragging) override;
+    void AttachDataSource(COleDataSource *source) override;
+    void DragBegins() override;
+    void DragEnded() override;
 
     RIMAGE *image() const { return image_; }
     GuidelineListState &guidelines() { return guidelines_; }

@@ -378,6 +378,49 @@ void HostCanvas::StepSelectionBack() {
 void HostCanvas::ResetFeedback(int flags) {
     on_call("Canvas", "ResetFeedback", flags);
 }
+namespace {
+
+// A new image of the document's pixels in an image rectangle, or null.
+RIMAGE *copy_pixels(const RIMAGE *from, const RECT &rect) {
+    LONG width = rect.right - rect.left + 1, height = rect.top - rect.bottom + 1;
+    if (!from || width <= 0 || height <= 0)
+        return nullptr;
+    RIMAGE *copy = RIPCreateImageEx(RIPGetImageType(from), width, height, nullptr);
+    if (!copy)
+        return nullptr;
+    LONG stride = (width * RIPGetBitsPerPixel(from) + 31) / 32 * 4;
+    std::vector<BYTE> row(static_cast<size_t>(stride));
+    for (LONG y = 0; y < height; ++y) {
+        if (RIPGetImageData(from, rect.left, rect.bottom + y, width, 1, row.data()))
+            RIPSetImageData(copy, 0, y, width, 1, stride, row.data(), 0);
+    }
+    return copy;
+}
+
+} // namespace
+
+RIMAGE *HostCanvas::CopyMaskedPixels(RECT &rect) {
+    auto scripted = on_call("Canvas", "CopyMaskedPixels");
+    GetMaskRect(rect);
+    if ((scripted && !scripted->value) || RIPIsRRectEmpty(&rect))
+        return nullptr;
+    return copy_pixels(document_.image(), rect);
+}
+RIMAGE *HostCanvas::GetFloatingImage(RECT &rect) {
+    auto scripted = on_call("Canvas", "GetFloatingImage");
+    IBzlObject *floater = GetFloater();
+    if ((scripted && !scripted->value) || !floater)
+        return nullptr;
+    floater->GetRect(rect);
+    return copy_pixels(document_.image(), rect);
+}
+RIMAGE *HostCanvas::CopySelectionImage(int a, RECT &rect) {
+    auto scripted = on_call("Canvas", "CopySelectionImage", a);
+    if ((scripted && !scripted->value) || !GetSelectionBounds(rect, 1))
+        return nullptr;
+    return copy_pixels(document_.image(), rect);
+}
+
 void HostCanvas::DeselectAll() {
     on_call("Canvas", "DeselectAll");
     for (ObjectState &o : state_.objects)

@@ -10,6 +10,7 @@
 #include "editor_private.h"
 #include "hosts/tool.h"
 #include "mfc/afx.h"
+#include "mfc/afxole.h"
 #include "ovxcrv/ovxcrv.h"
 #include "ovxrip/ovxrip.h"
 #include "tvxfrmwk/uiitem.h"
@@ -774,6 +775,57 @@ void HostServices::ObjectCommand(IBzlDocument *document, int flag) {
 
 void HostServices::DocumentCommand(IBzlDocument *document, int flag) {
     on_call("Services", "DocumentCommand", document, flag);
+}
+
+namespace {
+
+// The host's data source: it owns the image it offers.
+class HostDataSource final : public COleDataSource {
+public:
+    explicit HostDataSource(RIMAGE *image) : image_(image) {}
+    ~HostDataSource() override { RIPDestroyImage(image_); }
+
+private:
+    RIMAGE *image_;
+};
+
+} // namespace
+
+COleDropSource *HostServices::CreateDropSource(IBzlView *view) {
+    auto scripted = on_call("Services", "CreateDropSource", view);
+    if (scripted && !scripted->value)
+        return nullptr;
+    return new (std::nothrow) COleDropSource;
+}
+
+void HostServices::ReleaseDropSource(COleDropSource *source) {
+    on_call("Services", "ReleaseDropSource", source);
+    delete source;
+}
+
+COleDataSource *HostServices::CreateDataSource(IBzlDocument *document, RIMAGE *image, POINT offset,
+                                               SIZE size, int a, int b, int c) {
+    auto scripted =
+        on_call("Services", "CreateDataSource", document, image, offset, size.cx, size.cy, a, b, c);
+    COleDataSource *source = nullptr;
+    if (!scripted || scripted->value)
+        source = new (std::nothrow) HostDataSource(image);
+    if (!source)
+        RIPDestroyImage(image);
+    return source;
+}
+
+void HostServices::ReleaseDataSource(COleDataSource *source) {
+    on_call("Services", "ReleaseDataSource", source);
+    delete source;
+}
+
+void HostServices::FinishFloatingDrop(IBzlDocument *document, int flag) {
+    on_call("Services", "FinishFloatingDrop", document, flag);
+}
+
+void HostServices::FinishMaskDrop(IBzlDocument *document, IBzlView *view, int flag) {
+    on_call("Services", "FinishMaskDrop", document, view, flag);
 }
 
 void HostServices::Refresh(int what) {

@@ -3,8 +3,12 @@
 // applying, its hints and its enter command.
 #include <string>
 
+#include "mfc/afxole.h"
+#include "ovxrip/live_objects.h"
 #include "ovxrip/ovxrip.h"
 #include "pickwell_fixture.h"
+#include "tvxplat/mfc_testing.h"
+#include "tvxplat/utl_testing.h"
 
 namespace toolplugins_test {
 namespace {
@@ -119,6 +123,85 @@ TEST_F(MaskPickTool, EnterSendsTheHostsCommandToItsMainWindow) {
     EXPECT_EQ(editor->trace().count("WM_COMMAND"), 1u);
     EXPECT_EQ(editor->trace().calls("WM_COMMAND"),
               std::vector<std::string>{"Host.WM_COMMAND(33402)"});
+}
+
+} // namespace
+} // namespace toolplugins_test
+
+namespace toolplugins_test {
+namespace {
+
+// A move out of the view drags the masked pixels through the host's OLE objects.
+class MaskDrag : public MaskPickTool {
+protected:
+    void TearDown() override {
+        TvxMfcScriptDrop(DROPEFFECT_NONE, 0);
+        MaskPickTool::TearDown();
+    }
+    // Pressed inside the mask off the handles, dragged out of the view's client area, released
+    // there.
+    void dragOut() {
+        event(1, 50, 80);
+        editor->sendToolEvent(3, POINT{700, 119});
+        editor->sendToolEvent(2, POINT{700, 119});
+    }
+};
+
+TEST_F(MaskDrag, EveryEffectReleasesEachOleObjectOnceAndLeavesNoImage) {
+    struct Row {
+        const char *name;
+        DROPEFFECT effect;
+        size_t finished; // FinishMaskDrop
+    };
+    const Row rows[] = {{"move", DROPEFFECT_MOVE, 1},
+                        {"copy", DROPEFFECT_COPY, 0},
+                        {"link", DROPEFFECT_LINK, 0},
+                        {"none", DROPEFFECT_NONE, 0}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        editor->trace().clear();
+        size_t images = TvxRipLiveImages();
+        int drags = TvxMfcDragCount();
+        TvxMfcScriptDrop(r.effect, 0);
+        dragOut();
+        EXPECT_EQ(TvxMfcDragCount(), drags + 1);
+        EXPECT_EQ(editor->trace().count("CreateDropSource"), 1u);
+        EXPECT_EQ(editor->trace().count("ReleaseDropSource"), 1u);
+        EXPECT_EQ(editor->trace().count("CreateDataSource"), 1u);
+        EXPECT_EQ(editor->trace().count("ReleaseDataSource"), 1u);
+        EXPECT_EQ(editor->trace().calls("SetDragMode"),
+                  (std::vector<std::string>{"Document.SetDragMode(1)", "Document.SetDragMode(0)"}));
+        EXPECT_EQ(editor->trace().count("FinishMaskDrop"), r.finished);
+        EXPECT_EQ(TvxRipLiveImages(), images) << "the data source's image went with it";
+    }
+}
+
+TEST_F(MaskDrag, AMoveDropFinishesOnlyWhileTheMaskToolIsCurrent) {
+    TvxMfcScriptDrop(DROPEFFECT_MOVE, 0);
+    editor->settingsState().toolCommand = 0; // another tool by now
+    dragOut();
+    EXPECT_EQ(editor->trace().count("FinishMaskDrop"), 0u);
+    EXPECT_EQ(editor->trace().count("ReleaseDataSource"), 1u);
+}
+
+TEST_F(MaskDrag, ADragThatComesBackKeepsMoving) {
+    TvxMfcScriptDrop(DROPEFFECT_NONE, 1);
+    event(1, 50, 80);
+    editor->sendToolEvent(3, POINT{700, 119});
+    EXPECT_EQ(GetCapture(), editor->viewWindow()) << "the view captures the mouse again";
+    editor->sendToolEvent(2, POINT{700, 119});
+}
+
+TEST_F(MaskDrag, ADropSourceThatCannotBeMadeIsReported) {
+    TvxUtlResetRecords();
+    editor->script().set("CreateDropSource", 0);
+    dragOut();
+    auto reports = tvx::utl::fatal_errors();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].unit, "PickMask");
+    EXPECT_EQ(reports[0].line, 1019);
+    EXPECT_EQ(editor->trace().count("CreateDataSource"), 0u);
+    EXPECT_EQ(editor->trace().calls("SetDragMode").back(), "Document.SetDragMode(0)");
 }
 
 } // namespace

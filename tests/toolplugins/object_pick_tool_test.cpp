@@ -3,8 +3,11 @@
 // drag-copy mode flag, the quick-drag rule, stepping the selection, transforms and hints.
 #include <string>
 
+#include "mfc/afxole.h"
+#include "ovxrip/live_objects.h"
 #include "ovxrip/ovxrip.h"
 #include "pickwell_fixture.h"
+#include "tvxplat/mfc_testing.h"
 
 namespace toolplugins_test {
 namespace {
@@ -235,6 +238,76 @@ TEST_F(ObjectPickTool, EnterRunsTheObjectOrTheDocumentCommand) {
         EXPECT_EQ(editor->trace().calls(r.command),
                   std::vector<std::string>{std::string("Services.") + r.command + "(ptr, 2)"});
     }
+}
+
+} // namespace
+} // namespace toolplugins_test
+
+namespace toolplugins_test {
+namespace {
+
+// C selected and active (kind 1): a move out of the view drags it by OLE.
+class ObjectDrag : public ObjectPickTool {
+protected:
+    void SetUp() override {
+        ObjectPickTool::SetUp();
+        canvas().objects[2].selected = 1;
+        canvas().activeIndex = 2;
+    }
+    void TearDown() override {
+        TvxMfcScriptDrop(DROPEFFECT_NONE, 0);
+        ObjectPickTool::TearDown();
+    }
+    void dragOut() {
+        event(1, 130, 130);
+        editor->sendToolEvent(3, POINT{700, 69});
+        editor->sendToolEvent(2, POINT{700, 69});
+    }
+};
+
+TEST_F(ObjectDrag, EveryEffectReleasesEachOleObjectOnceAndLeavesNoImage) {
+    struct Row {
+        const char *name;
+        DROPEFFECT effect;
+        size_t objectCommands; // the host's finishing of a move
+        size_t preExecutes;    // after a copy
+    };
+    const Row rows[] = {{"move", DROPEFFECT_MOVE, 1, 0},
+                        {"copy", DROPEFFECT_COPY, 0, 1},
+                        {"link", DROPEFFECT_LINK, 0, 0},
+                        {"none", DROPEFFECT_NONE, 0, 0}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        editor->trace().clear();
+        size_t images = TvxRipLiveImages();
+        TvxMfcScriptDrop(r.effect, 0);
+        dragOut();
+        EXPECT_EQ(editor->trace().count("DoOLEDragDrop"), 1u);
+        EXPECT_EQ(editor->trace().count("ReleaseDropSource"), 1u);
+        EXPECT_EQ(editor->trace().count("ReleaseDataSource"), 1u);
+        EXPECT_EQ(editor->trace().count("ObjectCommand"), r.objectCommands);
+        EXPECT_EQ(editor->trace().count("OnPreExecute"), r.preExecutes);
+        EXPECT_EQ(TvxRipLiveImages(), images);
+    }
+}
+
+TEST_F(ObjectDrag, ACopyDropNeverFinishesAMove) {
+    TvxMfcScriptDrop(DROPEFFECT_COPY, 0);
+    dragOut();
+    EXPECT_EQ(editor->trace().count("FinishFloatingDrop"), 0u);
+    EXPECT_EQ(editor->trace().count("ObjectCommand"), 0u);
+}
+
+TEST_F(ObjectDrag, AContextMenuDuringADragCopyGivesMenu18) {
+    canvas().objects[2].selected = 0;
+    event(1, 130, 130, 2); // a drag-copy press on C
+    event(3, 140, 130, 2); // beyond 5 pixels
+    editor->trace().clear();
+    EXPECT_EQ(tool()->OnContextMenu(0, 0), 0);
+    EXPECT_EQ(tool()->contextMenuID, 18);
+    EXPECT_EQ(editor->trace().count("DrawXORRoundRect"), 1u) << "the rectangle is erased";
+    EXPECT_EQ(editor->trace().calls("OnContextMenu").size(), 1u);
+    event(2, 140, 130, 2);
 }
 
 } // namespace

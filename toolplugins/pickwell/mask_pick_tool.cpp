@@ -17,6 +17,8 @@ namespace {
 constexpr int kContextMenu = 5;
 constexpr int kMoveCursor = 36;
 constexpr int kEnterCommand = 33402;
+constexpr int kMaskTool = 34509;
+constexpr int kDropFlag = 2;
 constexpr int kRedrawAll = 32;
 // The hint of each pick kind of the settings, 0 to 6.
 constexpr int kPickKindHints[] = {28824, 28864, 28869, 28870, 28868, 28865, 28866};
@@ -77,6 +79,35 @@ void CMaskPickwell::EndDrawTool() {
 
 void CMaskPickwell::UpdateInfoLineTool(int) {
     UpdateToolHint(kPickKindHints);
+}
+
+int CMaskPickwell::IsOLEDraggable() {
+    IBzlCanvas *c = maskCanvas();
+    IBzlMaskObject *object = c ? c->GetMaskObject() : nullptr;
+    int kind = object ? object->GetKind() : 0;
+    return (kind == 16 || kind == 64) && (action == PCK_MOVE || action == PCK_INSIDE) ? 1 : 0;
+}
+
+int CMaskPickwell::DoOLEDragDrop() {
+    DragRoad road;
+    road.unit = "PickMask";
+    road.dropSourceLine = 1019;
+    road.imageLine = 1055;
+    road.command = kMaskTool;
+    road.takeImage = [](IBzlCanvas &c, RECT &rect) {
+        return c.IsMaskFloating() ? c.GetFloatingImage(rect) : c.CopyMaskedPixels(rect);
+    };
+    road.finishMove = [this](IBzlDocument &doc) {
+        IBzlAppServices *s = services();
+        IBzlCanvas *c = canvas();
+        if (!s)
+            return;
+        if (c && c->IsMaskFloating())
+            s->FinishFloatingDrop(&doc, kDropFlag);
+        else
+            s->FinishMaskDrop(&doc, view, kDropFlag);
+    };
+    return RunDrag(road);
 }
 
 // ---- the picked mask

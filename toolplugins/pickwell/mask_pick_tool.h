@@ -15,6 +15,8 @@ public:
     int MouseMoveOnIdle(POINT point) override;
     int OnPreExecute(int a, int b) override;
     void EndDrawTool() override;
+    int IsOLEDraggable() override;
+    int DoOLEDragDrop() override;
 
     // ---- the base's operations on the mask
     int GetPickBounds(RECT *out) override;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kHostCommandFlag = 7;
+constexpr int kObjectTool = 34501;
 constexpr int kCommandFlag = 2;
 constexpr int kUndoString = 2104;
 constexpr int kLiveMoveFlags = 56;
@@ -148,8 +149,64 @@ int CObjectPickwell::OnPreExecute(int a, int b) {
     return ApplyAndLeave();
 }
 
+int CObjectPickwell::IsOLEDraggable() {
+    IBzlCanvas *c = canvas();
+    IBzlObject *active = c ? c->ActiveObject() : nullptr;
+    int kind = active ? active->GetKind() : 0;
+    RECT r;
+    bool something = c && (c->GetFloater() || c->GetSelectionBounds(r, 1));
+    return (kind == 1 || kind == 64) && something && (action == PCK_MOVE || action == PCK_INSIDE)
+               ? 1
+               : 0;
+}
+
+void CObjectPickwell::undoLiveMove(IBzlCanvas &c) {
+    if (c.GetFloater()) {
+        if (IBzlAppServices *s = services())
+            s->MoveFloatingObject(&c, -liveOffset.x, -liveOffset.y);
+    } else {
+        c.MoveObjects(-liveOffset.x, -liveOffset.y, 0, kLiveMoveFlags, 0);
+    }
+}
+
+int CObjectPickwell::DoOLEDragDrop() {
+    DragRoad road;
+    road.unit = "PickObject";
+    road.dropSourceLine = 1463;
+    road.imageLine = 1493;
+    road.command = kObjectTool;
+    road.takeImage = [](IBzlCanvas &c, RECT &rect) {
+        RIMAGE *floating = c.GetFloatingImage(rect);
+        return floating ? floating : c.CopySelectionImage(0, rect);
+    };
+    road.finishMove = [this](IBzlDocument &doc) {
+        IBzlAppServices *s = services();
+        IBzlCanvas *c = canvas();
+        if (!s || !c)
+            return;
+        bool floating = c->GetFloater() != nullptr;
+        undoLiveMove(*c);
+        if (floating)
+            s->FinishFloatingDrop(&doc, kCommandFlag);
+        else
+            s->ObjectCommand(&doc, kCommandFlag);
+    };
+    road.afterCopy = [this] {
+        IBzlCanvas *c = canvas();
+        if (c && quickDrag && !dragCopyPending) {
+            undoLiveMove(*c);
+            c->UpdateNow(0);
+            UpdateWindow(viewWindow);
+        }
+        OnPreExecute(0, 1);
+    };
+    return RunDrag(road);
+}
+
 void CObjectPickwell::EndDrawTool() {
     CTool::EndDrawTool();
+    if (view)
+        ReleaseDragObjects();
     quickDragDecided = 0;
     EndGesture();
 }

@@ -21,6 +21,8 @@ public:
     void OnEndView() override;
     int OnPreExecute(int a, int b) override;
     void EndDrawTool() override;
+    int IsOLEDraggable() override;
+    int DoOLEDragDrop() override;
 
     // ---- the base's operations on the objects
     void OnStepSelection() override;
@@ -53,4 +55,6 @@ private:
     // Kind 2 or 16, or a kind 4 whose sub-object is free: such an active object takes the press
     // on its own pixels.
     static bool takesPress(IBzlObject *object);
+    // Takes back a live move: the floater or the objects by -liveOffset.
+    void undoLiveMove(IBzlCanvas &c);
 };

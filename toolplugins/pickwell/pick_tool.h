@@ -12,6 +12,8 @@
 #include "tvxutl/matrix.h"
 
 class CBzlCom;
+class COleDataSource;
+class COleDropSource;
 class CRasterizerContext;
 class IBzlCanvas;
 class IBzlDocument;
@@ -146,6 +148,22 @@ protected:
     int NearestCorner(POINT imagePoint);
     void DrawOutlinePolygon();
     void DragCorners(bool perspective);
+    // ---- drag and drop
+    // What differs between the tools' drags.
+    struct DragRoad {
+        const char *unit;   // the fatal-error report's source unit
+        int dropSourceLine; // its line when the drop source cannot be made
+        int imageLine;      // and when there is no image
+        int command;        // the tool's command, which must still be current for a move-drop
+        std::function<RIMAGE *(IBzlCanvas &, RECT &)> takeImage;
+        std::function<void(IBzlDocument &)> finishMove;
+        std::function<void()> afterCopy; // may be empty
+    };
+    // Drags the picked thing out through the host's OLE objects; 1 when the drop did something
+    // (or a pending transform stays), else 0.
+    int RunDrag(const DragRoad &road);
+    // Releases the data source and the drop source through the host, each once.
+    void ReleaseDragObjects();
     // The host's end of the floating edit of floatHandle, which is then cleared.
     void EndFloatingEdit();
     // The handle rectangles at the four corners of outlineStart and of outline.
@@ -240,8 +258,10 @@ protected:
     POINT ghostPos = {0, 0};
     int guidelineIndex = 0;
     int guidelineTolerance = 2;
-    void *dropSource = nullptr;
-    void *dataSource = nullptr;
+    COleDropSource *dropSource = nullptr;
+    COleDataSource *dataSource = nullptr;
     int dragCopyPending = 0;
     RECT refreshBounds = {0, 0, 0, 0};
+    // The canvas a drag took its image from, until a move-drop was finished or the drag ends.
+    IBzlCanvas *dragCanvas = nullptr;
 };
