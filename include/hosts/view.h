@@ -165,7 +165,7 @@ public:
     virtual int PrepareObjectFloat() = 0;
     virtual void EndObjectFloat() = 0;
     virtual int CanApplyObjects() = 0;
-    // A new one-bit image of the selected objects' masks inside an image rectangle.
+    // A new grey image of the selected objects' masks inside an image rectangle.
     virtual RIMAGE *GetSelectionImage(int a, int b, const RECT &rect) = 0;
     virtual int TransformObjects(const MATRIX *matrix, int flags, void *undo) = 0;
     virtual int MapObjectCorners(const RECT &start, const POINT *corners, int a, int b,

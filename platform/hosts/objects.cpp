@@ -303,16 +303,16 @@ RIMAGE *HostCanvas::GetSelectionImage(int a, int b, const RECT &rect) {
     if (scripted && !scripted->value)
         return nullptr;
     LONG width = rect.right - rect.left + 1, height = rect.top - rect.bottom + 1;
-    RIMAGE *image = RIPCreateImageEx(RIP_IMAGE_BW, width, height, nullptr);
+    RIMAGE *image = RIPCreateImageEx(RIP_IMAGE_GRAY8, width, height, nullptr);
     if (!image)
         return nullptr;
-    std::vector<BYTE> row(size_t((width + 31) / 32 * 4));
+    std::vector<BYTE> row(size_t((width + 3) / 4 * 4));
     for (LONG y = 0; y < height; ++y) {
         std::fill(row.begin(), row.end(), BYTE(0));
         for (LONG x = 0; x < width; ++x)
             for (const ObjectState &o : state_.objects)
                 if (o.selected && object_covers(o, POINT{rect.left + x, rect.bottom + y}))
-                    row[size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+                    row[size_t(x)] = 0xFF;
         RIPSetImageData(image, 0, y, width, 1, LONG(row.size()), row.data(), 0);
     }
     return image;

@@ -181,6 +181,8 @@ TEST_F(ObjectPickTool, AStretchTransformsTheSelectionAndCode16AppliesIt) {
     drag(159, 140, 179, 140); // the right edge's handle of C (120-159, 120-159)
     EXPECT_EQ(canvas().selectionFloating, 1);
     EXPECT_EQ(editor->trace().count("TransformObjects"), 1u);
+    EXPECT_GE(editor->trace().count("AllocBlock"), 1u) << "the grey selection made a ghost";
+    EXPECT_EQ(editor->liveBlocks(), 0);
     EXPECT_EQ(event(16, 0, 0), 1);
     EXPECT_EQ(editor->trace().count("ApplyObjectMatrix"), 1u);
     EXPECT_EQ(canvas().selectionFloating, 0);

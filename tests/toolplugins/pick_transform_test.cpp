@@ -213,17 +213,26 @@ TEST_F(PickTransform, PerspectiveMovesTheNeighbourCornerByItsRule) {
     }
 }
 
-TEST_F(PickTransform, DistortHandlesComeFromTheOutlineWhileATransformIsPending) {
-    handleKind(6);
-    drag(149, 50, 170, 30); // corner 2 to (170, 30)
-    ASSERT_EQ(tool->pending(), 1);
-    press(170, 30); // the handle is now where the corner went
-    EXPECT_EQ(tool->currentAction(), PCK_DISTORT);
-    EXPECT_EQ(tool->index(), 4);
-    release(170, 30);
-    press(149, 50); // and no longer at the rectangle's corner
-    EXPECT_NE(tool->index(), 4);
-    release(149, 50);
+TEST_F(PickTransform, CornerHandlesComeFromTheOutlineWhileATransformIsPending) {
+    struct Row {
+        int kind;
+        tagE_PCKACTION action;
+    };
+    const Row rows[] = {{6, PCK_DISTORT}, {7, PCK_PERSPECTIVE}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.kind);
+        restart();
+        handleKind(r.kind);
+        drag(149, 50, 170, 30); // corner 2 to (170, 30)
+        ASSERT_EQ(tool->pending(), 1);
+        press(170, 30); // the handle is now where the corner went
+        EXPECT_EQ(tool->currentAction(), r.action);
+        EXPECT_EQ(tool->index(), 4);
+        release(170, 30);
+        press(149, 50); // and no longer at the rectangle's corner
+        EXPECT_NE(tool->index(), 4);
+        release(149, 50);
+    }
 }
 
 TEST_F(PickTransform, AMoveTranslatesAndMovesTheCentre) {

@@ -366,12 +366,27 @@ int CObjectPickwell::ApplyMatrix() {
     return c->ApplyObjectCorners(outline, 0, 0, bounds);
 }
 
+// The ghost's stretch, distortion and edge pass want one-bit images: a grey selection image
+// becomes one (every pixel that is not 0 is on); other kinds give no ghost.
 RIMAGE *CObjectPickwell::GetGhostImage() {
     IBzlCanvas *c = canvas();
     RECT r;
     if (!c || !GetPickBounds(&r))
         return nullptr;
-    return c->GetSelectionImage(0, 0, r);
+    RIMAGE *selection = c->GetSelectionImage(0, 0, r);
+    if (!selection || RIPGetImageType(selection) == RIP_IMAGE_BW)
+        return selection;
+    RIMAGE *ghost = nullptr;
+    if (RIPGetImageType(selection) == RIP_IMAGE_GRAY8) {
+        ghost = RIPCreateImageEx(RIP_IMAGE_BW, RIPGetImageWidth(selection),
+                                 RIPGetImageHeight(selection), nullptr);
+        if (ghost && !RIPSetBWImgFromGrayImg(ghost, selection, 0, 0, 1)) {
+            RIPDestroyImage(ghost);
+            ghost = nullptr;
+        }
+    }
+    RIPDestroyImage(selection);
+    return ghost;
 }
 
 void CObjectPickwell::EnterAction() {
