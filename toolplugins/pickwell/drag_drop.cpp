@@ -75,7 +75,7 @@ int CPickwell::RunDrag(const DragRoad &road) {
         return finish();
     }
     POINT offset = {start.x - picked.left, picked.top - start.y};
-    SIZE size = {std::labs(rect.right - rect.left), std::labs(rect.top - rect.bottom)};
+    SIZE size = {LONG(std::labs(rect.right - rect.left)), LONG(std::labs(rect.top - rect.bottom))};
     dragCanvas = c;
     dataSource = s->CreateDataSource(doc, image, offset, size, 0, 0, 1); // it owns the image now
     if (!dataSource)
