@@ -315,8 +315,10 @@ public:
     // Sends an event to the current tool: the pointer (view point) and the mode flags become
     // the event's, then ITool::DrawToolUI(code), with the host's own road around it: a press
     // (1) captures the mouse for the view's window and then calls StartDrawTool, a drag step (3)
-    // ContinueDrawTool, a release (2) EndDrawTool and frees a capture still held. DrawToolUI's
-    // result, or 0 without a tool.
+    // ContinueDrawTool, a release (2) EndDrawTool and frees a capture still held; a drag step
+    // outside the view's client area while the tool IsOLEDraggable runs its DoOLEDragDrop.
+    // Capture and release go through the tool's ToolMouseCapture. DrawToolUI's result, or 0
+    // without a tool.
     int sendToolEvent(int code, POINT viewPoint, UINT mode = 0, int keyRepeat = 1);
     // The grid that SnapPointInDirection snaps to, in image pixels from the image's origin; 0
     // (the default) is no grid.
