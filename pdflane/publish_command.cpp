@@ -228,7 +228,8 @@ HRESULT WPDFComponent::CreateSettingsUI(CComPtr<IPDFSettingsDialog> &out) {
         if (FAILED(dialog->SetRangeFlag(0)))
             return E_FAIL;
     } else {
-        LONG pair[2] = {*base + (*range)[0], range->size() == 2 ? *base + (*range)[1] : 0};
+        LONG pair[2] = {WrappedSum(*base, (*range)[0]),
+                        range->size() == 2 ? WrappedSum(*base, (*range)[1]) : 0};
         if (FAILED(dialog->SetRangeFlag(1)) || FAILED(dialog->SetRange(pair)))
             return E_FAIL;
     }
@@ -263,7 +264,7 @@ int WPDFComponent::TransferPageInfo(IDrawingObject *source, IPDFEnginePage *page
             return kTransferFailed;
     } else {
         for (LONG &value : *range)
-            value += *base;
+            value = WrappedSum(value, *base);
         LONG m = LONG(range->size());
         if (FAILED(page->SetRangeFlag(1)) || FAILED(page->SetRangeCount(m)) ||
             FAILED(page->SetRange(m, range->data())))
