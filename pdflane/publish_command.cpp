@@ -57,20 +57,6 @@ public:
     void **pages = nullptr;
 };
 
-// The VT_BOOL values of the busy notification.
-CComVariant boolean_one() {
-    CComVariant v;
-    v.vt = VT_BOOL;
-    v.boolVal = 1;
-    return v;
-}
-CComVariant boolean_zero() {
-    CComVariant v;
-    v.vt = VT_BOOL;
-    v.boolVal = 0;
-    return v;
-}
-
 void notify(IDrawingObject *document, int code, CComVariant value) {
     document->Notify(code, &value);
 }
@@ -379,11 +365,11 @@ int WPDFComponent::PublishToPdf() {
     if (cancelled)
         return 0;
 
-    notify(document, kNotifyBusy, boolean_one());
+    notify(document, kNotifyBusy, BoolVariant(1));
     notify(document, kNotifyState, CComVariant(LONG(1)));
     result = engine->Publish();
     ReportProgress(this, kProgressDone);
-    notify(document, kNotifyBusy, boolean_zero());
+    notify(document, kNotifyBusy, BoolVariant(0));
     notify(document, kNotifyState, CComVariant(LONG(0)));
     return FAILED(result) ? result : 0;
 }
