@@ -4,8 +4,6 @@
 
 #include <new>
 
-#include "atl/atlconv.h"
-
 namespace {
 
 // The module's one holder of the interface's type information.
@@ -52,11 +50,6 @@ int up_to_two(int value) {
 }
 int only_one(int value) {
     return value == 1 ? 1 : 0;
-}
-
-CString text_of(BSTR value) {
-    CW2A narrow(value ? value : u"", SysStringLen(value));
-    return CString(narrow, int(narrow.length()));
 }
 
 } // namespace
@@ -233,10 +226,14 @@ STDMETHODIMP WPDFVBASettings::Save(BSTR SettingName, VARIANT_BOOL *Result) {
         return r;
     bool saved = true;
     if (SysStringLen(SettingName) > 0) {
+        // The name as the settings took it just now.
         try {
-            saved = record_->SaveStyle(text_of(SettingName)) == 1;
+            CString name = record_->styleName;
+            saved = record_->SaveStyle(name) == 1;
         } catch (CMemoryException *e) {
             e->Delete();
+            return E_OUTOFMEMORY;
+        } catch (const std::bad_alloc &) {
             return E_OUTOFMEMORY;
         }
     }

@@ -19,13 +19,6 @@ CComVariant i4(LONG value) {
     return CComVariant(value);
 }
 
-CComVariant boolean(VARIANT_BOOL value) {
-    CComVariant v;
-    v.vt = VT_BOOL;
-    v.boolVal = value;
-    return v;
-}
-
 // Fills a new array with `values`; false when it cannot be made.
 bool fill(VariantArray &array, std::initializer_list<CComVariant> values) {
     if (!array)
@@ -48,7 +41,7 @@ void WINAPI OnEngineEvent(void *context, void *object, int a, int b, int16_t fla
     if (!object)
         return;
     VariantArray array(3);
-    if (fill(array, {i4(a), i4(b), boolean(VARIANT_BOOL(flag))}))
+    if (fill(array, {i4(a), i4(b), BoolVariant(VARIANT_BOOL(flag))}))
         notify(static_cast<IDrawingObject *>(object), kNotifyEvent, array);
 }
 
@@ -84,7 +77,7 @@ int WINAPI ReportProgress(void *context, int percent) {
     percentValue.iVal = SHORT(percent);
     CComVariant empty(u"");
     VariantArray array(3);
-    if (!fill(array, {percentValue, empty, boolean(VARIANT_FALSE)}))
+    if (!fill(array, {percentValue, empty, BoolVariant(VARIANT_FALSE)}))
         return 0;
     if (FAILED(notify(static_cast<IDrawingObject *>(active), kNotifyProgress, array)))
         return 0;

@@ -20,7 +20,9 @@ template <class T> std::optional<std::vector<T>> elements(const VARIANT &value, 
         FAILED(SafeArrayGetUBound(array, 1, &upper)))
         return std::nullopt;
     std::vector<T> out;
-    for (LONG i = lower; i <= upper; ++i) {
+    // Counted in 64 bits: an upper bound of INT32_MAX is the last index, not an overflow.
+    for (int64_t at = lower; at <= upper; ++at) {
+        LONG i = LONG(at);
         T element{};
         if (FAILED(SafeArrayGetElement(array, &i, &element)))
             return std::nullopt;

@@ -81,6 +81,21 @@ template <class Object> std::optional<std::vector<LONG>> ReadLongs(Object *objec
     return ReadAs(object, low, AsLongs);
 }
 
+// a + b with 32-bit wraparound: a base and the values relative to it come from the document,
+// and their sum must not overflow.
+inline LONG WrappedSum(LONG a, LONG b) {
+    return LONG(uint32_t(a) + uint32_t(b));
+}
+
+// A VT_BOOL value holding `value` as it stands (a notification may want 1 rather than
+// VARIANT_TRUE).
+inline CComVariant BoolVariant(VARIANT_BOOL value) {
+    CComVariant v;
+    v.vt = VT_BOOL;
+    v.boolVal = value;
+    return v;
+}
+
 // The object count of entry `index` (0-based) of a page list: the entry must be
 // VT_ARRAY+VT_VARIANT and its element 2 VT_I4.
 std::optional<LONG> PageObjectCount(const CComVariant &entry);

@@ -57,20 +57,6 @@ public:
     void **pages = nullptr;
 };
 
-// The VT_BOOL values of the busy notification.
-CComVariant boolean_one() {
-    CComVariant v;
-    v.vt = VT_BOOL;
-    v.boolVal = 1;
-    return v;
-}
-CComVariant boolean_zero() {
-    CComVariant v;
-    v.vt = VT_BOOL;
-    v.boolVal = 0;
-    return v;
-}
-
 void notify(IDrawingObject *document, int code, CComVariant value) {
     document->Notify(code, &value);
 }
@@ -228,7 +214,8 @@ HRESULT WPDFComponent::CreateSettingsUI(CComPtr<IPDFSettingsDialog> &out) {
         if (FAILED(dialog->SetRangeFlag(0)))
             return E_FAIL;
     } else {
-        LONG pair[2] = {*base + (*range)[0], range->size() == 2 ? *base + (*range)[1] : 0};
+        LONG pair[2] = {WrappedSum(*base, (*range)[0]),
+                        range->size() == 2 ? WrappedSum(*base, (*range)[1]) : 0};
         if (FAILED(dialog->SetRangeFlag(1)) || FAILED(dialog->SetRange(pair)))
             return E_FAIL;
     }
@@ -263,7 +250,7 @@ int WPDFComponent::TransferPageInfo(IDrawingObject *source, IPDFEnginePage *page
             return kTransferFailed;
     } else {
         for (LONG &value : *range)
-            value += *base;
+            value = WrappedSum(value, *base);
         LONG m = LONG(range->size());
         if (FAILED(page->SetRangeFlag(1)) || FAILED(page->SetRangeCount(m)) ||
             FAILED(page->SetRange(m, range->data())))
@@ -378,11 +365,11 @@ int WPDFComponent::PublishToPdf() {
     if (cancelled)
         return 0;
 
-    notify(document, kNotifyBusy, boolean_one());
+    notify(document, kNotifyBusy, BoolVariant(1));
     notify(document, kNotifyState, CComVariant(LONG(1)));
     result = engine->Publish();
     ReportProgress(this, kProgressDone);
-    notify(document, kNotifyBusy, boolean_zero());
+    notify(document, kNotifyBusy, BoolVariant(0));
     notify(document, kNotifyState, CComVariant(LONG(0)));
     return FAILED(result) ? result : 0;
 }

@@ -191,6 +191,20 @@ TEST_F(PublishCommandTest, RangeOfTheDocumentReachesTheDialogRelativeToItsBase) 
     }
 }
 
+TEST_F(PublishCommandTest, ARangeBeyondTheLimitsOfItsBaseWrapsAt32Bits) {
+    VARIANT range = longs({1, -2});
+    document->setProperty(DrawingPropertyId(0x6B), range);
+    VariantClear(&range);
+    CComVariant base(LONG(INT32_MAX));
+    document->setProperty(DrawingPropertyId(0x72), base);
+
+    EXPECT_EQ(publish(), 0);
+
+    EXPECT_EQ(host->trace().calls("SetRange").front(), "Dialog.SetRange(-2147483648, 2147483645)");
+    EXPECT_EQ(host->trace().calls("SetRangeCount"),
+              std::vector<std::string>{"Page.SetRangeCount(2)"});
+}
+
 // Each failure, scripted through the drawing host: the command's result, the message box it
 // shows, whether the engine ran, and that no file is left and no object stays alive.
 struct FailureCase {
