@@ -3,6 +3,7 @@
 // rules, the roll-up, and how a pending transform ends.
 #include <cmath>
 
+#include "ovxrip/live_objects.h"
 #include "pick_tool_fixture.h"
 #include "tvxutl/matrix.h"
 
@@ -110,6 +111,27 @@ TEST_F(PickTransform, AStretchOfTheRightEdgeScalesAboutTheLeftEdge) {
     expect_matrix(tool->matrix(), expected);
     EXPECT_EQ(tool->count("ApplyTransform"), 1u);
     EXPECT_EQ(tool->ghostAlive(), 0) << "the commit destroys the ghost";
+}
+
+// The view lost the capture during a stretch, so its release committed nothing: the next press
+// erases that gesture's ghost and frees its images instead of leaving them behind.
+TEST_F(PickTransform, AGestureCutShortLeavesNoGhostForTheNext) {
+    const size_t images = TvxRipLiveImages();
+    handleKind(0);
+    press(149, 99); // handle 3
+    event(3, 199, 99);
+    ASSERT_EQ(tool->ghostAlive(), 1);
+    ReleaseCapture();
+    release(199, 99);
+    EXPECT_EQ(tool->pending(), 0) << "a release without the capture commits nothing";
+    press(149, 99);
+    EXPECT_EQ(tool->ghostAlive(), 0) << "the press dropped the ghost";
+    EXPECT_EQ(TvxRipLiveImages(), images);
+    event(3, 199, 99);
+    release(199, 99);
+    EXPECT_EQ(tool->pending(), 1);
+    EXPECT_EQ(tool->ghostAlive(), 0);
+    EXPECT_EQ(TvxRipLiveImages(), images) << "no ghost of either gesture is left";
 }
 
 TEST_F(PickTransform, AStretchPastTheLeftEdgeMirrors) {

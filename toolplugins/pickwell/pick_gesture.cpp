@@ -55,7 +55,9 @@ void CPickwell::PickButtonDown() {
     dragStarted = 0;
     pressTime = GetTickCount();
     dragCopyPending = 0;
-    // Nothing of an earlier gesture carries into this one.
+    // Nothing of an earlier gesture carries into this one; a gesture whose release never came
+    // (the view lost the capture) leaves its ghost on the view, erased here.
+    DropGhost();
     rotation = skewX = skewY = 0;
     scaleX = scaleY = 1.0;
     cornerIndex = -1;
