@@ -129,6 +129,10 @@ TEST(BitmapInfo, AGreyRampWithoutAPalette) {
 TEST(BitmapInfo, WhatHasNoHeaderGivesNull) {
     RGBQUAD table[4];
     EXPECT_EQ(MakeBitmapInfo(8, 10, 4, nullptr), nullptr) << "a paletted kind without a palette";
+    ImagePtr empty = paletted(0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(MakeBitmapInfo(8, 5, 3, empty.get()), nullptr) << "an empty palette fills nothing";
+    EXPECT_EQ(MakeBitmapInfo(10, 5, 3, empty.get()), nullptr);
     EXPECT_EQ(MakeBitmapInfo(3, 10, 4, nullptr), nullptr) << "an unknown kind";
     EXPECT_EQ(MakeBitmapInfo(6, 0, 4, nullptr), nullptr);
     EXPECT_EQ(MakeBitmapInfo(1, 0x7FFFFFFF, 0x7FFFFFFF, nullptr), nullptr) << "beyond 32 bits";
@@ -267,6 +271,9 @@ TEST_F(Ghost, BitmapsOfEveryImageTypeFitTheirBlocks) {
     EXPECT_NE(bitmap, nullptr);
     DeleteObject(bitmap);
     EXPECT_EQ(MakeGhostBitmap(editor->services(), nullptr), nullptr);
+    // Under ASan: a header claiming a full colour table it does not hold is never drawn from.
+    ImagePtr empty = paletted(0);
+    EXPECT_EQ(MakeGhostBitmap(editor->services(), empty.get()), nullptr);
     editor->script().set("AllocBlock", 0, 1);
     ImagePtr bw = white(RIP_IMAGE_BW, 8, 8);
     EXPECT_EQ(MakeGhostBitmap(editor->services(), bw.get()), nullptr) << "no block, no bitmap";
