@@ -134,6 +134,27 @@ TEST_F(PickTransform, AGestureCutShortLeavesNoGhostForTheNext) {
     EXPECT_EQ(TvxRipLiveImages(), images) << "no ghost of either gesture is left";
 }
 
+// A rotation that the tool could not apply is not pending and its float has ended; the next
+// gesture's transform is its own alone.
+TEST_F(PickTransform, AFailedTransformDoesNotCarryIntoTheNextGesture) {
+    tool->applyResult = 0;
+    editor->script().setReal("ComputeRotateAngle", 30.0);
+    rotateDrag(POINT{60, 160});
+    editor->script().clear();
+    ASSERT_EQ(tool->count("ApplyTransform"), 1u);
+    EXPECT_EQ(tool->pending(), 0);
+    tool->applyResult = 1;
+    handleKind(0);
+    press(149, 99); // handle 3
+    event(3, 199, 99);
+    release(199, 99);
+    ASSERT_EQ(tool->pending(), 1);
+    MATRIX expected;
+    UTLGetIdentityMatrix(&expected);
+    UTLStretchMatrix(&expected, 1.49, 1.0, 50, 50);
+    expect_matrix(tool->matrix(), expected);
+}
+
 TEST_F(PickTransform, AStretchPastTheLeftEdgeMirrors) {
     handleKind(0);
     press(149, 99);
