@@ -39,6 +39,20 @@ protected:
         event(3, to.x, to.y);
         release(to.x, to.y);
     }
+    // The right edge's handle 3 (image (149, 99)) stretched to x 199.
+    void stretchRightEdge() {
+        handleKind(0);
+        press(149, 99);
+        event(3, 199, 99);
+        release(199, 99);
+    }
+    // The box from the left edge 50 to the pointer 199: 149 pixels for 100.
+    static MATRIX rightEdgeStretch() {
+        MATRIX m;
+        UTLGetIdentityMatrix(&m);
+        UTLStretchMatrix(&m, 1.49, 1.0, 50, 50);
+        return m;
+    }
 };
 
 TEST_F(PickTransform, CtrlSnapsTheRotationToFifteenDegrees) {
@@ -144,15 +158,9 @@ TEST_F(PickTransform, AFailedTransformDoesNotCarryIntoTheNextGesture) {
     ASSERT_EQ(tool->count("ApplyTransform"), 1u);
     EXPECT_EQ(tool->pending(), 0);
     tool->applyResult = 1;
-    handleKind(0);
-    press(149, 99); // handle 3
-    event(3, 199, 99);
-    release(199, 99);
+    stretchRightEdge();
     ASSERT_EQ(tool->pending(), 1);
-    MATRIX expected;
-    UTLGetIdentityMatrix(&expected);
-    UTLStretchMatrix(&expected, 1.49, 1.0, 50, 50);
-    expect_matrix(tool->matrix(), expected);
+    expect_matrix(tool->matrix(), rightEdgeStretch());
 }
 
 TEST_F(PickTransform, AStretchPastTheLeftEdgeMirrors) {
