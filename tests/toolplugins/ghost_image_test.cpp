@@ -160,16 +160,6 @@ protected:
             RIPMemsetData(image, 0xFF);
         return ImagePtr(image);
     }
-    // The display's pixels of the view's top-left 120 x 200 points.
-    std::vector<COLORREF> screen() const {
-        HDC dc = GetDC(editor->viewWindow());
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 120; ++x)
-                pixels.push_back(GetPixel(dc, x, y));
-        ReleaseDC(editor->viewWindow(), dc);
-        return pixels;
-    }
 };
 
 TEST_F(Ghost, DrawnOnceItChangesItsRectangleAndTwiceNothing) {

@@ -163,6 +163,22 @@ TEST_F(PickTransform, AFailedTransformDoesNotCarryIntoTheNextGesture) {
     expect_matrix(tool->matrix(), rightEdgeStretch());
 }
 
+// The first step's ghost could not be drawn (the host had no block for it): the second step
+// does not draw it while erasing, so the view ends as it began.
+TEST_F(PickTransform, AGhostThatWasNotDrawnIsNeverDrawnToEraseIt) {
+    const std::vector<COLORREF> before = screen();
+    handleKind(0);
+    press(149, 99); // handle 3
+    editor->script().set("AllocBlock", 0, 1);
+    event(3, 190, 99);
+    EXPECT_EQ(screen(), before) << "nothing drawn";
+    event(3, 199, 99);
+    EXPECT_NE(screen(), before) << "the second step's ghost";
+    release(199, 99);
+    EXPECT_EQ(tool->pending(), 1);
+    EXPECT_EQ(screen(), before) << "the commit erased the only ghost drawn";
+}
+
 TEST_F(PickTransform, AStretchPastTheLeftEdgeMirrors) {
     handleKind(0);
     press(149, 99);
