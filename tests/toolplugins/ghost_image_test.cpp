@@ -129,6 +129,10 @@ TEST(BitmapInfo, AGreyRampWithoutAPalette) {
 TEST(BitmapInfo, WhatHasNoHeaderGivesNull) {
     RGBQUAD table[4];
     EXPECT_EQ(MakeBitmapInfo(8, 10, 4, nullptr), nullptr) << "a paletted kind without a palette";
+    ImagePtr empty = paletted(0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(MakeBitmapInfo(8, 5, 3, empty.get()), nullptr) << "an empty palette fills nothing";
+    EXPECT_EQ(MakeBitmapInfo(10, 5, 3, empty.get()), nullptr);
     EXPECT_EQ(MakeBitmapInfo(3, 10, 4, nullptr), nullptr) << "an unknown kind";
     EXPECT_EQ(MakeBitmapInfo(6, 0, 4, nullptr), nullptr);
     EXPECT_EQ(MakeBitmapInfo(1, 0x7FFFFFFF, 0x7FFFFFFF, nullptr), nullptr) << "beyond 32 bits";
@@ -155,16 +159,6 @@ protected:
         if (image)
             RIPMemsetData(image, 0xFF);
         return ImagePtr(image);
-    }
-    // The display's pixels of the view's top-left 120 x 200 points.
-    std::vector<COLORREF> screen() const {
-        HDC dc = GetDC(editor->viewWindow());
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 120; ++x)
-                pixels.push_back(GetPixel(dc, x, y));
-        ReleaseDC(editor->viewWindow(), dc);
-        return pixels;
     }
 };
 
@@ -267,6 +261,9 @@ TEST_F(Ghost, BitmapsOfEveryImageTypeFitTheirBlocks) {
     EXPECT_NE(bitmap, nullptr);
     DeleteObject(bitmap);
     EXPECT_EQ(MakeGhostBitmap(editor->services(), nullptr), nullptr);
+    // Under ASan: a header claiming a full colour table it does not hold is never drawn from.
+    ImagePtr empty = paletted(0);
+    EXPECT_EQ(MakeGhostBitmap(editor->services(), empty.get()), nullptr);
     editor->script().set("AllocBlock", 0, 1);
     ImagePtr bw = white(RIP_IMAGE_BW, 8, 8);
     EXPECT_EQ(MakeGhostBitmap(editor->services(), bw.get()), nullptr) << "no block, no bitmap";

@@ -64,7 +64,8 @@ public:
         picked->top += moveOffset.y;
         picked->bottom += moveOffset.y;
     }
-    int ApplyTransform() override { return note("ApplyTransform", 1); }
+    int applyResult = 1; // what ApplyTransform answers
+    int ApplyTransform() override { return note("ApplyTransform", applyResult); }
     int ApplyMatrix() override { return note("ApplyMatrix", 1); }
     RIMAGE *GetGhostImage() override {
         if (!picked)

@@ -3,6 +3,7 @@
 // rules, the roll-up, and how a pending transform ends.
 #include <cmath>
 
+#include "ovxrip/live_objects.h"
 #include "pick_tool_fixture.h"
 #include "tvxutl/matrix.h"
 
@@ -37,6 +38,20 @@ protected:
         press(50, 149);
         event(3, to.x, to.y);
         release(to.x, to.y);
+    }
+    // The right edge's handle 3 (image (149, 99)) stretched to x 199.
+    void stretchRightEdge() {
+        handleKind(0);
+        press(149, 99);
+        event(3, 199, 99);
+        release(199, 99);
+    }
+    // The box from the left edge 50 to the pointer 199: 149 pixels for 100.
+    static MATRIX rightEdgeStretch() {
+        MATRIX m;
+        UTLGetIdentityMatrix(&m);
+        UTLStretchMatrix(&m, 1.49, 1.0, 50, 50);
+        return m;
     }
 };
 
@@ -110,6 +125,58 @@ TEST_F(PickTransform, AStretchOfTheRightEdgeScalesAboutTheLeftEdge) {
     expect_matrix(tool->matrix(), expected);
     EXPECT_EQ(tool->count("ApplyTransform"), 1u);
     EXPECT_EQ(tool->ghostAlive(), 0) << "the commit destroys the ghost";
+}
+
+// The view lost the capture during a stretch, so its release committed nothing: the next press
+// erases that gesture's ghost and frees its images instead of leaving them behind.
+TEST_F(PickTransform, AGestureCutShortLeavesNoGhostForTheNext) {
+    const size_t images = TvxRipLiveImages();
+    handleKind(0);
+    press(149, 99); // handle 3
+    event(3, 199, 99);
+    ASSERT_EQ(tool->ghostAlive(), 1);
+    ReleaseCapture();
+    release(199, 99);
+    EXPECT_EQ(tool->pending(), 0) << "a release without the capture commits nothing";
+    press(149, 99);
+    EXPECT_EQ(tool->ghostAlive(), 0) << "the press dropped the ghost";
+    EXPECT_EQ(TvxRipLiveImages(), images);
+    event(3, 199, 99);
+    release(199, 99);
+    EXPECT_EQ(tool->pending(), 1);
+    EXPECT_EQ(tool->ghostAlive(), 0);
+    EXPECT_EQ(TvxRipLiveImages(), images) << "no ghost of either gesture is left";
+}
+
+// A rotation that the tool could not apply is not pending and its float has ended; the next
+// gesture's transform is its own alone.
+TEST_F(PickTransform, AFailedTransformDoesNotCarryIntoTheNextGesture) {
+    tool->applyResult = 0;
+    editor->script().setReal("ComputeRotateAngle", 30.0);
+    rotateDrag(POINT{60, 160});
+    editor->script().clear();
+    ASSERT_EQ(tool->count("ApplyTransform"), 1u);
+    EXPECT_EQ(tool->pending(), 0);
+    tool->applyResult = 1;
+    stretchRightEdge();
+    ASSERT_EQ(tool->pending(), 1);
+    expect_matrix(tool->matrix(), rightEdgeStretch());
+}
+
+// The first step's ghost could not be drawn (the host had no block for it): the second step
+// does not draw it while erasing, so the view ends as it began.
+TEST_F(PickTransform, AGhostThatWasNotDrawnIsNeverDrawnToEraseIt) {
+    const std::vector<COLORREF> before = screen();
+    handleKind(0);
+    press(149, 99); // handle 3
+    editor->script().set("AllocBlock", 0, 1);
+    event(3, 190, 99);
+    EXPECT_EQ(screen(), before) << "nothing drawn";
+    event(3, 199, 99);
+    EXPECT_NE(screen(), before) << "the second step's ghost";
+    release(199, 99);
+    EXPECT_EQ(tool->pending(), 1);
+    EXPECT_EQ(screen(), before) << "the commit erased the only ghost drawn";
 }
 
 TEST_F(PickTransform, AStretchPastTheLeftEdgeMirrors) {

@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/bitmap_editor.h"
 #include "tvxplat/clock.h"
 #include "tvxplat/registry.h"
 #include "tvxplat/testing.h"
+#include "win32/winuser.h"
 
 namespace toolplugins_test {
 
@@ -28,6 +30,16 @@ protected:
         TvxRegistryDenyAccess(nullptr, FALSE);
         TvxCrtSetTime(-1);
         PlatformTest::TearDown();
+    }
+    // The display's pixels of the view's top-left 120 x 200 points.
+    std::vector<COLORREF> screen() const {
+        HDC dc = GetDC(editor->viewWindow());
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 120; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(editor->viewWindow(), dc);
+        return pixels;
     }
 
     std::unique_ptr<tvx::hosts::BitmapEditor> editor;

@@ -33,7 +33,9 @@ Layout layout_of(int kind, const RIMAGE *image) {
         return {1, 2, true};
     case 8:
     case 10:
-        if (!palette)
+        // A header without colours would stand for a full table of 2^bits entries, which an
+        // empty palette cannot fill.
+        if (!palette || RIPGetPaletteSize(palette) <= 0)
             return {};
         return {RIPGetBitsPerPixel(image), RIPGetPaletteSize(palette), true};
     case 9:

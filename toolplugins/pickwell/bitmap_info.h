@@ -11,8 +11,8 @@ namespace pickwell {
 
 // A new header (malloc'd: 40 bytes and 4 per colour) for an image of the kind and size, or null
 // for an unknown kind, a size of 0 or less, an image size beyond 32 bits, no memory, or a
-// colour table that cannot be filled. Resolutions are the image's per metre (0 without one).
-// Kind 9 always has 16 colours.
+// colour table that cannot be filled (kinds 8 and 10 without a palette or with an empty one).
+// Resolutions are the image's per metre (0 without one). Kind 9 always has 16 colours.
 BITMAPINFO *MakeBitmapInfo(int kind, LONG width, LONG height, const RIMAGE *image);
 // 1 when it freed the header, 0 for null.
 int FreeBitmapInfo(BITMAPINFO *info);

@@ -125,31 +125,37 @@ HBITMAP MakeGhostBitmap(IBzlAppServices *services, const RIMAGE *image) {
     return bitmap;
 }
 
-RIMAGE *XorGhost(const GhostView &view, RIMAGE *image, LONG x, LONG y) {
+bool DrawXorGhost(const GhostView &view, RIMAGE *image, LONG x, LONG y) {
     if (!image)
-        return image;
+        return false;
     RRect at = {x, y, x, y};
     if (view.context)
         RIPDevRectToLargestLogRect(view.context, &at);
     WindowDC window(view.window);
     if (!window.dc())
-        return image;
+        return false;
     RIMAGE *scaled = ScaleGhostImage(view.services, view.context, image);
     RIMAGE *edges = OutlineGhostImage(view.services, view.context, scaled, scaled != image);
     if (!edges)
-        return image;
+        return false;
+    bool drawn = false;
     LONG width = RIPGetImageWidth(edges), height = RIPGetImageHeight(edges);
     if (width >= kSmallestDrawn && height >= kSmallestDrawn) {
         if (HBITMAP bitmap = MakeGhostBitmap(view.services, edges)) {
             {
                 SelectedBitmap memory(window.dc(), bitmap);
-                BitBlt(window.dc(), at.left, at.bottom - height, width, height, memory.dc(), 0, 0,
-                       SRCINVERT);
+                drawn = BitBlt(window.dc(), at.left, at.bottom - height, width, height, memory.dc(),
+                               0, 0, SRCINVERT) != FALSE;
             }
             DeleteObject(bitmap);
         }
     }
     RIPDestroyImage(edges);
+    return drawn;
+}
+
+RIMAGE *XorGhost(const GhostView &view, RIMAGE *image, LONG x, LONG y) {
+    DrawXorGhost(view, image, x, y);
     return image;
 }
 

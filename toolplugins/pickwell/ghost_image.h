@@ -20,6 +20,9 @@ struct GhostView {
 // XOR-draws the edges of `image` with its left and bottom edges at the image point (x, y), in
 // one BitBlt; images whose edge image is below 3 x 3 pixels draw nothing. Returns `image`.
 RIMAGE *XorGhost(const GhostView &view, RIMAGE *image, LONG x, LONG y);
+// XorGhost's drawing: true when the blit reached the view, false when nothing was drawn (no
+// image or DC, an edge image below 3 x 3, or no edge image, block or bitmap).
+bool DrawXorGhost(const GhostView &view, RIMAGE *image, LONG x, LONG y);
 // `image` itself at actual size (or for view sizes of 1 or less, or when the host cannot make a
 // copy), else a new copy scaled to the view's size. Null for null.
 RIMAGE *ScaleGhostImage(IBzlAppServices *services, const CRasterizerContext *context,

@@ -34,10 +34,6 @@ constexpr int kPickKindHints[] = {28794, 28796, 28795, 28867, 28797, 28798, 2879
 constexpr int kCursorFloater = 34, kCursorObject = 33, kCursorCurrent = 36;
 constexpr int kCursorSelected = 30, kCursorUnselected = 31;
 
-bool held(int vk) {
-    return GetAsyncKeyState(vk) < 0;
-}
-
 } // namespace
 
 RIMAGE *CObjectPickwell::coverMask(IBzlObject *object) {
@@ -476,8 +472,8 @@ tagE_PCKACTION CObjectPickwell::HitTest(void **object) {
         return PCK_INSIDE;
     }
     selectOption = 0;
-    bool alt = held(VK_MENU), ctrl = held(VK_CONTROL);
-    bool shift = held(VK_SHIFT) && !(alt && ctrl);
+    bool alt = keyDown(VK_MENU), ctrl = keyDown(VK_CONTROL);
+    bool shift = keyDown(VK_SHIFT) && !(alt && ctrl);
     IBzlObject *found = nullptr;
     if (alt) {
         found = c->ObjectBelow(startImage, 1, 0, &selectOption2);

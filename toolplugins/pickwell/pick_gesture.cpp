@@ -55,7 +55,9 @@ void CPickwell::PickButtonDown() {
     dragStarted = 0;
     pressTime = GetTickCount();
     dragCopyPending = 0;
-    // Nothing of an earlier gesture carries into this one.
+    // Nothing of an earlier gesture carries into this one; a gesture whose release never came
+    // (the view lost the capture) leaves its ghost on the view, erased here.
+    DropGhost();
     rotation = skewX = skewY = 0;
     scaleX = scaleY = 1.0;
     cornerIndex = -1;
@@ -78,10 +80,13 @@ void CPickwell::PickButtonDown() {
     }
     bool transforms =
         pickwell::is_transform_action(action) || (action == PCK_INSIDE && transformPending);
+    // A new float starts from its own bounds; a transform that failed to apply before it left
+    // its matrices behind, and they are not this float's.
     if (GetPickBounds(&bounds) && transforms && BeginTransform()) {
         pickwell::rect_corners(bounds, outline);
         std::copy(outline, outline + 4, outlineStart);
         boundsAtStart = bounds;
+        transformMatrix = boundsMatrix = pickwell::identity_matrix();
     }
     UTLGetIdentityMatrix(&stretchStep);
     UTLGetIdentityMatrix(&rotateStep);

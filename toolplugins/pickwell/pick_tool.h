@@ -142,6 +142,9 @@ protected:
     bool GhostStep();
     // Erases the ghost and destroys both ghost images.
     void DropGhost();
+    // XOR-draws ghostImage at ghostPos; a ghost that could not be drawn is destroyed, so that
+    // the next step or commit never draws what it means to erase.
+    void ShowGhost();
     // The outline through a step's matrix without its translation, its bounding box's
     // left-bottom corner at ghostPos; boundsMatrix follows it.
     void ReplaceOutline(const MATRIX &step);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ghost_image.h"
 #include "hosts/tool_settings.h"
 #include "hosts/view.h"
 #include "ovxrip/ovxrip.h"
@@ -80,6 +81,14 @@ void CPickwell::DropGhost() {
     RIPDestroyImage(ghostImage);
     RIPDestroyImage(ghostSource);
     ghostImage = ghostSource = nullptr;
+}
+
+void CPickwell::ShowGhost() {
+    pickwell::GhostView view{viewWindow, context, services()};
+    if (ghostImage && pickwell::DrawXorGhost(view, ghostImage, ghostPos.x, ghostPos.y))
+        return;
+    RIPDestroyImage(ghostImage);
+    ghostImage = nullptr;
 }
 
 int CPickwell::ApplyPending() {
@@ -230,7 +239,7 @@ void CPickwell::DragStretch() {
         RIPMirrorImage(ghostImage);
     if (scaleY < 0)
         RIPFlipImage(ghostImage);
-    XorGhost(ghostImage, ghostPos.x, ghostPos.y);
+    ShowGhost();
     if (!s)
         return;
     s->ClearStatusHint();
@@ -277,8 +286,7 @@ void CPickwell::DragRotate() {
     pickwell::rect_corners(bounds, corners);
     RECT turned = bounding_after(rotateStep, corners);
     ghostPos = POINT{turned.left, turned.bottom};
-    if (ghostImage)
-        XorGhost(ghostImage, ghostPos.x, ghostPos.y);
+    ShowGhost();
     ShowAngle(-rotation);
 }
 
@@ -363,7 +371,7 @@ void CPickwell::DragSkew() {
     UTLTransformMatrix(&placed, &skewStep);
     RECT landed = bounding_after(placed, corners);
     ghostPos = POINT{landed.left, landed.bottom};
-    XorGhost(ghostImage, ghostPos.x, ghostPos.y);
+    ShowGhost();
     ShowAngle(skewX != 0 ? skewX : skewY);
 }
 
