@@ -6,7 +6,8 @@ find_package(PNG REQUIRED)
 target_link_libraries(tvxdemo PRIVATE texmill PNG::PNG)
 target_sources(tvxdemo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/png_file.cpp)
 target_link_libraries(tvxdemo PRIVATE brisel advapi32 tvxfrmwk)
-add_dependencies(tvxdemo nodix) # the toolplugins step loads the plug-in
+add_dependencies(tvxdemo nodix pickwell) # the toolplugins step loads the plug-ins
+target_link_libraries(tvxdemo PRIVATE toolframe_registration ovxrip)
 target_link_libraries(tvxdemo PRIVATE fontbay gdi32 user32)
 target_link_libraries(tvxdemo PRIVATE twain_32 twain_client tvxsanetesting)
 if(TARGET atmlib)

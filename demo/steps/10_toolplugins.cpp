@@ -1,7 +1,8 @@
 // Demo step: the stand-in bitmap editor registers nodix, loads it from the registry's component
 // list, shows the tools, bars, items and shortcut table it reports, routes commands to it, and
 // writes the plug-in's icon strips as bitmap files; then it scripts a few path-tool gestures on a
-// small path and draws the path before and after them.
+// small path and draws the path before and after them. Last it lists pickwell, makes its mask
+// tool and turns a mask with it, drawing the mask before and after.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,8 +14,9 @@
 #include "demo_step.h"
 #include "hosts/bitmap_editor.h"
 #include "hosts/tool.h"
-#include "ovxrip/rcontext.h"
+#include "ovxrip/ovxrip.h"
 #include "png_file.h"
+#include "registration.h"
 #include "tvxfrmwk/uiitem.h"
 #include "win32/bytes.h"
 #include "win32/windows.h"
@@ -133,6 +135,64 @@ bool run_path_gestures(tvx::hosts::BitmapEditor &editor, const std::string &fold
     return drawn && path.count() == 3;
 }
 
+// The canvas's mask as a picture of the image: mask pixels black on white.
+bool draw_mask(const tvx::hosts::CanvasState &canvas, int size, const std::string &file) {
+    std::vector<uint8_t> rgb(size_t(size) * size * 3, 0xFF);
+    RIMAGE *mask = canvas.mask;
+    for (int y = 0; mask && y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (RIPIsSoftMaskPixelON(mask, x - canvas.maskOrigin.x, y - canvas.maskOrigin.y)) {
+                uint8_t *p = &rgb[(size_t(size - 1 - y) * size + size_t(x)) * 3];
+                p[0] = p[1] = p[2] = 0;
+            }
+    return demo::write_rgb_png(file, size, size, rgb.data());
+}
+
+// pickwell listed as an installer would list it (it registers nothing itself), the mask tool
+// made from it, and a corner of a mask with a hole turned by a scripted gesture.
+bool run_pickwell(tvx::hosts::BitmapEditor &editor, const std::string &folder) {
+    constexpr int kSize = 200;
+    HMODULE module = LoadLibraryA("pickwell");
+    toolframe::Registration entry = {"Tavix.Brisel.Pickwell.1",
+                                     "{5F1C0A52-6B1E-4C7A-9D3E-2A8F4B6C7D10}", "Pickwell", "1",
+                                     false};
+    bool listed = module && toolframe::RegisterComponent(module, entry) == 1;
+    if (module)
+        FreeLibrary(module);
+    editor.unloadComponents();
+    editor.loadComponents();
+    std::printf("   pickwell listed: %s; tool modules kept: %d\n", listed ? "yes" : "no",
+                editor.toolModuleCount());
+    if (!listed || !editor.newDocument(kSize, kSize, 100.0))
+        return false;
+    RIMAGE *mask = RIPCreateImageEx(RIP_IMAGE_GRAY8, 80, 50, nullptr);
+    if (!mask)
+        return false;
+    RIPMemsetData(mask, 0xFF);
+    std::vector<BYTE> hole(20, 0);
+    for (LONG y = 10; y < 25; ++y)
+        RIPSetImageData(mask, 10, y, 20, 1, 20, hole.data(), 0);
+    editor.setMask(mask, POINT{60, 75});
+    bool drawn = draw_mask(*editor.canvasState(), kSize, folder + "/pickwell_before.png");
+    if (editor.executeCommand(34509) != 0)
+        return false;
+    editor.settingsState().transformKind = 3; // rotate and skew handles
+    editor.services()->UpdateTools();
+    auto at = [](LONG x, LONG y) { return POINT{x, kSize - 1 - y}; };
+    // The top-left corner handle (60, 124) pulled down about the centre (99, 99).
+    editor.sendToolEvent(1, at(60, 124));
+    editor.sendToolEvent(3, at(70, 60));
+    editor.sendToolEvent(2, at(70, 60));
+    editor.sendToolEvent(16, at(0, 0)); // apply
+    const tvx::hosts::CanvasState &canvas = *editor.canvasState();
+    std::printf("   mask turned: now %d x %d pixels at (%d, %d)\n",
+                int(RIPGetImageWidth(canvas.mask)), int(RIPGetImageHeight(canvas.mask)),
+                int(canvas.maskOrigin.x), int(canvas.maskOrigin.y));
+    drawn = draw_mask(canvas, kSize, folder + "/pickwell_after.png") && drawn;
+    std::printf("   wrote %s/pickwell_before.png and pickwell_after.png\n", folder.c_str());
+    return drawn && RIPGetImageWidth(canvas.mask) != 80;
+}
+
 bool show_toolplugins(const demo::Context &context) {
     std::string folder = context.out + "/toolplugins";
     std::filesystem::create_directories(folder);
@@ -211,9 +271,10 @@ bool show_toolplugins(const demo::Context &context) {
                 folder.c_str());
     bool made = executed == 0 && tool && tool->GetToolID() == 34508;
     bool gestures = run_path_gestures(editor, folder); // makes a tool of its own
-    return made && lockDisables && wrote && gestures;
+    bool picked = run_pickwell(editor, folder);
+    return made && lockDisables && wrote && gestures && picked;
 }
 
 } // namespace
 
-TVX_DEMO_STEP("toolplugins: the bitmap editor registers and loads nodix", show_toolplugins)
+TVX_DEMO_STEP("toolplugins: the bitmap editor loads nodix and pickwell", show_toolplugins)

@@ -10,6 +10,9 @@ class ITool;
 class IBzlView;
 class IBzlDocument;
 class IBzlPath;
+class IBzlCanvas;
+class COleDropSource;
+class COleDataSource;
 class CBzlEditObject;          // the host's record of a path's state before a change
 struct CRV_DRAWINGINFO;        // ovxcrv
 struct CRV_FREEHANDINFO;       // ovxcrv
@@ -53,9 +56,11 @@ public:
     virtual int HitTestHandles(const CRasterizerContext *context, int mode, const POINT *points,
                                POINT point, int *index) = 0;             // 66
     virtual void GetHandlePoints(const RECT &bounds, POINT *points) = 0; // 67: nine points
-    virtual void ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex, POINT current,
+    // 69: the factors of a stretch of `bounds` by the grabbed handle to `current`, and
+    // `bounds` becomes the stretched box.
+    virtual void ComputeStretch(IBzlView *view, RECT &bounds, int handleIndex, POINT current,
                                 POINT anchor, POINT centre, LONG width, LONG height, double *scaleX,
-                                double *scaleY) = 0;                                        // 69
+                                double *scaleY) = 0;
     virtual void GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) = 0; // 70
     virtual HCURSOR GetStretchCursor(int handleIndex) = 0;                                  // 72
     virtual HCURSOR GetSkewCursor(int handleIndex) = 0;                                     // 73
@@ -126,8 +131,26 @@ public:
     virtual int IsActualSize(const CRasterizerContext *context) = 0;
     // 207: a new image of the kind of `like`, width by height pixels, or null.
     virtual RIMAGE *CreateImageLike(const RIMAGE *like, LONG width, LONG height) = 0;
-    virtual void *AllocBlock(DWORD size) = 0;              // 208: null when there is no memory
-    virtual void FreeBlock(void *block) = 0;               // 209
+    virtual void *AllocBlock(DWORD size) = 0; // 208: null when there is no memory
+    virtual void FreeBlock(void *block) = 0;  // 209
+    // 210: the skew angle in degrees of a mid-edge handle dragged to an image point.
+    virtual double ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) = 0;
+    // 211: moves the canvas's floating object by image pixels.
+    virtual void MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) = 0;
+    virtual void EndFloatingEdit(void *handle, void *again) = 0;        // 212
+    virtual HWND GetMainWindow() = 0;                                   // 213
+    virtual void RecordFloatMove(int moved) = 0;                        // 214
+    virtual void ObjectCommand(IBzlDocument *document, int flag) = 0;   // 215
+    virtual void DocumentCommand(IBzlDocument *document, int flag) = 0; // 216
+    // ---- drag and drop (217-222)
+    virtual COleDropSource *CreateDropSource(IBzlView *view) = 0; // null on failure
+    virtual void ReleaseDropSource(COleDropSource *source) = 0;
+    // A data source that offers the image (it takes the image, also when it fails: null).
+    virtual COleDataSource *CreateDataSource(IBzlDocument *document, RIMAGE *image, POINT offset,
+                                             SIZE size, int a, int b, int c) = 0;
+    virtual void ReleaseDataSource(COleDataSource *source) = 0;
+    virtual void FinishFloatingDrop(IBzlDocument *document, int flag) = 0;
+    virtual void FinishMaskDrop(IBzlDocument *document, IBzlView *view, int flag) = 0;
     virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
     virtual ITool *GetToolState() = 0;                     // 238: the current tool
     virtual int IsToolSwitchLocked() = 0;                  // 239
@@ -151,6 +174,7 @@ class INudgeServices {
 public:
     virtual int GetNudgeStep() = 0;                     // 1: image pixels per arrow key
     virtual int GetSuperNudgeFactor() = 0;              // 3: steps per arrow key with Shift
+    virtual int GetMaskThreshold() = 0;                 // 4: the grey level a mask pixel is on at
     virtual void SetPathColor(const DWORD *colour) = 0; // 26
     virtual void GetPathColor(DWORD *colour) = 0;       // 27
 

@@ -107,6 +107,19 @@ struct TVX_EXPORT_CLASS PathState {
     bool closed(int subPath) const;
 };
 
+// An object of the canvas: its mask (a grey or one-bit image the canvas owns) lies with its
+// bottom-left pixel at `origin`.
+struct ObjectState {
+    int kind = 1;
+    int selected = 0;
+    int visible = 1;
+    int state = 0;
+    POINT origin = {0, 0};
+    RIMAGE *mask = nullptr;
+    int hasSubObject = 0; // kind 4
+    int subObjectState = 0;
+};
+
 // The canvas's state; its nudge distances are millionths of an inch.
 struct CanvasState {
     int editState = 350; // the path tool's sub-tool state (Shape)
@@ -119,6 +132,22 @@ struct CanvasState {
     int locked = 0;             // IsLocked
     int hasCurrentObject = 0;   // CurrentObject gives an object
     int currentObjectState = 0; // its GetState
+    int hasFloater = 0;         // GetFloater gives an object
+    // The selection mask: a grey image the canvas owns (setMask), whose bottom-left pixel lies at
+    // maskOrigin; the mask as it was when it began to float.
+    RIMAGE *mask = nullptr;
+    POINT maskOrigin = {0, 0};
+    int maskKind = 16;
+    int maskFloating = 0;
+    RIMAGE *floatMask = nullptr;
+    POINT floatOrigin = {0, 0};
+    // The objects, bottom first; which is current, active and the floating selection (-1: none;
+    // without objects the current object is the stand-in above).
+    std::vector<ObjectState> objects;
+    int currentIndex = -1;
+    int activeIndex = -1;
+    int floaterIndex = -1;
+    int selectionFloating = 0;
 };
 
 // One of the document's guidelines; its position is in millionths of an inch.
@@ -144,8 +173,11 @@ struct SettingsState {
     int pathEditable = 1;
     int transformKind = 0;
     int selectOption = 0; // the pick tools' two selection options
-    int selectOption2 = 0;
+    int selectOption2 = 1;
     int pickKind = 0;
+    POINT rollupPosition = {-1, -1}; // what the roll-up was last given
+    POINT rollupScale = {-1, -1};
+    int rollupAngles[4] = {-1, -1, -1, -1};
 };
 
 struct ViewState {
@@ -219,6 +251,9 @@ public:
     // it adds. Entries that do not lead to a loadable component are skipped. Returns how many
     // components are loaded.
     int loadComponents();
+    // Listed modules without a component that export tool factories (CreateMaskPickwell for
+    // command 34509, CreateObjectPickwell for 34501) are kept too; how many were.
+    int toolModuleCount() const;
     // Ends the current tool, drops the bar items and unloads every component.
     void unloadComponents();
     const std::vector<LoadedComponent> &components() const { return components_; }
@@ -263,6 +298,10 @@ public:
     void scrollTo(POINT topLeft);
     const CRasterizerContext *conversionContext() const;
     int busy = 0;
+    // The canvas's selection mask (the canvas owns it; null removes it), at an image pixel.
+    void setMask(RIMAGE *mask, POINT origin);
+    int maskThreshold = 128;
+    HWND mainWindow() const;
     // The nudge services' arrow-key step in image pixels, and how many steps Shift makes of it.
     int nudgeStep = 1;
     int superNudgeFactor = 10;
@@ -276,8 +315,10 @@ public:
     // Sends an event to the current tool: the pointer (view point) and the mode flags become
     // the event's, then ITool::DrawToolUI(code), with the host's own road around it: a press
     // (1) captures the mouse for the view's window and then calls StartDrawTool, a drag step (3)
-    // ContinueDrawTool, a release (2) EndDrawTool and frees a capture still held. DrawToolUI's
-    // result, or 0 without a tool.
+    // ContinueDrawTool, a release (2) EndDrawTool and frees a capture still held; a drag step
+    // outside the view's client area while the tool IsOLEDraggable runs its DoOLEDragDrop.
+    // Capture and release go through the tool's ToolMouseCapture. DrawToolUI's result, or 0
+    // without a tool.
     int sendToolEvent(int code, POINT viewPoint, UINT mode = 0, int keyRepeat = 1);
     // The grid that SnapPointInDirection snaps to, in image pixels from the image's origin; 0
     // (the default) is no grid.

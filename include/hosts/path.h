@@ -15,13 +15,13 @@ class IBzlPath;
 // One sub-path: a run of the path's nodes from a move to the next move.
 class IBzlSubPath {
 public:
-    virtual POINT *GetPoints() = 0;         // 0: its first node's point; the rest follow
-    virtual NODETYPE *GetTypes() = 0;       // 2
-    virtual int GetCount() = 0;             // 4
-    virtual int GetFirstIndex() = 0;        // 6: its first node's index in the path
-    virtual int IsClosed() = 0;             // 8
+    virtual POINT *GetPoints() = 0;                   // 0: its first node's point; the rest follow
+    virtual NODETYPE *GetTypes() = 0;                 // 2
+    virtual int GetCount() = 0;                       // 4
+    virtual int GetFirstIndex() = 0;                  // 6: its first node's index in the path
+    virtual int IsClosed() = 0;                       // 8
     virtual void Transform(const MATRIX *matrix) = 0; // 20: every node's point
-    virtual void SetClosed(int closed) = 0; // 54: the closing flag of its last node
+    virtual void SetClosed(int closed) = 0;           // 54: the closing flag of its last node
     // 58: closes it (nonzero) onto its first node: a last node that lies on the first is dropped.
     virtual void CloseOnFirstNode(int close) = 0;
     virtual IBzlSubPath *GetNext() = 0; // 60: null after the last

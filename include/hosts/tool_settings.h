@@ -23,6 +23,10 @@ public:
     virtual void SetSelectOption2(int option) = 0;         // 157
     virtual int GetPickKind() = 0;                         // 158: what a pick tool does
     virtual void SetPickKind(int kind) = 0;                // 159
+    // 160-162: the transform roll-up's fields; the last answers whether the roll-up took them.
+    virtual void SetRollupPosition(int x, int y) = 0;
+    virtual void SetRollupScale(int percentX, int percentY) = 0;
+    virtual int SetRollupAngles(int rotation, int skewX, int skewY, int flags) = 0;
 
 protected:
     ~IToolSettings() = default;

@@ -8,6 +8,10 @@
 class CRasterizerContext; // ovxrip
 class IBzlDocument;
 class IBzlCanvas;
+class COleDataSource;
+typedef struct _rimage RIMAGE;
+struct tagMATRIX;
+typedef tagMATRIX MATRIX;
 
 // One of the document's guidelines: a position in millionths of an inch, an orientation and a
 // selection state.
@@ -33,10 +37,28 @@ protected:
     ~IBzlGuidelineList() = default;
 };
 
-// An object of the canvas.
+// The canvas's mask object: where its mask image lies in the image, and its kind.
+class IBzlMaskObject {
+public:
+    virtual POINT GetOrigin() = 0; // image pixel of the mask image's bottom-left pixel
+    virtual int GetKind() = 0;
+
+protected:
+    ~IBzlMaskObject() = default;
+};
+
+// An object of the canvas (or the floating selection, or a group's sub-object).
 class IBzlObject {
 public:
     virtual int GetState() = 0; // 0 for an object that a click may select
+    virtual int IsSelected() = 0;
+    virtual int GetKind() = 0; // 1, 2, 4, 8, 16 or 64
+    virtual int IsVisible() = 0;
+    virtual POINT GetOrigin() = 0;        // image pixel of its mask's bottom-left pixel
+    virtual void GetRect(RECT &rect) = 0; // its mask's extent in image pixels
+    virtual RIMAGE *GetObjectMask(int flag) = 0;
+    virtual RIMAGE *GetContentMask(int flag) = 0;
+    virtual IBzlObject *GetSubObject() = 0; // kind 4: null without one
 
 protected:
     ~IBzlObject() = default;
@@ -76,6 +98,10 @@ public:
     virtual IBzlGuidelineList *GetGuidelines() = 0;    // 50
     virtual void OpenHorizontalGuidelineDialog(int position) = 0; // 51
     virtual void OpenVerticalGuidelineDialog(int position) = 0;   // 52
+    virtual void SetDragMode(int dragging) = 0;                   // 53
+    virtual void AttachDataSource(COleDataSource *source) = 0;    // 54: null detaches
+    virtual void DragBegins() = 0;                                // 55
+    virtual void DragEnded() = 0;                                 // 56
 
 protected:
     ~IBzlDocument() = default;
@@ -100,6 +126,63 @@ public:
     virtual void SetEditing(int editing) = 0; // 133
     virtual int IsLocked() = 0;               // 140: nonzero when nothing may move
     virtual IBzlObject *CurrentObject() = 0;  // 141: null without one
+    virtual IBzlObject *GetFloater() = 0;     // 142: the floating selection, null without one
+    // 143: moves the selected objects by image pixels.
+    virtual void MoveObjects(LONG dx, LONG dy, int a, int flags, int b) = 0;
+    // ---- the selection mask (150-169); image pixels, rectangles with top the larger y
+    virtual RIMAGE *GetMask() = 0; // the soft (grey) mask image, null without a mask
+    virtual IBzlMaskObject *GetMaskObject() = 0;
+    virtual void GetMaskRect(RECT &rect) = 0; // the mask's on pixels; empty without any
+    virtual int IsMaskFloating() = 0;
+    virtual void *BeginMaskFloat(const CRasterizerContext *context) = 0; // the float's handle
+    virtual int PrepareMaskFloat(const CRasterizerContext *context) = 0;
+    virtual void EndMaskFloat() = 0;
+    virtual int CanApplyMask(const CRasterizerContext *context) = 0;
+    virtual void StartMaskApply(const CRasterizerContext *context, void *handle) = 0;
+    virtual int MoveMask(LONG dx, LONG dy) = 0;
+    // The floating mask as the float began, through the matrix.
+    virtual int TransformMask(const MATRIX *matrix, int flags, void *undo) = 0;
+    virtual int MapMaskCorners(const RECT &start, const POINT *corners, int a, int b,
+                               void *undo) = 0;
+    virtual void CommitMaskMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                                int scrolled) = 0;
+    virtual int ApplyMaskMatrix(LONG dx, LONG dy, const MATRIX *matrix, int a) = 0;
+    virtual int ApplyMaskCorners(const POINT *corners, int a, int b, const RECT &bounds) = 0;
+    virtual void InvalidateImageArea(const RECT &rect) = 0; // image pixels
+    virtual void UpdateNow(int flags) = 0;
+    virtual void Redraw(const RECT *rect, int flags, int c) = 0;
+    virtual void *GetUndoContext(int id) = 0;
+    virtual int RefreshAfterTransform() = 0; // nonzero when the canvas took the change
+    // ---- objects (170-192)
+    virtual int GetSelectionBounds(RECT &rect, int flag) = 0; // 0 without a selection
+    virtual IBzlObject *ObjectAt(int index) = 0;              // null past the last
+    virtual IBzlObject *ObjectUnder(POINT image, int a, int b) = 0;
+    // The object `*depth` places below the top one under the point; *depth moves on.
+    virtual IBzlObject *ObjectBelow(POINT image, int a, int b, int *depth) = 0;
+    virtual IBzlObject *ActiveObject() = 0;
+    virtual int IsSelectionFloating() = 0;
+    virtual void *BeginObjectFloat() = 0;
+    virtual int PrepareObjectFloat() = 0;
+    virtual void EndObjectFloat() = 0;
+    virtual int CanApplyObjects() = 0;
+    // A new grey image of the selected objects' masks inside an image rectangle.
+    virtual RIMAGE *GetSelectionImage(int a, int b, const RECT &rect) = 0;
+    virtual int TransformObjects(const MATRIX *matrix, int flags, void *undo) = 0;
+    virtual int MapObjectCorners(const RECT &start, const POINT *corners, int a, int b,
+                                 void *undo) = 0;
+    virtual void CommitObjectMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                                  int scrolled) = 0;
+    virtual int ApplyObjectMatrix(int a, int b, const MATRIX *matrix, int c) = 0;
+    virtual int ApplyObjectCorners(const POINT *corners, int a, int b, const RECT &bounds) = 0;
+    virtual int MoveFloater(int a, LONG dx, LONG dy, int b, int flags) = 0;
+    virtual void StepSelectionForward() = 0;
+    virtual void StepSelectionBack() = 0;
+    virtual void ResetFeedback(int flags) = 0;
+    virtual void DeselectAll() = 0;
+    // ---- copies for a drag: new images (the caller owns them) and their image rectangles
+    virtual RIMAGE *CopyMaskedPixels(RECT &rect) = 0; // 193: the pixels the mask selects
+    virtual RIMAGE *GetFloatingImage(RECT &rect) = 0; // 194: null without a floating selection
+    virtual RIMAGE *CopySelectionImage(int a, RECT &rect) = 0; // 195: the selected objects
 
 protected:
     ~IBzlCanvas() = default;

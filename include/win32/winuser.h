@@ -776,6 +776,8 @@ TVX_EXPORT BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *paint);
 TVX_EXPORT BOOL WINAPI IsIconic(HWND hwnd);
 TVX_EXPORT BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect);
 TVX_EXPORT BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);
+// TRUE when the point lies in the rectangle: left and top edges inside, right and bottom outside.
+TVX_EXPORT BOOL WINAPI PtInRect(const RECT *rect, POINT point);
 TVX_EXPORT BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 TVX_EXPORT BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy,
                                     UINT flags);

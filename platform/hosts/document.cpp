@@ -35,6 +35,10 @@ HostDocument::HostDocument(RIMAGE *image, double dpi, int &busy)
     : image_(image), dpi_(dpi), busy_(busy), canvas_(*this, state_) {}
 
 HostDocument::~HostDocument() {
+    for (ObjectState &o : state_.objects)
+        RIPDestroyImage(o.mask);
+    RIPDestroyImage(state_.mask);
+    RIPDestroyImage(state_.floatMask);
     RIPDestroyImage(image_);
 }
 
@@ -77,6 +81,18 @@ void HostDocument::OpenHorizontalGuidelineDialog(int position) {
 }
 void HostDocument::OpenVerticalGuidelineDialog(int position) {
     on_call("Document", "OpenVerticalGuidelineDialog", position);
+}
+void HostDocument::SetDragMode(int dragging) {
+    on_call("Document", "SetDragMode", dragging);
+}
+void HostDocument::AttachDataSource(COleDataSource *source) {
+    on_call("Document", "AttachDataSource", source);
+}
+void HostDocument::DragBegins() {
+    on_call("Document", "DragBegins");
+}
+void HostDocument::DragEnded() {
+    on_call("Document", "DragEnded");
 }
 
 HostView::HostView(HostDocument &document)
@@ -189,6 +205,18 @@ HWND BitmapEditor::viewWindow() const {
 
 CanvasState *BitmapEditor::canvasState() {
     return d_->document ? &d_->document->state() : nullptr;
+}
+
+void BitmapEditor::setMask(RIMAGE *mask, POINT origin) {
+    CanvasState *state = canvasState();
+    if (!state) {
+        RIPDestroyImage(mask);
+        return;
+    }
+    if (state->mask != mask)
+        RIPDestroyImage(state->mask);
+    state->mask = mask;
+    state->maskOrigin = origin;
 }
 
 GuidelineListState *BitmapEditor::guidelines() {

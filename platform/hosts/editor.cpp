@@ -20,6 +20,38 @@ namespace {
 
 BitmapEditor *g_current = nullptr;
 
+const char kMainClass[] = "BriselMain";
+
+// The main window records the commands it is sent.
+LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && g_current)
+        g_current->trace().record("Host.WM_COMMAND(" + std::to_string(LOWORD(wParam)) + ")");
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The factories of the tools a listed module makes itself, by the command each tool is.
+struct ToolFactory {
+    int command;
+    const char *name;
+};
+constexpr ToolFactory kToolFactories[] = {{34509, "CreateMaskPickwell"},
+                                          {34501, "CreateObjectPickwell"}};
+using PFN_CREATE_PICK_TOOL = CTool *(*)();
+
+// A module without a component that exports a tool factory is kept for its tools.
+void keep_tool_module(BitmapEditor::Private &editor, const std::string &modulePath) {
+    HMODULE module = LoadLibraryA(modulePath.c_str());
+    if (!module)
+        return;
+    for (const ToolFactory &f : kToolFactories) {
+        if (GetProcAddress(module, f.name)) {
+            editor.toolModules.push_back(module);
+            return;
+        }
+    }
+    FreeLibrary(module);
+}
+
 std::vector<BYTE> resource_bytes(HMODULE module, int id, int type) {
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type));
     if (!found)
@@ -90,6 +122,8 @@ BitmapEditor::BitmapEditor() : d_(std::make_unique<Private>()) {
 
 BitmapEditor::~BitmapEditor() {
     unloadComponents();
+    if (d_->mainWindow)
+        DestroyWindow(d_->mainWindow);
     d_->view.reset();
     d_->document.reset();
     if (g_current == this)
@@ -124,8 +158,10 @@ HRESULT BitmapEditor::registerPlugin(const std::string &modulePath) {
 int BitmapEditor::loadComponents() {
     for (const ListedComponent &listed : listed_components(TAVIX_HOST_BITMAP_EDITOR)) {
         LoadedComponent c;
-        if (!load_listed(listed, c))
+        if (!load_listed(listed, c)) {
+            keep_tool_module(*d_, listed.modulePath);
             continue;
+        }
         c.component->Initialize(this);
         describe(c);
         for (const auto &record : c.items) {
@@ -142,6 +178,9 @@ int BitmapEditor::loadComponents() {
 void BitmapEditor::unloadComponents() {
     // The tool and the items run code of the modules: they go first.
     end_current_tool(*d_);
+    for (HMODULE module : d_->toolModules)
+        FreeLibrary(module);
+    d_->toolModules.clear();
     for (WCmnUI_UIItem *item : itemObjects_)
         delete item;
     itemObjects_.clear();
@@ -201,7 +240,42 @@ WCmnUI_UIItem *BitmapEditor::itemFor(int command) const {
     return nullptr;
 }
 
+int BitmapEditor::toolModuleCount() const {
+    return int(d_->toolModules.size());
+}
+
+HWND BitmapEditor::mainWindow() const {
+    if (d_->mainWindow)
+        return d_->mainWindow;
+    static bool registered = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = main_window_proc;
+        wc.lpszClassName = kMainClass;
+        return RegisterClassA(&wc) != 0;
+    }();
+    (void)registered;
+    d_->mainWindow = CreateWindowExA(0, kMainClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
+                                     nullptr, nullptr, nullptr, nullptr);
+    return d_->mainWindow;
+}
+
+// The tools of kept modules are made by their factories; other commands go to the components.
 int BitmapEditor::executeCommand(int command, LONG_PTR parameter) {
+    for (const ToolFactory &f : kToolFactories) {
+        if (f.command != command)
+            continue;
+        for (HMODULE module : d_->toolModules) {
+            auto create = reinterpret_cast<PFN_CREATE_PICK_TOOL>(
+                reinterpret_cast<void *>(GetProcAddress(module, f.name)));
+            if (!create)
+                continue;
+            CTool *tool = create();
+            if (!tool)
+                return 1;
+            start_tool(*d_, command, static_cast<ITool *>(tool));
+            return 0;
+        }
+    }
     for (const auto &c : components_)
         if (c.component->ExecuteCommand(command, parameter) == 0)
             return 0;
@@ -266,7 +340,14 @@ int BitmapEditor::sendToolEvent(int code, POINT viewPoint, UINT mode, int keyRep
         target->StartDrawTool(point);
     else if (code == 3)
         target->ContinueDrawTool(point);
-    else if (code == 2)
+    // A drag that leaves the view while the tool can drag by OLE becomes that drag.
+    CTool *dragging = code == 3 ? tool_object(d_->tool) : nullptr;
+    RECT client = {0, 0, 0, 0};
+    if (dragging && window && GetClientRect(window, &client) && !PtInRect(&client, viewPoint) &&
+        dragging->IsOLEDraggable()) {
+        d_->trace.record("Host.DoOLEDragDrop()");
+        dragging->DoOLEDragDrop();
+    } else if (code == 2)
         target->EndDrawTool();
     if (code == 2 && window && GetCapture() == window) {
         d_->trace.record("Host.ReleaseCapture()");

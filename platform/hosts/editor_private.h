@@ -29,6 +29,8 @@ struct BitmapEditor::Private {
     std::optional<PathState> undoPath;            // the last edit applied
     std::vector<BzlFeedback> feedback;            // what ShowFeedback was given, in order
     int liveBlocks = 0;                           // AllocBlock's blocks not yet freed
+    HWND mainWindow = nullptr;                    // made on first use
+    std::vector<HMODULE> toolModules;             // listed modules that only make tools
 };
 
 // Host cursor n is the cursor resource kHostCursorBase + n of no module.

@@ -31,8 +31,8 @@ public:
     int HitTestHandles(const CRasterizerContext *context, int mode, const POINT *points,
                        POINT point, int *index) override;
     void GetHandlePoints(const RECT &bounds, POINT *points) override;
-    void ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex, POINT current,
-                        POINT anchor, POINT centre, LONG width, LONG height, double *scaleX,
+    void ComputeStretch(IBzlView *view, RECT &bounds, int handleIndex, POINT current, POINT anchor,
+                        POINT centre, LONG width, LONG height, double *scaleX,
                         double *scaleY) override;
     void GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) override;
     HCURSOR GetStretchCursor(int handleIndex) override;
@@ -103,9 +103,24 @@ public:
     RIMAGE *CreateImageLike(const RIMAGE *like, LONG width, LONG height) override;
     void *AllocBlock(DWORD size) override;
     void FreeBlock(void *block) override;
+    double ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) override;
+    void MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) override;
+    void EndFloatingEdit(void *handle, void *again) override;
+    HWND GetMainWindow() override;
+    void RecordFloatMove(int moved) override;
+    void ObjectCommand(IBzlDocument *document, int flag) override;
+    void DocumentCommand(IBzlDocument *document, int flag) override;
+    COleDropSource *CreateDropSource(IBzlView *view) override;
+    void ReleaseDropSource(COleDropSource *source) override;
+    COleDataSource *CreateDataSource(IBzlDocument *document, RIMAGE *image, POINT offset, SIZE size,
+                                     int a, int b, int c) override;
+    void ReleaseDataSource(COleDataSource *source) override;
+    void FinishFloatingDrop(IBzlDocument *document, int flag) override;
+    void FinishMaskDrop(IBzlDocument *document, IBzlView *view, int flag) override;
 
     int GetNudgeStep() override;
     int GetSuperNudgeFactor() override;
+    int GetMaskThreshold() override;
     void SetPathColor(const DWORD *colour) override;
     void GetPathColor(DWORD *colour) override;
 
@@ -138,6 +153,9 @@ public:
     void SetSelectOption2(int option) override;
     int GetPickKind() override;
     void SetPickKind(int kind) override;
+    void SetRollupPosition(int x, int y) override;
+    void SetRollupScale(int percentX, int percentY) override;
+    int SetRollupAngles(int rotation, int skewX, int skewY, int flags) override;
 
 private:
     SettingsState &state_;
@@ -286,14 +304,41 @@ LONG units_of(double pixels, double dpi);
 
 class HostDocument;
 
-// The canvas's current object: only its state, from the canvas's state.
-class HostObject final : public IBzlObject {
+// The canvas's mask object, from the canvas's state.
+class HostMaskObject final : public IBzlMaskObject {
 public:
-    explicit HostObject(CanvasState &state) : state_(state) {}
-    int GetState() override;
+    explicit HostMaskObject(CanvasState &state) : state_(state) {}
+    POINT GetOrigin() override;
+    int GetKind() override;
 
 private:
     CanvasState &state_;
+};
+
+// An object of the canvas's list by its index, its sub-object (sub), or for index -1 the
+// stand-in current object that only has a state.
+class HostObject final : public IBzlObject {
+public:
+    explicit HostObject(CanvasState &state, int index = -1, bool sub = false)
+        : state_(state), index_(index), sub_(sub) {}
+    int GetState() override;
+    int IsSelected() override;
+    int GetKind() override;
+    int IsVisible() override;
+    POINT GetOrigin() override;
+    void GetRect(RECT &rect) override;
+    RIMAGE *GetObjectMask(int flag) override;
+    RIMAGE *GetContentMask(int flag) override;
+    IBzlObject *GetSubObject() override;
+
+    int index() const { return index_; }
+
+private:
+    ObjectState *object();
+    CanvasState &state_;
+    int index_;
+    bool sub_;
+    std::unique_ptr<HostObject> subObject_;
 };
 
 class HostCanvas final : public IBzlCanvas {
@@ -315,6 +360,58 @@ public:
     void SetEditing(int editing) override;
     int IsLocked() override;
     IBzlObject *CurrentObject() override;
+    IBzlObject *GetFloater() override;
+    void MoveObjects(LONG dx, LONG dy, int a, int flags, int b) override;
+    int GetSelectionBounds(RECT &rect, int flag) override;
+    IBzlObject *ObjectAt(int index) override;
+    IBzlObject *ObjectUnder(POINT image, int a, int b) override;
+    IBzlObject *ObjectBelow(POINT image, int a, int b, int *depth) override;
+    IBzlObject *ActiveObject() override;
+    int IsSelectionFloating() override;
+    void *BeginObjectFloat() override;
+    int PrepareObjectFloat() override;
+    void EndObjectFloat() override;
+    int CanApplyObjects() override;
+    RIMAGE *GetSelectionImage(int a, int b, const RECT &rect) override;
+    int TransformObjects(const MATRIX *matrix, int flags, void *undo) override;
+    int MapObjectCorners(const RECT &start, const POINT *corners, int a, int b,
+                         void *undo) override;
+    void CommitObjectMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                          int scrolled) override;
+    int ApplyObjectMatrix(int a, int b, const MATRIX *matrix, int c) override;
+    int ApplyObjectCorners(const POINT *corners, int a, int b, const RECT &bounds) override;
+    int MoveFloater(int a, LONG dx, LONG dy, int b, int flags) override;
+    void StepSelectionForward() override;
+    void StepSelectionBack() override;
+    void ResetFeedback(int flags) override;
+    void DeselectAll() override;
+    RIMAGE *CopyMaskedPixels(RECT &rect) override;
+    RIMAGE *GetFloatingImage(RECT &rect) override;
+    RIMAGE *CopySelectionImage(int a, RECT &rect) override;
+
+    // The object of an index of the list (made on first use), or null.
+    HostObject *objectAt(int index);
+    RIMAGE *GetMask() override;
+    IBzlMaskObject *GetMaskObject() override;
+    void GetMaskRect(RECT &rect) override;
+    int IsMaskFloating() override;
+    void *BeginMaskFloat(const CRasterizerContext *context) override;
+    int PrepareMaskFloat(const CRasterizerContext *context) override;
+    void EndMaskFloat() override;
+    int CanApplyMask(const CRasterizerContext *context) override;
+    void StartMaskApply(const CRasterizerContext *context, void *handle) override;
+    int MoveMask(LONG dx, LONG dy) override;
+    int TransformMask(const MATRIX *matrix, int flags, void *undo) override;
+    int MapMaskCorners(const RECT &start, const POINT *corners, int a, int b, void *undo) override;
+    void CommitMaskMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                        int scrolled) override;
+    int ApplyMaskMatrix(LONG dx, LONG dy, const MATRIX *matrix, int a) override;
+    int ApplyMaskCorners(const POINT *corners, int a, int b, const RECT &bounds) override;
+    void InvalidateImageArea(const RECT &rect) override;
+    void UpdateNow(int flags) override;
+    void Redraw(const RECT *rect, int flags, int c) override;
+    void *GetUndoContext(int id) override;
+    int RefreshAfterTransform() override;
 
     // The path object, whether or not the canvas has a path now.
     HostPath &pathObject() { return path_; }
@@ -324,6 +421,8 @@ private:
     CanvasState &state_;
     HostPath path_;
     HostObject object_{state_};
+    HostMaskObject maskObject_{state_};
+    std::vector<std::unique_ptr<HostObject>> objects_;
 };
 
 // A guideline of the document's list, by its position in the list.
@@ -370,6 +469,10 @@ public:
     IBzlGuidelineList *GetGuidelines() override;
     void OpenHorizontalGuidelineDialog(int position) override;
     void OpenVerticalGuidelineDialog(int position) override;
+    void SetDragMode(int dragging) override;
+    void AttachDataSource(COleDataSource *source) override;
+    void DragBegins() override;
+    void DragEnded() override;
 
     RIMAGE *image() const { return image_; }
     GuidelineListState &guidelines() { return guidelines_; }

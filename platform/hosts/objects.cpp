@@ -3,6 +3,13 @@
 #include "call_record.h"
 #include "host_objects.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ovxrip/ovxrip.h"
+#include "tvxutl/matrix.h"
+
 namespace tvx::hosts {
 
 // ---- settings
@@ -67,6 +74,21 @@ void HostSettings::SetPickKind(int kind) {
     state_.pickKind = kind;
 }
 
+void HostSettings::SetRollupPosition(int x, int y) {
+    on_call("Settings", "SetRollupPosition", x, y);
+    state_.rollupPosition = POINT{x, y};
+}
+void HostSettings::SetRollupScale(int percentX, int percentY) {
+    on_call("Settings", "SetRollupScale", percentX, percentY);
+    state_.rollupScale = POINT{percentX, percentY};
+}
+int HostSettings::SetRollupAngles(int rotation, int skewX, int skewY, int flags) {
+    auto scripted = on_call("Settings", "SetRollupAngles", rotation, skewX, skewY, flags);
+    const int angles[4] = {rotation, skewX, skewY, flags};
+    std::copy(angles, angles + 4, state_.rollupAngles);
+    return scripted_or(scripted, 1);
+}
+
 // ---- canvas
 HostCanvas::HostCanvas(HostDocument &document, CanvasState &state)
     : document_(document), state_(state), path_(state, document.dpi()) {}
@@ -116,11 +138,293 @@ int HostCanvas::IsLocked() {
     return scripted_or(on_call("Canvas", "IsLocked"), state_.locked);
 }
 IBzlObject *HostCanvas::CurrentObject() {
-    return scripted_or(on_call("Canvas", "CurrentObject"),
-                       state_.hasCurrentObject ? static_cast<IBzlObject *>(&object_) : nullptr);
+    IBzlObject *current = state_.currentIndex >= 0  ? objectAt(state_.currentIndex)
+                          : state_.hasCurrentObject ? static_cast<IBzlObject *>(&object_)
+                                                    : nullptr;
+    return scripted_or(on_call("Canvas", "CurrentObject"), current);
+}
+IBzlObject *HostCanvas::GetFloater() {
+    IBzlObject *floater = state_.floaterIndex >= 0 ? objectAt(state_.floaterIndex)
+                          : state_.hasFloater      ? static_cast<IBzlObject *>(&object_)
+                                                   : nullptr;
+    return scripted_or(on_call("Canvas", "GetFloater"), floater);
+}
+// The selected objects (and the floating selection) move.
+void HostCanvas::MoveObjects(LONG dx, LONG dy, int a, int flags, int b) {
+    on_call("Canvas", "MoveObjects", dx, dy, a, flags, b);
+    for (ObjectState &o : state_.objects) {
+        if (o.selected) {
+            o.origin.x += dx;
+            o.origin.y += dy;
+        }
+    }
+}
+
+ObjectState *HostObject::object() {
+    return index_ >= 0 && index_ < int(state_.objects.size()) ? &state_.objects[size_t(index_)]
+                                                              : nullptr;
 }
 int HostObject::GetState() {
-    return scripted_or(on_call("Object", "GetState"), state_.currentObjectState);
+    ObjectState *o = object();
+    int state = !o ? state_.currentObjectState : sub_ ? o->subObjectState : o->state;
+    return scripted_or(on_call("Object", "GetState", index_), state);
+}
+int HostObject::IsSelected() {
+    ObjectState *o = object();
+    return scripted_or(on_call("Object", "IsSelected", index_), o ? o->selected : 0);
+}
+int HostObject::GetKind() {
+    ObjectState *o = object();
+    return scripted_or(on_call("Object", "GetKind", index_), o ? o->kind : 0);
+}
+int HostObject::IsVisible() {
+    ObjectState *o = object();
+    return scripted_or(on_call("Object", "IsVisible", index_), o ? o->visible : 0);
+}
+POINT HostObject::GetOrigin() {
+    on_call("Object", "GetOrigin", index_);
+    ObjectState *o = object();
+    return o ? o->origin : POINT{0, 0};
+}
+void HostObject::GetRect(RECT &rect) {
+    on_call("Object", "GetRect", index_);
+    ObjectState *o = object();
+    rect = RECT{0, 0, -1, 0};
+    if (o && o->mask)
+        rect = RECT{o->origin.x, o->origin.y + RIPGetImageHeight(o->mask) - 1,
+                    o->origin.x + RIPGetImageWidth(o->mask) - 1, o->origin.y};
+}
+RIMAGE *HostObject::GetObjectMask(int flag) {
+    on_call("Object", "GetObjectMask", index_, flag);
+    ObjectState *o = object();
+    return o ? o->mask : nullptr;
+}
+RIMAGE *HostObject::GetContentMask(int flag) {
+    on_call("Object", "GetContentMask", index_, flag);
+    ObjectState *o = object();
+    return o ? o->mask : nullptr;
+}
+IBzlObject *HostObject::GetSubObject() {
+    on_call("Object", "GetSubObject", index_);
+    ObjectState *o = object();
+    if (!o || sub_ || !o->hasSubObject)
+        return nullptr;
+    if (!subObject_)
+        subObject_ = std::make_unique<HostObject>(state_, index_, true);
+    return subObject_.get();
+}
+
+HostObject *HostCanvas::objectAt(int index) {
+    if (index < 0 || index >= int(state_.objects.size()))
+        return nullptr;
+    while (int(objects_.size()) <= index)
+        objects_.push_back(std::make_unique<HostObject>(state_, int(objects_.size())));
+    return objects_[size_t(index)].get();
+}
+
+namespace {
+
+bool object_covers(const ObjectState &o, POINT p) {
+    return o.visible && o.mask && RIPIsSoftMaskPixelON(o.mask, p.x - o.origin.x, p.y - o.origin.y);
+}
+
+} // namespace
+
+int HostCanvas::GetSelectionBounds(RECT &rect, int flag) {
+    auto scripted = on_call("Canvas", "GetSelectionBounds", flag);
+    bool any = false;
+    rect = RECT{0, 0, -1, 0};
+    for (int i = 0; i < int(state_.objects.size()); ++i) {
+        const ObjectState &o = state_.objects[size_t(i)];
+        if (!o.selected || !o.mask)
+            continue;
+        RECT r = {o.origin.x, o.origin.y + RIPGetImageHeight(o.mask) - 1,
+                  o.origin.x + RIPGetImageWidth(o.mask) - 1, o.origin.y};
+        rect = any ? RECT{std::min(rect.left, r.left), std::max(rect.top, r.top),
+                          std::max(rect.right, r.right), std::min(rect.bottom, r.bottom)}
+                   : r;
+        any = true;
+    }
+    return scripted_or(scripted, any ? 1 : 0);
+}
+IBzlObject *HostCanvas::ObjectAt(int index) {
+    on_call("Canvas", "ObjectAt", index);
+    return objectAt(index);
+}
+// The topmost visible object whose mask is on at the point.
+IBzlObject *HostCanvas::ObjectUnder(POINT image, int a, int b) {
+    auto scripted = on_call("Canvas", "ObjectUnder", image, a, b);
+    IBzlObject *found = nullptr;
+    for (int i = int(state_.objects.size()) - 1; i >= 0 && !found; --i)
+        if (object_covers(state_.objects[size_t(i)], image))
+            found = objectAt(i);
+    return scripted_or(scripted, found);
+}
+// Counting the objects under the point from the top, the one at *depth (from the top again
+// past the last); *depth becomes the next one's.
+IBzlObject *HostCanvas::ObjectBelow(POINT image, int a, int b, int *depth) {
+    auto scripted = on_call("Canvas", "ObjectBelow", image, a, b, depth ? *depth : -1);
+    std::vector<int> under;
+    for (int i = int(state_.objects.size()) - 1; i >= 0; --i)
+        if (object_covers(state_.objects[size_t(i)], image))
+            under.push_back(i);
+    if (under.empty() || !depth)
+        return scripted_or(scripted, static_cast<IBzlObject *>(nullptr));
+    int at = std::max(0, *depth) % int(under.size());
+    *depth = at + 1;
+    return scripted_or(scripted, static_cast<IBzlObject *>(objectAt(under[size_t(at)])));
+}
+IBzlObject *HostCanvas::ActiveObject() {
+    return scripted_or(on_call("Canvas", "ActiveObject"),
+                       static_cast<IBzlObject *>(objectAt(state_.activeIndex)));
+}
+int HostCanvas::IsSelectionFloating() {
+    return scripted_or(on_call("Canvas", "IsSelectionFloating"), state_.selectionFloating);
+}
+void *HostCanvas::BeginObjectFloat() {
+    auto scripted = on_call("Canvas", "BeginObjectFloat");
+    if (scripted && !scripted->value)
+        return nullptr;
+    state_.selectionFloating = 1;
+    return &state_.objects;
+}
+int HostCanvas::PrepareObjectFloat() {
+    return scripted_or(on_call("Canvas", "PrepareObjectFloat"), 1);
+}
+void HostCanvas::EndObjectFloat() {
+    on_call("Canvas", "EndObjectFloat");
+    state_.selectionFloating = 0;
+}
+int HostCanvas::CanApplyObjects() {
+    return scripted_or(on_call("Canvas", "CanApplyObjects"), 1);
+}
+RIMAGE *HostCanvas::GetSelectionImage(int a, int b, const RECT &rect) {
+    auto scripted = on_call("Canvas", "GetSelectionImage", a, b, rect);
+    if (scripted && !scripted->value)
+        return nullptr;
+    LONG width = rect.right - rect.left + 1, height = rect.top - rect.bottom + 1;
+    RIMAGE *image = RIPCreateImageEx(RIP_IMAGE_GRAY8, width, height, nullptr);
+    if (!image)
+        return nullptr;
+    std::vector<BYTE> row(size_t((width + 3) / 4 * 4));
+    for (LONG y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), BYTE(0));
+        for (LONG x = 0; x < width; ++x)
+            for (const ObjectState &o : state_.objects)
+                if (o.selected && object_covers(o, POINT{rect.left + x, rect.bottom + y}))
+                    row[size_t(x)] = 0xFF;
+        RIPSetImageData(image, 0, y, width, 1, LONG(row.size()), row.data(), 0);
+    }
+    return image;
+}
+int HostCanvas::TransformObjects(const MATRIX *matrix, int flags, void *undo) {
+    return scripted_or(on_call("Canvas", "TransformObjects", matrix, flags, undo), 1);
+}
+int HostCanvas::MapObjectCorners(const RECT &start, const POINT *corners, int a, int b,
+                                 void *undo) {
+    return scripted_or(
+        on_call("Canvas", "MapObjectCorners", start, corners ? corners[0] : POINT{}, a, b, undo),
+        1);
+}
+void HostCanvas::CommitObjectMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                                  int scrolled) {
+    on_call("Canvas", "CommitObjectMove", dx, dy, a, copy, bounds, scrolled);
+    for (ObjectState &o : state_.objects) {
+        if (o.selected) {
+            o.origin.x += dx;
+            o.origin.y += dy;
+        }
+    }
+}
+int HostCanvas::ApplyObjectMatrix(int a, int b, const MATRIX *matrix, int c) {
+    return scripted_or(on_call("Canvas", "ApplyObjectMatrix", a, b, matrix, c), 1);
+}
+int HostCanvas::ApplyObjectCorners(const POINT *corners, int a, int b, const RECT &bounds) {
+    return scripted_or(
+        on_call("Canvas", "ApplyObjectCorners", corners ? corners[0] : POINT{}, a, b, bounds), 1);
+}
+int HostCanvas::MoveFloater(int a, LONG dx, LONG dy, int b, int flags) {
+    auto scripted = on_call("Canvas", "MoveFloater", a, dx, dy, b, flags);
+    if (state_.floaterIndex >= 0 && state_.floaterIndex < int(state_.objects.size())) {
+        POINT &o = state_.objects[size_t(state_.floaterIndex)].origin;
+        o.x += dx;
+        o.y += dy;
+    }
+    return scripted_or(scripted, 1);
+}
+// The selection steps to the next object up (forward) or down (back), one object selected.
+void HostCanvas::StepSelectionForward() {
+    on_call("Canvas", "StepSelectionForward");
+    int count = int(state_.objects.size());
+    if (!count)
+        return;
+    int at = state_.currentIndex < 0 ? 0 : (state_.currentIndex + 1) % count;
+    for (ObjectState &o : state_.objects)
+        o.selected = 0;
+    state_.objects[size_t(at)].selected = 1;
+    state_.currentIndex = at;
+}
+void HostCanvas::StepSelectionBack() {
+    on_call("Canvas", "StepSelectionBack");
+    int count = int(state_.objects.size());
+    if (!count)
+        return;
+    int at = state_.currentIndex <= 0 ? count - 1 : state_.currentIndex - 1;
+    for (ObjectState &o : state_.objects)
+        o.selected = 0;
+    state_.objects[size_t(at)].selected = 1;
+    state_.currentIndex = at;
+}
+void HostCanvas::ResetFeedback(int flags) {
+    on_call("Canvas", "ResetFeedback", flags);
+}
+namespace {
+
+// A new image of the document's pixels in an image rectangle, or null.
+RIMAGE *copy_pixels(const RIMAGE *from, const RECT &rect) {
+    LONG width = rect.right - rect.left + 1, height = rect.top - rect.bottom + 1;
+    if (!from || width <= 0 || height <= 0)
+        return nullptr;
+    RIMAGE *copy = RIPCreateImageEx(RIPGetImageType(from), width, height, nullptr);
+    if (!copy)
+        return nullptr;
+    LONG stride = (width * RIPGetBitsPerPixel(from) + 31) / 32 * 4;
+    std::vector<BYTE> row(static_cast<size_t>(stride));
+    for (LONG y = 0; y < height; ++y) {
+        if (RIPGetImageData(from, rect.left, rect.bottom + y, width, 1, row.data()))
+            RIPSetImageData(copy, 0, y, width, 1, stride, row.data(), 0);
+    }
+    return copy;
+}
+
+} // namespace
+
+RIMAGE *HostCanvas::CopyMaskedPixels(RECT &rect) {
+    auto scripted = on_call("Canvas", "CopyMaskedPixels");
+    GetMaskRect(rect);
+    if ((scripted && !scripted->value) || RIPIsRRectEmpty(&rect))
+        return nullptr;
+    return copy_pixels(document_.image(), rect);
+}
+RIMAGE *HostCanvas::GetFloatingImage(RECT &rect) {
+    auto scripted = on_call("Canvas", "GetFloatingImage");
+    IBzlObject *floater = GetFloater();
+    if ((scripted && !scripted->value) || !floater)
+        return nullptr;
+    floater->GetRect(rect);
+    return copy_pixels(document_.image(), rect);
+}
+RIMAGE *HostCanvas::CopySelectionImage(int a, RECT &rect) {
+    auto scripted = on_call("Canvas", "CopySelectionImage", a);
+    if ((scripted && !scripted->value) || !GetSelectionBounds(rect, 1))
+        return nullptr;
+    return copy_pixels(document_.image(), rect);
+}
+
+void HostCanvas::DeselectAll() {
+    on_call("Canvas", "DeselectAll");
+    for (ObjectState &o : state_.objects)
+        o.selected = 0;
 }
 
 // ---- guidelines
@@ -159,6 +463,180 @@ IBzlGuideline *HostGuidelineList::GetAt(int position) {
     while (int(lines_.size()) <= position)
         lines_.push_back(std::make_unique<HostGuideline>(state_, int(lines_.size())));
     return lines_[size_t(position)].get();
+}
+
+} // namespace tvx::hosts
+
+// ---- the selection mask
+namespace tvx::hosts {
+
+namespace {
+
+constexpr int kUndoContext = 0x2104;
+
+struct ImageDeleter {
+    void operator()(RIMAGE *image) const { RIPDestroyImage(image); }
+};
+
+// The mask image's own rectangle in image pixels.
+RECT mask_extent(const RIMAGE *mask, POINT origin) {
+    return RECT{origin.x, origin.y + RIPGetImageHeight(mask) - 1,
+                origin.x + RIPGetImageWidth(mask) - 1, origin.y};
+}
+
+} // namespace
+
+POINT HostMaskObject::GetOrigin() {
+    on_call("MaskObject", "GetOrigin");
+    return state_.maskOrigin;
+}
+int HostMaskObject::GetKind() {
+    return scripted_or(on_call("MaskObject", "GetKind"), state_.maskKind);
+}
+
+RIMAGE *HostCanvas::GetMask() {
+    return scripted_or(on_call("Canvas", "GetMask"), state_.mask);
+}
+IBzlMaskObject *HostCanvas::GetMaskObject() {
+    return scripted_or(on_call("Canvas", "GetMaskObject"),
+                       state_.mask ? static_cast<IBzlMaskObject *>(&maskObject_) : nullptr);
+}
+
+// The bounding rectangle of the mask's nonzero pixels.
+void HostCanvas::GetMaskRect(RECT &rect) {
+    on_call("Canvas", "GetMaskRect");
+    rect = RECT{0, 0, -1, 0};
+    RIMAGE *mask = state_.mask;
+    if (!mask || RIPGetImageType(mask) != RIP_IMAGE_GRAY8)
+        return;
+    LONG width = RIPGetImageWidth(mask), height = RIPGetImageHeight(mask);
+    std::vector<BYTE> row(size_t((width + 3) / 4 * 4));
+    bool any = false;
+    for (LONG y = 0; y < height; ++y) {
+        RIPGetImageData(mask, 0, y, width, 1, row.data());
+        for (LONG x = 0; x < width; ++x) {
+            if (!row[size_t(x)])
+                continue;
+            POINT p = {state_.maskOrigin.x + x, state_.maskOrigin.y + y};
+            if (!any) {
+                rect = RECT{p.x, p.y, p.x, p.y};
+                any = true;
+            }
+            rect.left = std::min(rect.left, p.x);
+            rect.right = std::max(rect.right, p.x);
+            rect.bottom = std::min(rect.bottom, p.y);
+            rect.top = std::max(rect.top, p.y);
+        }
+    }
+}
+
+int HostCanvas::IsMaskFloating() {
+    return scripted_or(on_call("Canvas", "IsMaskFloating"), state_.maskFloating);
+}
+
+// The float keeps the mask as it was, so that each transform starts from it.
+void *HostCanvas::BeginMaskFloat(const CRasterizerContext *context) {
+    auto scripted = on_call("Canvas", "BeginMaskFloat", context);
+    if ((scripted && !scripted->value) || !state_.mask)
+        return nullptr;
+    RIPDestroyImage(state_.floatMask);
+    state_.floatMask = RIPCreateImageEx(RIP_IMAGE_GRAY8, RIPGetImageWidth(state_.mask),
+                                        RIPGetImageHeight(state_.mask), nullptr);
+    if (!state_.floatMask)
+        return nullptr;
+    RIPStretchBlitInContext(nullptr, state_.mask, state_.floatMask);
+    state_.floatOrigin = state_.maskOrigin;
+    state_.maskFloating = 1;
+    return &state_;
+}
+int HostCanvas::PrepareMaskFloat(const CRasterizerContext *context) {
+    return scripted_or(on_call("Canvas", "PrepareMaskFloat", context), 1);
+}
+void HostCanvas::EndMaskFloat() {
+    on_call("Canvas", "EndMaskFloat");
+    state_.maskFloating = 0;
+    RIPDestroyImage(state_.floatMask);
+    state_.floatMask = nullptr;
+}
+int HostCanvas::CanApplyMask(const CRasterizerContext *context) {
+    return scripted_or(on_call("Canvas", "CanApplyMask", context), 1);
+}
+void HostCanvas::StartMaskApply(const CRasterizerContext *context, void *handle) {
+    on_call("Canvas", "StartMaskApply", context, handle);
+}
+int HostCanvas::MoveMask(LONG dx, LONG dy) {
+    auto scripted = on_call("Canvas", "MoveMask", dx, dy);
+    state_.maskOrigin.x += dx;
+    state_.maskOrigin.y += dy;
+    return scripted_or(scripted, 1);
+}
+
+// Every pixel of the new mask takes the float's pixel its inverse lands on (ovxrip's affine
+// distortion), in the bounding box of the float's extent through the matrix.
+int HostCanvas::TransformMask(const MATRIX *matrix, int flags, void *undo) {
+    auto scripted = on_call("Canvas", "TransformMask", flags, undo);
+    if (scripted)
+        return int(scripted->value);
+    RIMAGE *from = state_.floatMask ? state_.floatMask : state_.mask;
+    POINT origin = state_.floatMask ? state_.floatOrigin : state_.maskOrigin;
+    if (!matrix || !from)
+        return 0;
+    RECT extent = mask_extent(from, origin);
+    POINT corners[4] = {{extent.left, extent.top},
+                        {extent.right, extent.top},
+                        {extent.right, extent.bottom},
+                        {extent.left, extent.bottom}};
+    UTLTransformPoint(matrix, corners, 4);
+    RECT box;
+    RIPGetBoundingRRect(&box, corners, 4);
+    std::unique_ptr<RIMAGE, ImageDeleter> result(RIPCreateImageEx(
+        RIP_IMAGE_GRAY8, box.right - box.left + 1, box.top - box.bottom + 1, nullptr));
+    if (!result)
+        return 0;
+    MATRIX placed;
+    UTLGetIdentityMatrix(&placed);
+    UTLTranslateMatrix(&placed, origin.x, origin.y);
+    UTLTransformMatrix(&placed, matrix);
+    if (!RIPAffineDistort(nullptr, from, result.get(), 0, &placed, -box.left, -box.bottom))
+        return 0;
+    RIPDestroyImage(state_.mask); // the float, when there is one, keeps its own copy
+    state_.mask = result.release();
+    state_.maskOrigin = POINT{box.left, box.bottom};
+    return 1;
+}
+int HostCanvas::MapMaskCorners(const RECT &start, const POINT *corners, int a, int b, void *undo) {
+    return scripted_or(
+        on_call("Canvas", "MapMaskCorners", start, corners ? corners[0] : POINT{}, a, b, undo), 1);
+}
+void HostCanvas::CommitMaskMove(LONG dx, LONG dy, int a, int copy, const RECT &bounds,
+                                int scrolled) {
+    on_call("Canvas", "CommitMaskMove", dx, dy, a, copy, bounds, scrolled);
+    state_.maskOrigin.x += dx;
+    state_.maskOrigin.y += dy;
+}
+int HostCanvas::ApplyMaskMatrix(LONG dx, LONG dy, const MATRIX *matrix, int a) {
+    return scripted_or(on_call("Canvas", "ApplyMaskMatrix", dx, dy, matrix, a), 1);
+}
+int HostCanvas::ApplyMaskCorners(const POINT *corners, int a, int b, const RECT &bounds) {
+    return scripted_or(
+        on_call("Canvas", "ApplyMaskCorners", corners ? corners[0] : POINT{}, a, b, bounds), 1);
+}
+void HostCanvas::InvalidateImageArea(const RECT &rect) {
+    on_call("Canvas", "InvalidateImageArea", rect);
+}
+void HostCanvas::UpdateNow(int flags) {
+    on_call("Canvas", "UpdateNow", flags);
+}
+void HostCanvas::Redraw(const RECT *rect, int flags, int c) {
+    on_call("Canvas", "Redraw", rect ? *rect : RECT{0, 0, 0, 0}, flags, c);
+}
+void *HostCanvas::GetUndoContext(int id) {
+    on_call("Canvas", "GetUndoContext", id);
+    static int undoContext = kUndoContext;
+    return &undoContext;
+}
+int HostCanvas::RefreshAfterTransform() {
+    return scripted_or(on_call("Canvas", "RefreshAfterTransform"), 1);
 }
 
 } // namespace tvx::hosts

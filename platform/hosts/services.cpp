@@ -10,6 +10,7 @@
 #include "editor_private.h"
 #include "hosts/tool.h"
 #include "mfc/afx.h"
+#include "mfc/afxole.h"
 #include "ovxcrv/ovxcrv.h"
 #include "ovxrip/ovxrip.h"
 #include "tvxfrmwk/uiitem.h"
@@ -233,9 +234,9 @@ void HostServices::GetHandlePoints(const RECT &bounds, POINT *points) {
 // The size of the stretched bounds against the bounds, along the axes the grabbed handle moves
 // (corners both, mid-edge handles one): how far the pointer is from the anchor over the width or
 // height. The factors are magnitudes: the tool mirrors an axis that the pointer crossed.
-void HostServices::ComputeStretch(IBzlView *view, const RECT &bounds, int handleIndex,
-                                  POINT current, POINT anchor, POINT centre, LONG width,
-                                  LONG height, double *scaleX, double *scaleY) {
+void HostServices::ComputeStretch(IBzlView *view, RECT &bounds, int handleIndex, POINT current,
+                                  POINT anchor, POINT centre, LONG width, LONG height,
+                                  double *scaleX, double *scaleY) {
     on_call("Services", "ComputeStretch", view, bounds, handleIndex, current, anchor, centre, width,
             height);
     bool movesX = handleIndex != 1 && handleIndex != 5;
@@ -247,6 +248,18 @@ void HostServices::ComputeStretch(IBzlView *view, const RECT &bounds, int handle
         *scaleX = movesX ? scale(current.x, anchor.x, width) : 1.0;
     if (scaleY)
         *scaleY = movesY ? scale(current.y, anchor.y, height) : 1.0;
+    // The stretched box runs from the anchor to the pointer along the axes that move; its edges
+    // keep the order the bounds had.
+    if (movesX) {
+        bounds.left = std::min(anchor.x, current.x);
+        bounds.right = std::max(anchor.x, current.x);
+    }
+    if (movesY) {
+        bool topIsLarger = bounds.top >= bounds.bottom;
+        LONG low = std::min(anchor.y, current.y), high = std::max(anchor.y, current.y);
+        bounds.top = topIsLarger ? high : low;
+        bounds.bottom = topIsLarger ? low : high;
+    }
 }
 
 void HostServices::GetRotateReference(const RECT &bounds, int handleIndex, POINT *point) {
@@ -646,9 +659,24 @@ void HostServices::NudgeWithSnap(IBzlDocument *document, IBzlView *view, int ver
     on_call("Services", "NudgeWithSnap", document, view, vertical, dx, dy, flag);
 }
 
+// An object of the canvas's list becomes the current one: added to or taken from the selection
+// with b (the Shift form), else selected alone.
 void HostServices::SelectObject(IBzlDocument *document, void *object, int a, int b, int c,
                                 int selectOption, int d, int flag) {
     on_call("Services", "SelectObject", document, object, a, b, c, selectOption, d, flag);
+    CanvasState *canvas = canvas_of_current();
+    auto *host = object ? dynamic_cast<HostObject *>(static_cast<IBzlObject *>(object)) : nullptr;
+    if (!canvas || !host || host->index() < 0 || host->index() >= int(canvas->objects.size()))
+        return;
+    ObjectState &picked = canvas->objects[size_t(host->index())];
+    if (b) {
+        picked.selected = picked.selected ? 0 : 1;
+    } else {
+        for (ObjectState &o : canvas->objects)
+            o.selected = 0;
+        picked.selected = 1;
+    }
+    canvas->currentIndex = host->index();
 }
 
 void HostServices::PickRectangle(IBzlDocument *document, const RECT &rect, int a, int b,
@@ -708,6 +736,98 @@ void HostServices::FreeBlock(void *block) {
     tvx::mfc::release(block);
 }
 
+// How far the pointer moved across the dragged edge against the distance to the opposite edge:
+// handles 1 and 5 skew along x over the height, 3 and 7 along y over the width.
+double HostServices::ComputeSkewAngle(const POINT *handles, int handleIndex, POINT current) {
+    auto scripted = on_call("Services", "ComputeSkewAngle", handleIndex, current);
+    if (!handles || handleIndex < 1 || handleIndex > 7 || handleIndex % 2 == 0)
+        return scripted_or(scripted, 0.0);
+    const POINT &grabbed = handles[handleIndex];
+    const POINT &opposite = handles[(handleIndex + 4) % 8];
+    bool alongX = handleIndex == 1 || handleIndex == 5;
+    double across = alongX ? double(current.x - grabbed.x) : double(current.y - grabbed.y);
+    double span = alongX ? double(grabbed.y - opposite.y) : double(grabbed.x - opposite.x);
+    double degrees = span == 0 ? 0.0 : std::atan2(across, span) * 180.0 / std::numbers::pi;
+    return scripted_or(scripted, degrees);
+}
+
+void HostServices::MoveFloatingObject(IBzlCanvas *canvas, LONG dx, LONG dy) {
+    on_call("Services", "MoveFloatingObject", canvas, dx, dy);
+}
+
+void HostServices::EndFloatingEdit(void *handle, void *again) {
+    on_call("Services", "EndFloatingEdit", handle, again);
+}
+
+HWND HostServices::GetMainWindow() {
+    on_call("Services", "GetMainWindow");
+    BitmapEditor *editor = BitmapEditor::current();
+    return editor ? editor->mainWindow() : nullptr;
+}
+
+void HostServices::RecordFloatMove(int moved) {
+    on_call("Services", "RecordFloatMove", moved);
+}
+
+void HostServices::ObjectCommand(IBzlDocument *document, int flag) {
+    on_call("Services", "ObjectCommand", document, flag);
+}
+
+void HostServices::DocumentCommand(IBzlDocument *document, int flag) {
+    on_call("Services", "DocumentCommand", document, flag);
+}
+
+namespace {
+
+// The host's data source: it owns the image it offers.
+class HostDataSource final : public COleDataSource {
+public:
+    explicit HostDataSource(RIMAGE *image) : image_(image) {}
+    ~HostDataSource() override { RIPDestroyImage(image_); }
+
+private:
+    RIMAGE *image_;
+};
+
+} // namespace
+
+COleDropSource *HostServices::CreateDropSource(IBzlView *view) {
+    auto scripted = on_call("Services", "CreateDropSource", view);
+    if (scripted && !scripted->value)
+        return nullptr;
+    return new (std::nothrow) COleDropSource;
+}
+
+void HostServices::ReleaseDropSource(COleDropSource *source) {
+    on_call("Services", "ReleaseDropSource", source);
+    delete source;
+}
+
+COleDataSource *HostServices::CreateDataSource(IBzlDocument *document, RIMAGE *image, POINT offset,
+                                               SIZE size, int a, int b, int c) {
+    auto scripted =
+        on_call("Services", "CreateDataSource", document, image, offset, size.cx, size.cy, a, b, c);
+    COleDataSource *source = nullptr;
+    if (!scripted || scripted->value)
+        source = new (std::nothrow) HostDataSource(image);
+    if (!source)
+        RIPDestroyImage(image);
+    return source;
+}
+
+void HostServices::ReleaseDataSource(COleDataSource *source) {
+    on_call("Services", "ReleaseDataSource", source);
+    delete source;
+}
+
+void HostServices::FinishFloatingDrop(IBzlDocument *document, int flag) {
+    on_call("Services", "FinishFloatingDrop", document, flag);
+}
+
+void HostServices::FinishMaskDrop(IBzlDocument *document, IBzlView *view, int flag) {
+    on_call("Services", "FinishMaskDrop", document, view, flag);
+}
+
 void HostServices::Refresh(int what) {
     on_call("Data", "Refresh", what);
 }
@@ -725,6 +845,11 @@ int HostServices::GetSuperNudgeFactor() {
     BitmapEditor *editor = BitmapEditor::current();
     return scripted_or(on_call("Nudge", "GetSuperNudgeFactor"),
                        editor ? editor->superNudgeFactor : 1);
+}
+
+int HostServices::GetMaskThreshold() {
+    BitmapEditor *editor = BitmapEditor::current();
+    return scripted_or(on_call("Nudge", "GetMaskThreshold"), editor ? editor->maskThreshold : 128);
 }
 
 void HostServices::SetPathColor(const DWORD *colour) {

@@ -2,6 +2,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 
 #include "handles.h"
 #include "kernel32_internal.h"
+#include "tvxplat/clock.h"
 #include "tvxplat/cp1252.h"
 #include "tvxplat/faults.h"
 #include "tvxplat/root.h"
@@ -50,9 +52,20 @@ TVX_EXPORT int WINAPI MulDiv(int number, int numerator, int denominator) {
     return int(result);
 }
 
+namespace {
+std::atomic<int64_t> g_tickCount{-1}; // TvxKernelSetTickCount; -1: the monotonic clock
+}
+
 TVX_EXPORT DWORD WINAPI GetTickCount(void) {
     using namespace std::chrono;
+    int64_t set = g_tickCount.load();
+    if (set >= 0)
+        return DWORD(uint64_t(set));
     return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+TVX_EXPORT void TvxKernelSetTickCount(int64_t milliseconds) {
+    g_tickCount.store(milliseconds < 0 ? -1 : milliseconds);
 }
 
 TVX_EXPORT DWORD WINAPI GetCurrentThreadId(void) { return DWORD(::gettid()); }

@@ -214,7 +214,7 @@ TVX_EXPORT BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) 
             continue;
         uint64_t due = next_timer_due(thread);
         auto wait = std::chrono::milliseconds(
-            due == UINT64_MAX ? 50 : std::max<int64_t>(1, int64_t(due) - int64_t(GetTickCount())));
+            due == UINT64_MAX ? 50 : std::max<int64_t>(1, int64_t(due) - int64_t(now_ms())));
         wm.wait_for_queue(
             thread, std::min(wait, std::chrono::milliseconds(50)),
             [](ThreadQueue &q) { return !q.posted.empty() || !q.sent.empty() || q.quit; });

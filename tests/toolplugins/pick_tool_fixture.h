@@ -24,6 +24,7 @@ class RectPickTool final : public CPickwell {
 public:
     std::optional<RECT> picked = RECT{50, 149, 149, 50};
     std::vector<std::string> log;
+    bool floating = false;
     bool marqueeOutside = false; // a press off the rectangle draws a rubber band
 
     int GetPickBounds(RECT *out) override {
@@ -37,8 +38,17 @@ public:
                y <= picked->top;
     }
     int CanTransform() override { return picked ? 1 : 0; }
-    int BeginTransform() override { return note("BeginTransform", 1); }
-    void EndTransform() override { note("EndTransform"); }
+    // Like the real tools: what already floats cannot begin to float again.
+    int BeginTransform() override {
+        if (floating)
+            return 0;
+        floating = true;
+        return note("BeginTransform", 1);
+    }
+    void EndTransform() override {
+        floating = false;
+        note("EndTransform");
+    }
     void CancelPending() override {
         note("CancelPending");
         transformPending = 0;
@@ -96,6 +106,10 @@ public:
     RECT rubber() const { return rubberRect; }
     POINT start() const { return startView; }
     int scrolledFlag() const { return scrolled; }
+    const MATRIX &matrix() const { return transformMatrix; }
+    const POINT *corners() const { return outline; }
+    int rollup(tagE_PCKACTION a, const MATRIX &m) { return ApplyRollup(a, m); }
+    int ghostAlive() const { return ghostImage || ghostSource ? 1 : 0; }
     size_t count(const std::string &entry) const {
         return size_t(std::count(log.begin(), log.end(), entry));
     }

@@ -38,8 +38,9 @@ TEST_F(PickToolTest, APressHitsTheHandlesByTheHandleMode) {
         handleKind(r.kind);
         press(r.image.x, r.image.y);
         EXPECT_EQ(tool->currentAction(), r.action);
-        if (r.handle >= 0)
+        if (r.handle >= 0) {
             EXPECT_EQ(tool->index(), r.handle);
+        }
         release(r.image.x, r.image.y);
     }
 }

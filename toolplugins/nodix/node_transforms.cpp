@@ -225,8 +225,9 @@ HCURSOR CNodix::stretchStep(IBzlPath *path) {
     LONG width = std::max<LONG>(1, b.right - b.left);
     LONG height = std::max<LONG>(1, b.bottom - b.top);
     stretchX = stretchY = 1.0;
-    s->ComputeStretch(view, b, handleIndex, at, anchor, rotationCentre, width, height, &stretchX,
-                      &stretchY);
+    RECT stretched = b; // the host's stretched box is not used here
+    s->ComputeStretch(view, stretched, handleIndex, at, anchor, rotationCentre, width, height,
+                      &stretchX, &stretchY);
     // An axis the grabbed handle moves is mirrored once the pointer is past the anchor.
     POINT grabbed = corners[corner];
     bool movesX = handleIndex != 1 && handleIndex != 5;

@@ -47,7 +47,7 @@ int CPickwell::FindGuideline(POINT viewPoint) {
         s->AdjustViewPoint(view, p);
         RECT zone = g->IsHorizontal() ? RECT{viewPoint.x - t, p.y - t, viewPoint.x + t, p.y + t}
                                       : RECT{p.x - t, viewPoint.y - t, p.x + t, viewPoint.y + t};
-        if (pickwell::in_rect(zone, viewPoint))
+        if (PtInRect(&zone, viewPoint))
             return i;
     }
     return -1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hosts/tool.h"
+#include "tvxutl/matrix.h"
 #include "win32/types.h"
 
 namespace pickwell {
@@ -34,11 +35,6 @@ inline bool is_empty(const RECT &r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-// Left and top inclusive, right and bottom exclusive.
-inline bool in_rect(const RECT &r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 inline bool beyond_threshold(POINT from, POINT to) {
     return std::labs(long(to.x) - from.x) > kDragThreshold ||
            std::labs(long(to.y) - from.y) > kDragThreshold;
@@ -47,6 +43,12 @@ inline bool beyond_threshold(POINT from, POINT to) {
 // Sum divided by 2, truncated toward zero.
 inline POINT midpoint(POINT a, POINT b) {
     return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+inline MATRIX identity_matrix() {
+    MATRIX m;
+    UTLGetIdentityMatrix(&m);
+    return m;
 }
 
 } // namespace pickwell

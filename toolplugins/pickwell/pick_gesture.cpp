@@ -132,6 +132,27 @@ void CPickwell::PickDrag() {
     currentImage = toImage(currentView);
     HCURSOR cursor = nullptr;
     switch (action) {
+    case PCK_STRETCH:
+        DragStretch();
+        cursor = s ? s->GetStretchCursor(handleIndex) : nullptr;
+        break;
+    case PCK_ROTATE:
+        DragRotate();
+        cursor = s ? s->GetRotateCursor() : nullptr;
+        break;
+    case PCK_CENTRE:
+        DragCentre();
+        break;
+    case PCK_SKEW:
+        DragSkew();
+        cursor = s ? s->GetSkewCursor(handleIndex) : nullptr;
+        break;
+    case PCK_DISTORT:
+        DragDistort();
+        break;
+    case PCK_PERSPECTIVE:
+        DragPerspective();
+        break;
     case PCK_MARQUEE: {
         DrawXORRoundRect(nullptr, oldRect, 0);
         DrawXORRoundRect(nullptr, rubberRect, 0);
@@ -201,6 +222,31 @@ int CPickwell::PickButtonUp() {
         s->SetToolInteraction(view, 1);
     int result = 1;
     switch (action) {
+    case PCK_MOVE:
+        result = CommitMove();
+        refreshData();
+        break;
+    case PCK_STRETCH:
+        result = CommitStretch();
+        refreshData();
+        break;
+    case PCK_ROTATE:
+        result = CommitRotate();
+        refreshData();
+        break;
+    case PCK_CENTRE:
+        result = CommitCentre();
+        refreshData();
+        break;
+    case PCK_SKEW:
+        result = CommitSkew();
+        refreshData();
+        break;
+    case PCK_DISTORT:
+    case PCK_PERSPECTIVE:
+        result = CommitCorners();
+        refreshData();
+        break;
     case PCK_INSIDE: // a click inside steps the handle mode on
         DrawHandles();
         SetHandleMode((handleMode + 1) % 4);
@@ -250,6 +296,47 @@ void CPickwell::FinishMarquee(IBzlDocument *doc) {
 }
 
 // ---- cursor and hint
+// The pick tools' own hint: the base's, except that with the button down only a move or a
+// rotation says so (a press inside clears it as the base does).
+void CPickwell::UpdateToolHint(const int (&pickKindHints)[7]) {
+    IBzlAppServices *s = services();
+    if (!s || !IsUpdateStatusBar())
+        return;
+    if (buttonDown && action != PCK_INSIDE) {
+        if (action == PCK_MOVE || action == PCK_ROTATE)
+            s->SetStatusHint(kHintButtonDown);
+        return;
+    }
+    if (action == PCK_GUIDELINE)
+        return;
+    if (!viewHoldsCapture()) {
+        ShowIdleHint(pickKindHints);
+        return;
+    }
+    RECT picked;
+    if (action == PCK_CENTRE && GetPickBounds(&picked))
+        return;
+    s->ClearStatusHint();
+}
+
+void CPickwell::ShowIdleHint(const int (&pickKindHints)[7]) {
+    IBzlAppServices *s = services();
+    if (!s)
+        return;
+    RECT picked;
+    if (transformPending) {
+        s->SetStatusHint(IsInsideTransform(GetCurrentLogicalPoint()) ? kHintInsideTransform
+                                                                     : kHintOutsideTransform);
+    } else if (!GetPickBounds(&picked)) {
+        s->SetStatusHint(kHintNothingPicked);
+    } else {
+        IToolSettings *settings = GetToolSettings();
+        int kind = settings ? settings->GetPickKind() : 0;
+        if (kind >= 0 && kind < 7)
+            s->SetStatusHint(pickKindHints[kind]);
+    }
+}
+
 HCURSOR CPickwell::IdleCursor(POINT viewPoint) {
     if (std::optional<HCURSOR> guideline = GuidelineCursor(viewPoint))
         return *guideline;
@@ -272,18 +359,7 @@ void CPickwell::UpdateInfoLineTool(int) {
     }
     bool capture = viewHoldsCapture();
     if (!buttonDown && !capture) {
-        RECT picked;
-        if (transformPending) {
-            s->SetStatusHint(IsInsideTransform(GetCurrentLogicalPoint()) ? kHintInsideTransform
-                                                                         : kHintOutsideTransform);
-        } else if (!GetPickBounds(&picked)) {
-            s->SetStatusHint(kHintNothingPicked);
-        } else {
-            IToolSettings *settings = GetToolSettings();
-            int kind = settings ? settings->GetPickKind() : 0;
-            if (kind >= 0 && kind < int(std::size(kPickKindHints)))
-                s->SetStatusHint(kPickKindHints[kind]);
-        }
+        ShowIdleHint(kPickKindHints);
         return;
     }
     if (!capture || action == PCK_GUIDELINE)

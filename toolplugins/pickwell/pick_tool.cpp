@@ -27,6 +27,7 @@ CPickwell::CPickwell() {
 }
 
 CPickwell::~CPickwell() {
+    ReleaseDragObjects();
     RIPDestroyImage(ghostImage);
     RIPDestroyImage(ghostSource);
     delete com;

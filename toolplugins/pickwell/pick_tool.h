@@ -4,6 +4,7 @@
 // applied. What is picked (the mask or objects) is behind its own virtual operations.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "hosts/app_services.h"
@@ -11,6 +12,8 @@
 #include "tvxutl/matrix.h"
 
 class CBzlCom;
+class COleDataSource;
+class COleDropSource;
 class CRasterizerContext;
 class IBzlCanvas;
 class IBzlDocument;
@@ -47,6 +50,8 @@ public:
     void HideToolUI() override;
     void ShowToolUI() override;
     void OnDraw(HDC dc) override;
+    // The roll-up's numeric change; see ApplyRollup.
+    void ApplyRollupChanges(tagE_PCKACTION rollupAction, MATRIX m) override;
     int ApplyAndLeave() override;
 
     // ---- own operations, in order
@@ -113,6 +118,62 @@ protected:
     bool SnapMove(POINT &viewPoint);
     void setGestureCursor(HCURSOR cursor);
 
+    // ---- transforms
+    // The roll-up's change folded into the pending transform: 1 when the transform applied, 0
+    // when nothing is picked or the transform failed (the float then ends).
+    int ApplyRollup(tagE_PCKACTION rollupAction, const MATRIX &m);
+    void DragStretch();
+    void DragRotate();
+    void DragCentre();
+    void DragSkew();
+    void DragDistort();
+    void DragPerspective();
+    int CommitMove();
+    int CommitStretch();
+    int CommitRotate();
+    int CommitCentre();
+    int CommitSkew();
+    int CommitCorners();
+    void ComputeStretchFactors();
+    void IsMirrored(bool &mirrorX, bool &mirrorY);
+    int ApplyPending();
+    // Erases the ghost of the last step (only a drawn one exists) and destroys it, or takes the
+    // ghost source at the first step; false without a source.
+    bool GhostStep();
+    // Erases the ghost and destroys both ghost images.
+    void DropGhost();
+    // The outline through a step's matrix without its translation, its bounding box's
+    // left-bottom corner at ghostPos; boundsMatrix follows it.
+    void ReplaceOutline(const MATRIX &step);
+    int NearestCorner(POINT imagePoint);
+    void DrawOutlinePolygon();
+    void DragCorners(bool perspective);
+    // ---- drag and drop
+    // What differs between the tools' drags.
+    struct DragRoad {
+        const char *unit;   // the fatal-error report's source unit
+        int dropSourceLine; // its line when the drop source cannot be made
+        int imageLine;      // and when there is no image
+        int command;        // the tool's command, which must still be current for a move-drop
+        std::function<RIMAGE *(IBzlCanvas &, RECT &)> takeImage;
+        std::function<void(IBzlDocument &)> finishMove;
+        std::function<void()> afterCopy; // may be empty
+    };
+    // Drags the picked thing out through the host's OLE objects; 1 when the drop did something
+    // (or a pending transform stays), else 0.
+    int RunDrag(const DragRoad &road);
+    // Releases the data source and the drop source through the host, each once.
+    void ReleaseDragObjects();
+    // The host's end of the floating edit of floatHandle, which is then cleared.
+    void EndFloatingEdit();
+    // The handle rectangles at the four corners of outlineStart and of outline.
+    void InvalidateCornerHandles();
+    // The shared road of the tools' CancelPending: the float applied back and ended, the
+    // matrices reset; `redraw` gets the image area the transform covered and the bounds now,
+    // both inflated by 1, before the view is invalidated.
+    void CancelPendingSteps(const std::function<void(const RECT &, const RECT &)> &redraw);
+    void ShowAngle(double degrees);
+
     // ---- handles
     // The nine handles of the bounds as view points (handle 8 the rotation centre), in the
     // current handle set.
@@ -122,6 +183,11 @@ protected:
     tagE_PCKACTION HitTestHandleSet(POINT viewPoint, int *index);
     bool IsInsideTransform(POINT viewPoint);
     HCURSOR IdleCursor(POINT viewPoint);
+    // The hint with the button up and no capture: over a pending transform, nothing picked, or
+    // the settings' pick kind 0 to 6 from the tool's own table.
+    void ShowIdleHint(const int (&pickKindHints)[7]);
+    // The hint of the mask and object tools, with their table of pick-kind hints.
+    void UpdateToolHint(const int (&pickKindHints)[7]);
     void DrawHandles(HDC dc = nullptr);
     void RefreshHandles();
     void CentreRotation();
@@ -192,8 +258,10 @@ protected:
     POINT ghostPos = {0, 0};
     int guidelineIndex = 0;
     int guidelineTolerance = 2;
-    void *dropSource = nullptr;
-    void *dataSource = nullptr;
+    COleDropSource *dropSource = nullptr;
+    COleDataSource *dataSource = nullptr;
     int dragCopyPending = 0;
     RECT refreshBounds = {0, 0, 0, 0};
+    // The canvas a drag took its image from, until a move-drop was finished or the drag ends.
+    IBzlCanvas *dragCanvas = nullptr;
 };
