@@ -23,3 +23,6 @@ TVX_EXPORT HRESULT DllRegisterServer() {
 }
 
 } // extern "C"
+
+// The inline members of the host's radio text button, whose factory tintpick's items name.
+#include "hosts/radio_text_button.inl"

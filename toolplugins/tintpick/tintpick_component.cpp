@@ -6,7 +6,10 @@
 
 #include "eyedropper_tool.h"
 #include "hosts/app_services.h"
+#include "hosts/tool.h"
+#include "hosts/tool_settings.h"
 #include "hosts/ui_items.h"
+#include "hosts/view.h"
 #include "registration.h"
 
 namespace tintpick {
@@ -48,9 +51,42 @@ constexpr ToolBarItemRecord item(int command, PFN_CONSTRUCT_ITEM factory, int va
     return record;
 }
 
+// The sample-mode commands, 50000 to 50003 for the modes 0 to 3.
+constexpr int kFirstModeCommand = 50000;
+constexpr int kModeCount = 4;
+
+bool is_mode_command(int command) {
+    return command >= kFirstModeCommand && command < kFirstModeCommand + kModeCount;
+}
+
+// tintpick's factory of the host's radio text button, which tintpick carries.
+const auto kRadioText = &CBriselTBRadioTextButton::__ConstructItem;
+
 const ToolBarItemRecord kItems[] = {
     item(kEyedropperCommand, &WOrvaneToolBoxButton::__ConstructItem, 0),
+    item(50000, kRadioText, 1),
+    item(50001, kRadioText, 2),
+    item(50002, kRadioText, 3),
+    item(50003, kRadioText, 4),
 };
+
+IToolSettings *current_settings(IBzlAppServices *services, IBzlView **view = nullptr) {
+    ITool *tool = services ? services->GetToolState() : nullptr;
+    if (view)
+        *view = tool ? tool->GetViewInterface() : nullptr;
+    return tool ? tool->GetToolSettingsInterface() : nullptr;
+}
+
+IBzlCanvas *canvas_of(IBzlView *view) {
+    IBzlDocument *document = view ? view->GetDocument() : nullptr;
+    return document ? document->GetCanvas() : nullptr;
+}
+
+// A canvas that samples only in the first mode: an image of kind 6, or mode 2 with type 6.
+bool samples_one_pixel_only(IBzlCanvas *canvas) {
+    return canvas->GetImageKind(0) == 6 ||
+           (canvas->GetCanvasMode() == 2 && canvas->GetImageType() == 6);
+}
 
 } // namespace
 
@@ -64,6 +100,40 @@ ITool *TintpickComponent::NewTool() {
 // The host resets the new tool and refreshes the items.
 void TintpickComponent::OnToolSelected(IBzlAppServices *services) {
     services->UpdateTools();
+}
+
+// Without a current tool or its settings there is no mode to set: the command is taken all
+// the same.
+int TintpickComponent::RunCommand(int command, LONG_PTR) {
+    if (!is_mode_command(command))
+        return 1;
+    IBzlAppServices *services = LookUpServices();
+    IToolSettings *settings = current_settings(services);
+    if (!settings)
+        return 0;
+    settings->SetSampleMode(command - kFirstModeCommand);
+    services->UpdateTools();
+    return 0;
+}
+
+int TintpickComponent::RefreshCommand(int command, CommandUpdateItem *item) {
+    IBzlAppServices *services = LookUpServices();
+    if (!item || !services)
+        return 1;
+    IBzlView *view = nullptr;
+    IToolSettings *settings = current_settings(services, &view);
+    const int mode = settings ? settings->GetSampleMode() : 0;
+    const bool eyedropperCurrent = settings && settings->GetToolCommand() == kEyedropperCommand;
+    if (!eyedropperCurrent)
+        item->SetCheck(0);
+    IBzlCanvas *canvas = canvas_of(view);
+    if (settings && canvas && !canvas->IsLocked() && samples_one_pixel_only(canvas) && mode != 0)
+        settings->SetSampleMode(0);
+    if (!is_mode_command(command))
+        return 1;
+    if (settings)
+        item->SetCheck(mode == command - kFirstModeCommand ? 1 : 0);
+    return 0;
 }
 
 int RegisterTintpickComponent(HINSTANCE module) {

@@ -20,6 +20,10 @@ public:
 protected:
     ITool *NewTool() override;
     void OnToolSelected(IBzlAppServices *services) override;
+    // The sample modes 50000 to 50003 of the current tool's settings.
+    int RunCommand(int command, LONG_PTR parameter) override;
+    // The sample-mode items, and the check marks of the host's other tools.
+    int RefreshCommand(int command, CommandUpdateItem *item) override;
 };
 
 // Writes tintpick's registry keys for the module; 1 on success, 0 at the first failure.
