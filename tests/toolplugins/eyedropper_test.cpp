@@ -103,6 +103,13 @@ protected:
     size_t liveImages = 0; // the document's own
 };
 
+// Image (x, y) is view (x, 29 - y) at zoom 1: the rectangle's corners as the trace shows them.
+std::string xor_rect(LONG x0, LONG y0, LONG x1, LONG y1) {
+    return "CTool.DrawXORRoundRect(null, (" + std::to_string(x0) + ", " +
+           std::to_string(kHeight - 1 - y0) + ", " + std::to_string(x1) + ", " +
+           std::to_string(kHeight - 1 - y1) + "), 0)";
+}
+
 // ---- where the colour goes
 
 enum class Target { Paint, Paper, Fill };
@@ -244,6 +251,37 @@ TEST_P(EyedropperNoImage, AnImageThatCannotBeMadeSetsNoColour) {
 // CreateImageLike failing, or no active object to make the image like.
 INSTANTIATE_TEST_SUITE_P(FailedCreationOrNoObject, EyedropperNoImage, ::testing::Bool());
 
+// Pixels the canvas could not copy, or an average the host could not make, set no colour
+// rather than the last one sampled.
+TEST_F(Eyedropper, AFailedCopyOrAverageSetsNoColour) {
+    for (const char *failing : {"CopyPixels", "AverageImageColor"}) {
+        SCOPED_TRACE(failing);
+        mode(0);
+        event(1, 3, 3); // a colour sampled before: it must not come back
+        event(2, 3, 3);
+        editor->trace().clear();
+        mode(3);
+        editor->script().set(failing, 0, 1);
+        event(1, 10, 10, 8);
+        event(2, 14, 14, 8);
+        EXPECT_FALSE(editor->paperColour());
+        EXPECT_EQ(editor->trace().count("SetColor"), 0u);
+        EXPECT_EQ(TvxUtlWaitCursorDepth(), 0);
+        EXPECT_EQ(TvxRipLiveImages(), liveImages);
+    }
+}
+
+TEST_F(Eyedropper, EndingTheViewMidDragErasesTheRectangleAndReleasesTheCapture) {
+    mode(3);
+    event(1, 4, 5);
+    event(3, 9, 8);
+    editor->trace().clear();
+    tool->OnEndView();
+    EXPECT_EQ(xorRects(), std::vector<std::string>{xor_rect(4, 5, 9, 8)});
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(editor->trace().count("OnEndView"), 1u); // the base's
+}
+
 // A special canvas (mode 2, type 3 or 6) shows no square cursor and always averages the
 // dragged rectangle.
 class EyedropperSpecial : public Eyedropper, public ::testing::WithParamInterface<int> {};
@@ -345,13 +383,6 @@ TEST_F(Eyedropper, ModesOneAndTwoAskForTheSquareCursor) {
         EXPECT_EQ(s.cursorSize2, c.size);
         EXPECT_EQ(s.cursorPercent, c.xor_ ? 100 : -1);
     }
-}
-
-// Image (x, y) is view (x, 29 - y) at zoom 1: the rectangle's corners as the trace shows them.
-std::string xor_rect(LONG x0, LONG y0, LONG x1, LONG y1) {
-    return "CTool.DrawXORRoundRect(null, (" + std::to_string(x0) + ", " +
-           std::to_string(kHeight - 1 - y0) + ", " + std::to_string(x1) + ", " +
-           std::to_string(kHeight - 1 - y1) + "), 0)";
 }
 
 TEST_F(Eyedropper, RectangleModeDrawsTheRectangleInXorThroughTheGesture) {

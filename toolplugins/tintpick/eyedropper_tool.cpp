@@ -262,11 +262,16 @@ void CTintpick::EndDrawTool() {
         set_fields(sampleColor, kNoColourKind, kColourFields);
         return;
     }
-    canvas->CopyPixels(image.get(), 0, 0, inside, 1, 16);
+    // Pixels that were not copied, or an average the host could not make, set no colour: the
+    // record keeps the mark of no colour unless the host wrote one.
+    set_fields(sampleColor, kNoColourKind, kColourFields);
+    if (!canvas->CopyPixels(image.get(), 0, 0, inside, 1, 16))
+        return;
     RECT whole;
     RIPSetDevRect(&whole, width, height);
     GetAverageColor(image.get(), whole);
-    UpdateColor();
+    if (sampleColor.kind != kNoColourKind)
+        UpdateColor();
 }
 
 // ---- the rectangle's feedback
