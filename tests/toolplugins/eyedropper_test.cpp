@@ -481,7 +481,7 @@ TEST_F(EyedropperCommands, UpdateCommandChecksTheCurrentModeAndTheTool) {
     editor->settingsState().sampleMode = 1;
     const UpdateCase cases[] = {
         {50000, 0, true, 0}, {50001, 0, true, 1},  {50002, 0, true, 0},  {50003, 0, true, 0},
-        {34514, 0, true, 1}, {50004, 1, false, 0}, {30117, 1, false, 0},
+        {34514, 0, true, 1}, {50004, 1, false, 0}, {50005, 1, false, 0}, {30117, 1, false, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);

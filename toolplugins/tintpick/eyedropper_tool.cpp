@@ -255,8 +255,8 @@ void CTintpick::EndDrawTool() {
     }
     IBzlAppServices *host = services(com);
     WaitCursor wait;
-    const LONG width = std::labs(inside.right - inside.left) + 1;
-    const LONG height = std::labs(inside.top - inside.bottom) + 1;
+    const LONG width = std::abs(inside.right - inside.left) + 1;
+    const LONG height = std::abs(inside.top - inside.bottom) + 1;
     OwnedImage image(host ? make_image_like_active(host, canvas, width, height) : nullptr);
     if (!image.get()) {
         set_fields(sampleColor, kNoColourKind, kColourFields);
