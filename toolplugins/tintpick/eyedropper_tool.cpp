@@ -17,7 +17,7 @@ namespace {
 constexpr int kContextMenu = 11;    // the eyedropper's context menu in the host
 constexpr int kHint = 28789;        // the host's hint for the eyedropper
 constexpr int kSquareCursor = 1;    // the cursor shape that frames the sampled pixels
-constexpr int kCursorPercent = 100; //
+constexpr int kCursorPercent = 100; // the cursor's value, in percent
 constexpr int kRectangleMode = 3;   // the sample mode that averages a dragged rectangle
 constexpr UINT kPaperFlag = 8;      // mode flags of the event: the paper colour,
 constexpr UINT kFillFlags = 4 | 2;  // the fill colour, else the paint colour
