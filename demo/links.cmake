@@ -6,7 +6,7 @@ find_package(PNG REQUIRED)
 target_link_libraries(tvxdemo PRIVATE texmill PNG::PNG)
 target_sources(tvxdemo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/png_file.cpp)
 target_link_libraries(tvxdemo PRIVATE brisel advapi32 tvxfrmwk)
-add_dependencies(tvxdemo nodix pickwell) # the toolplugins step loads the plug-ins
+add_dependencies(tvxdemo nodix pickwell tintpick) # the toolplugins step loads the plug-ins
 target_link_libraries(tvxdemo PRIVATE toolframe_registration ovxrip)
 target_link_libraries(tvxdemo PRIVATE fontbay gdi32 user32)
 target_link_libraries(tvxdemo PRIVATE twain_32 twain_client tvxsanetesting)

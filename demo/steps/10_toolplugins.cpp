@@ -1,18 +1,22 @@
 // Demo step: the stand-in bitmap editor registers nodix, loads it from the registry's component
 // list, shows the tools, bars, items and shortcut table it reports, routes commands to it, and
 // writes the plug-in's icon strips as bitmap files; then it scripts a few path-tool gestures on a
-// small path and draws the path before and after them. Last it lists pickwell, makes its mask
-// tool and turns a mask with it, drawing the mask before and after.
+// small path and draws the path before and after them. Then it lists pickwell, makes its mask
+// tool and turns a mask with it, drawing the mask before and after. Last it registers tintpick,
+// samples a point and a rectangle of a four-colour document with the eyedropper and draws the
+// document with swatches of the colours it set.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "demo_step.h"
 #include "hosts/bitmap_editor.h"
+#include "hosts/colour.h"
 #include "hosts/tool.h"
 #include "ovxrip/ovxrip.h"
 #include "png_file.h"
@@ -193,6 +197,96 @@ bool run_pickwell(tvx::hosts::BitmapEditor &editor, const std::string &folder) {
     return drawn && RIPGetImageWidth(canvas.mask) != 80;
 }
 
+// The document's image as top-first RGB rows, with a square swatch of each colour given (null:
+// none) along its bottom edge.
+bool draw_document(const RIMAGE *image, const std::vector<const CLR_COLORSPEC *> &swatches,
+                   const std::string &file) {
+    const LONG width = RIPGetImageWidth(image), height = RIPGetImageHeight(image);
+    std::vector<uint8_t> rgb(size_t(width * height * 3));
+    std::vector<BYTE> row(size_t((width * 3 + 3) / 4 * 4));
+    for (LONG y = 0; y < height; ++y) {
+        if (!RIPGetImageData(image, 0, y, width, 1, row.data()))
+            return false;
+        for (LONG x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) // stored blue, green, red
+                rgb[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 3 + size_t(c)] =
+                    row[size_t(x * 3 + 2 - c)];
+    }
+    constexpr LONG kSwatch = 16, kGap = 4;
+    for (size_t i = 0; i < swatches.size(); ++i) {
+        if (!swatches[i])
+            continue;
+        const LONG left = kGap + LONG(i) * (kSwatch + kGap);
+        for (LONG y = height - kGap - kSwatch; y < height - kGap; ++y)
+            for (LONG x = left; x < left + kSwatch && x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)] =
+                        x == left || y == height - kGap - kSwatch || x == left + kSwatch - 1 ||
+                                y == height - kGap - 1
+                            ? 0
+                            : uint8_t(swatches[i]->values[c]);
+    }
+    return demo::write_rgb_png(file, int(width), int(height), rgb.data());
+}
+
+std::string colour_name(const std::optional<CLR_COLORSPEC> &colour) {
+    if (!colour)
+        return "(not set)";
+    char text[48];
+    std::snprintf(text, sizeof text, "RGB(%u, %u, %u)", unsigned(colour->values[0]),
+                  unsigned(colour->values[1]), unsigned(colour->values[2]));
+    return text;
+}
+
+// tintpick registered and loaded next to nodix, the eyedropper made from its tool command, and
+// a document of four coloured quarters sampled at a point (into the paint colour) and over a
+// rectangle across the middle (into the paper colour, Ctrl's mode flag 8).
+bool run_tintpick(tvx::hosts::BitmapEditor &editor, const std::string &folder) {
+    constexpr LONG kWidth = 120, kHeight = 80;
+    HRESULT registered = editor.registerPlugin("tintpick");
+    editor.unloadComponents();
+    int loaded = editor.loadComponents();
+    const tvx::hosts::LoadedComponent *tintpick = editor.findComponent("Tintpick");
+    std::printf("   DllRegisterServer of tintpick: 0x%08X; components loaded: %d\n",
+                unsigned(registered), loaded);
+    if (FAILED(registered) || !tintpick || !editor.newDocument(kWidth, kHeight, 96.0))
+        return false;
+    std::printf(
+        "   tool %d: \"%s\"; property bar: %s\n", tintpick->toolIds[0],
+        editor.toolName(*tintpick, tintpick->toolIds[0]).value_or("?").c_str(),
+        join(editor.toolBarInfo(*tintpick, TAVIX_TOOLBAR_PROPERTYBAR, 50005).commands).c_str());
+    // Quarters, image rows counted from the bottom: red and green below, blue and yellow above.
+    const BYTE quarters[4][3] = {{0, 0, 220}, {0, 180, 0}, {200, 40, 0}, {0, 210, 240}};
+    std::vector<BYTE> row(size_t((kWidth * 3 + 3) / 4 * 4));
+    for (LONG y = 0; y < kHeight; ++y) {
+        for (LONG x = 0; x < kWidth; ++x) {
+            const BYTE *q = quarters[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
+            std::copy(q, q + 3, &row[size_t(x * 3)]);
+        }
+        RIPSetImageData(editor.image(), 0, y, kWidth, 1, LONG(row.size()), row.data(), 0);
+    }
+    editor.canvasState()->objects.emplace_back(); // the background the averages are made like
+    editor.canvasState()->activeIndex = 0;
+    bool drawn = draw_document(editor.image(), {}, folder + "/tintpick_before.png");
+    if (editor.executeCommand(34514) != 0)
+        return false;
+    auto at = [](LONG x, LONG y) { return POINT{x, kHeight - 1 - y}; };
+    editor.sendToolEvent(1, at(20, 15)); // one pixel of the red quarter
+    editor.sendToolEvent(2, at(20, 15));
+    editor.executeCommand(50003); // rectangle mode
+    editor.sendToolEvent(1, at(50, 30), 8);
+    editor.sendToolEvent(3, at(60, 40), 8);
+    editor.sendToolEvent(2, at(69, 49), 8); // 20 x 20 pixels across the middle
+    std::printf("   eyedropper: paint %s from a point, paper %s from a 20 x 20 rectangle\n",
+                colour_name(editor.paintColour()).c_str(),
+                colour_name(editor.paperColour()).c_str());
+    const CLR_COLORSPEC *paint = editor.paintColour() ? &*editor.paintColour() : nullptr;
+    const CLR_COLORSPEC *paper = editor.paperColour() ? &*editor.paperColour() : nullptr;
+    drawn = draw_document(editor.image(), {paint, paper}, folder + "/tintpick_after.png") && drawn;
+    std::printf("   wrote %s/tintpick_before.png and tintpick_after.png\n", folder.c_str());
+    return drawn && paint && paper && paint->values[0] == 220 && paper->values[0] != 220;
+}
+
 bool show_toolplugins(const demo::Context &context) {
     std::string folder = context.out + "/toolplugins";
     std::filesystem::create_directories(folder);
@@ -272,9 +366,10 @@ bool show_toolplugins(const demo::Context &context) {
     bool made = executed == 0 && tool && tool->GetToolID() == 34508;
     bool gestures = run_path_gestures(editor, folder); // makes a tool of its own
     bool picked = run_pickwell(editor, folder);
-    return made && lockDisables && wrote && gestures && picked;
+    bool sampled = run_tintpick(editor, folder);
+    return made && lockDisables && wrote && gestures && picked && sampled;
 }
 
 } // namespace
 
-TVX_DEMO_STEP("toolplugins: the bitmap editor loads nodix and pickwell", show_toolplugins)
+TVX_DEMO_STEP("toolplugins: the bitmap editor loads nodix, pickwell and tintpick", show_toolplugins)

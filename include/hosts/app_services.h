@@ -15,6 +15,8 @@ class COleDropSource;
 class COleDataSource;
 class CBzlEditObject;          // the host's record of a path's state before a change
 struct CRV_DRAWINGINFO;        // ovxcrv
+struct CLR_COLORSPEC;          // hosts/colour.h
+struct _tag_RS;                // the host's rendering settings of a tool
 struct CRV_FREEHANDINFO;       // ovxcrv
 typedef struct _rimage RIMAGE; // ovxrip
 
@@ -151,6 +153,14 @@ public:
     virtual void ReleaseDataSource(COleDataSource *source) = 0;
     virtual void FinishFloatingDrop(IBzlDocument *document, int flag) = 0;
     virtual void FinishMaskDrop(IBzlDocument *document, IBzlView *view, int flag) = 0;
+    // ---- colours (223-225)
+    // Makes the colour the paint (which 1) or paper (0) colour.
+    virtual void SetColor(int which, const CLR_COLORSPEC &colour) = 0;
+    virtual void SetFillColor(const CLR_COLORSPEC &colour) = 0;
+    // The average colour of the image's pixels in `rect` (a good ovxrip rectangle, cut to the
+    // image), each channel rounded half up; nonzero when a colour was made.
+    virtual int AverageImageColor(const RIMAGE *image, const RECT &rect, _tag_RS *rs,
+                                  CLR_COLORSPEC *colour, int a, int b) = 0;
     virtual void SelectTool(int command, ITool *tool) = 0; // 237: the host owns the tool
     virtual ITool *GetToolState() = 0;                     // 238: the current tool
     virtual int IsToolSwitchLocked() = 0;                  // 239

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hosts/app_services.h"
+#include "hosts/colour.h"
 #include "hosts/component.h"
 #include "win32/types.h"
 
@@ -148,6 +149,10 @@ struct CanvasState {
     int activeIndex = -1;
     int floaterIndex = -1;
     int selectionFloating = 0;
+    // The canvas's mode, and its image type and kind (-1: the image's ovxrip type).
+    int canvasMode = 0;
+    int imageType = -1;
+    int imageKind = -1;
 };
 
 // One of the document's guidelines; its position is in millionths of an inch.
@@ -178,6 +183,13 @@ struct SettingsState {
     POINT rollupPosition = {-1, -1}; // what the roll-up was last given
     POINT rollupScale = {-1, -1};
     int rollupAngles[4] = {-1, -1, -1, -1};
+    // The eyedropper's sample mode and the square cursor it asks for (-1: not asked).
+    int sampleMode = 0;
+    int cursorShape = -1;
+    int cursorSize = -1;
+    int cursorSize2 = -1;
+    int cursorPercent = -1;
+    int contextMenuEnabled = 1;
 };
 
 struct ViewState {
@@ -307,6 +319,11 @@ public:
     int superNudgeFactor = 10;
     // The path colour the nudge services keep.
     const DWORD *pathColour() const;
+    // The paint, paper and fill colours the services were given (SetColor, SetFillColor); each
+    // is empty until it is set.
+    const std::optional<CLR_COLORSPEC> &paintColour() const;
+    const std::optional<CLR_COLORSPEC> &paperColour() const;
+    const std::optional<CLR_COLORSPEC> &fillColour() const;
 
     // ---- tools
     ITool *currentTool() const;

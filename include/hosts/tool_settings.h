@@ -27,6 +27,17 @@ public:
     virtual void SetRollupPosition(int x, int y) = 0;
     virtual void SetRollupScale(int percentX, int percentY) = 0;
     virtual int SetRollupAngles(int rotation, int skewX, int skewY, int flags) = 0;
+    // ---- the eyedropper (170-176)
+    // The sample mode: 0 one pixel, 1 3 x 3, 2 5 x 5, 3 rectangle average.
+    virtual int GetSampleMode() = 0;
+    virtual void SetSampleMode(int mode) = 0;
+    // The square cursor the host draws around the pointer: its shape, its two sizes (image
+    // pixels) and its value in percent.
+    virtual void SetCursorShape(int shape) = 0;
+    virtual void SetCursorSize(int size) = 0;
+    virtual void SetCursorSize2(int size) = 0;
+    virtual void SetCursorPercent(int percent) = 0;
+    virtual int IsContextMenuEnabled() = 0; // the tool's context menu
 
 protected:
     ~IToolSettings() = default;

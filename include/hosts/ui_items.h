@@ -10,6 +10,23 @@ public:
     static WCmnUI_UIItem *__ConstructItem();
 };
 
+// A radio item of the property bar that shows its command's text and stands for one value of a
+// setting: the record's first free word. Its constructor and factory are written inline
+// (hosts/radio_text_button.inl): the plug-ins that put the factory into their records carry
+// them and export them under their names.
+class TVX_EXPORT_CLASS CBriselTBRadioTextButton : public WCmnUI_UIItem_Radio {
+public:
+    CBriselTBRadioTextButton();
+    const char *GetKindName() const override;
+    // The radio's command, icon and owner, and its value.
+    int InitItem(const ToolBarItemRecord *info) override;
+    int GetValue() const { return value_; }
+    static WCmnUI_UIItem *__ConstructItem();
+
+private:
+    int value_ = 0;
+};
+
 // A combo box of colours; a colour is three 32-bit words, passed through unchanged.
 class TVX_EXPORT_CLASS CBriselColorSelectionCombo : public WCmnUI_UIItem {
 public:

@@ -9,6 +9,7 @@ class CRasterizerContext; // ovxrip
 class IBzlDocument;
 class IBzlCanvas;
 class COleDataSource;
+struct CLR_COLORSPEC;
 typedef struct _rimage RIMAGE;
 struct tagMATRIX;
 typedef tagMATRIX MATRIX;
@@ -59,6 +60,9 @@ public:
     virtual RIMAGE *GetObjectMask(int flag) = 0;
     virtual RIMAGE *GetContentMask(int flag) = 0;
     virtual IBzlObject *GetSubObject() = 0; // kind 4: null without one
+    // An image of the object's kind that describes a new image of width by height pixels (the
+    // object keeps it); null when there is none.
+    virtual const RIMAGE *GetImageDescription(int kind, LONG width, LONG height) = 0;
 
 protected:
     ~IBzlObject() = default;
@@ -183,6 +187,21 @@ public:
     virtual RIMAGE *CopyMaskedPixels(RECT &rect) = 0; // 193: the pixels the mask selects
     virtual RIMAGE *GetFloatingImage(RECT &rect) = 0; // 194: null without a floating selection
     virtual RIMAGE *CopySelectionImage(int a, RECT &rect) = 0; // 195: the selected objects
+    // ---- the eyedropper's calls (200-207)
+    virtual int GetCanvasMode() = 0;
+    virtual int GetImageType() = 0;
+    virtual int GetImageKind(int which) = 0;
+    virtual LONG GetExtentX() = 0; // the image's width in pixels
+    virtual LONG GetExtentY() = 0; // its height
+    // The colour at image pixel (x, y): one pixel (mode 0 and 3) or the average of the 3 x 3
+    // (1) or 5 x 5 (2) pixels around it that lie in the image, each channel rounded half up.
+    // `index` receives the pixel's palette index (-1 without a palette). 0 (nothing written)
+    // for a point outside the image or an image whose pixels the canvas cannot read.
+    virtual int SampleColor(CLR_COLORSPEC &colour, int *index, LONG x, LONG y, int mode, int a,
+                            int b) = 0;
+    // Copies the image pixels of `rect` (a good ovxrip rectangle inside the image) into `target`
+    // with the rectangle's bottom-left pixel at (x, y); nonzero when done.
+    virtual int CopyPixels(RIMAGE *target, LONG x, LONG y, const RECT &rect, int a, int flags) = 0;
 
 protected:
     ~IBzlCanvas() = default;

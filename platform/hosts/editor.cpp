@@ -38,6 +38,13 @@ constexpr ToolFactory kToolFactories[] = {{34509, "CreateMaskPickwell"},
                                           {34501, "CreateObjectPickwell"}};
 using PFN_CREATE_PICK_TOOL = CTool *(*)();
 
+bool is_own_tool_command(int command) {
+    for (const ToolFactory &f : kToolFactories)
+        if (f.command == command)
+            return true;
+    return false;
+}
+
 // A module without a component that exports a tool factory is kept for its tools.
 void keep_tool_module(BitmapEditor::Private &editor, const std::string &modulePath) {
     HMODULE module = LoadLibraryA(modulePath.c_str());
@@ -290,6 +297,10 @@ CommandState BitmapEditor::updateCommand(int command) {
             break;
         }
     }
+    // The host's own tool commands, which no component answers: checked while that tool is
+    // the current one.
+    if (item.state.result != 0 && is_own_tool_command(command))
+        item.SetCheck(d_->tool && d_->settings.toolCommand == command ? 1 : 0);
     if (WCmnUI_UIItem *shown = itemFor(command)) {
         if (item.state.enableCalled)
             shown->SetEnabled(item.state.enabled);
@@ -301,6 +312,15 @@ CommandState BitmapEditor::updateCommand(int command) {
 
 const DWORD *BitmapEditor::pathColour() const {
     return d_->pathColour;
+}
+const std::optional<CLR_COLORSPEC> &BitmapEditor::paintColour() const {
+    return d_->paintColour;
+}
+const std::optional<CLR_COLORSPEC> &BitmapEditor::paperColour() const {
+    return d_->paperColour;
+}
+const std::optional<CLR_COLORSPEC> &BitmapEditor::fillColour() const {
+    return d_->fillColour;
 }
 
 ITool *BitmapEditor::currentTool() const {

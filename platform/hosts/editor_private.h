@@ -22,6 +22,7 @@ struct BitmapEditor::Private {
     ITool *tool = nullptr;
     int statusHint = 0;
     DWORD pathColour[3] = {0, 0, 0};
+    std::optional<CLR_COLORSPEC> paintColour, paperColour, fillColour;
     POINT centreMark = {0, 0};
     int gridSpacing = 0;                          // image pixels; 0 is no grid
     std::map<HCURSOR, int> cursorNumbers;         // host cursors handed out, by handle

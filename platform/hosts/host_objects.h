@@ -117,6 +117,10 @@ public:
     void ReleaseDataSource(COleDataSource *source) override;
     void FinishFloatingDrop(IBzlDocument *document, int flag) override;
     void FinishMaskDrop(IBzlDocument *document, IBzlView *view, int flag) override;
+    void SetColor(int which, const CLR_COLORSPEC &colour) override;
+    void SetFillColor(const CLR_COLORSPEC &colour) override;
+    int AverageImageColor(const RIMAGE *image, const RECT &rect, _tag_RS *rs, CLR_COLORSPEC *colour,
+                          int a, int b) override;
 
     int GetNudgeStep() override;
     int GetSuperNudgeFactor() override;
@@ -156,6 +160,13 @@ public:
     void SetRollupPosition(int x, int y) override;
     void SetRollupScale(int percentX, int percentY) override;
     int SetRollupAngles(int rotation, int skewX, int skewY, int flags) override;
+    int GetSampleMode() override;
+    void SetSampleMode(int mode) override;
+    void SetCursorShape(int shape) override;
+    void SetCursorSize(int size) override;
+    void SetCursorSize2(int size) override;
+    void SetCursorPercent(int percent) override;
+    int IsContextMenuEnabled() override;
 
 private:
     SettingsState &state_;
@@ -330,6 +341,7 @@ public:
     RIMAGE *GetObjectMask(int flag) override;
     RIMAGE *GetContentMask(int flag) override;
     IBzlObject *GetSubObject() override;
+    const RIMAGE *GetImageDescription(int kind, LONG width, LONG height) override;
 
     int index() const { return index_; }
 
@@ -388,6 +400,14 @@ public:
     RIMAGE *CopyMaskedPixels(RECT &rect) override;
     RIMAGE *GetFloatingImage(RECT &rect) override;
     RIMAGE *CopySelectionImage(int a, RECT &rect) override;
+    int GetCanvasMode() override;
+    int GetImageType() override;
+    int GetImageKind(int which) override;
+    LONG GetExtentX() override;
+    LONG GetExtentY() override;
+    int SampleColor(CLR_COLORSPEC &colour, int *index, LONG x, LONG y, int mode, int a,
+                    int b) override;
+    int CopyPixels(RIMAGE *target, LONG x, LONG y, const RECT &rect, int a, int flags) override;
 
     // The object of an index of the list (made on first use), or null.
     HostObject *objectAt(int index);

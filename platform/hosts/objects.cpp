@@ -1,6 +1,7 @@
 // The host's tool settings, canvas and path: each call is recorded and answered from the
 // editor's state, unless a script answers it.
 #include "call_record.h"
+#include "colour_sampling.h"
 #include "host_objects.h"
 
 #include <algorithm>
@@ -81,6 +82,32 @@ void HostSettings::SetRollupPosition(int x, int y) {
 void HostSettings::SetRollupScale(int percentX, int percentY) {
     on_call("Settings", "SetRollupScale", percentX, percentY);
     state_.rollupScale = POINT{percentX, percentY};
+}
+int HostSettings::GetSampleMode() {
+    return scripted_or(on_call("Settings", "GetSampleMode"), state_.sampleMode);
+}
+void HostSettings::SetSampleMode(int mode) {
+    on_call("Settings", "SetSampleMode", mode);
+    state_.sampleMode = mode;
+}
+void HostSettings::SetCursorShape(int shape) {
+    on_call("Settings", "SetCursorShape", shape);
+    state_.cursorShape = shape;
+}
+void HostSettings::SetCursorSize(int size) {
+    on_call("Settings", "SetCursorSize", size);
+    state_.cursorSize = size;
+}
+void HostSettings::SetCursorSize2(int size) {
+    on_call("Settings", "SetCursorSize2", size);
+    state_.cursorSize2 = size;
+}
+void HostSettings::SetCursorPercent(int percent) {
+    on_call("Settings", "SetCursorPercent", percent);
+    state_.cursorPercent = percent;
+}
+int HostSettings::IsContextMenuEnabled() {
+    return scripted_or(on_call("Settings", "IsContextMenuEnabled"), state_.contextMenuEnabled);
 }
 int HostSettings::SetRollupAngles(int rotation, int skewX, int skewY, int flags) {
     auto scripted = on_call("Settings", "SetRollupAngles", rotation, skewX, skewY, flags);
@@ -637,6 +664,75 @@ void *HostCanvas::GetUndoContext(int id) {
 }
 int HostCanvas::RefreshAfterTransform() {
     return scripted_or(on_call("Canvas", "RefreshAfterTransform"), 1);
+}
+
+// ---- the eyedropper's calls
+
+// The object's content lies in the document's image: new images are made like it.
+const RIMAGE *HostObject::GetImageDescription(int kind, LONG width, LONG height) {
+    auto scripted = on_call("Object", "GetImageDescription", index_, kind, width, height);
+    BitmapEditor *editor = BitmapEditor::current();
+    return scripted_or(scripted, static_cast<const RIMAGE *>(editor ? editor->image() : nullptr));
+}
+
+int HostCanvas::GetCanvasMode() {
+    return scripted_or(on_call("Canvas", "GetCanvasMode"), state_.canvasMode);
+}
+int HostCanvas::GetImageType() {
+    int type = state_.imageType >= 0 ? state_.imageType : RIPGetImageType(document_.image());
+    return scripted_or(on_call("Canvas", "GetImageType"), type);
+}
+int HostCanvas::GetImageKind(int which) {
+    int kind = state_.imageKind >= 0 ? state_.imageKind : RIPGetImageType(document_.image());
+    return scripted_or(on_call("Canvas", "GetImageKind", which), kind);
+}
+LONG HostCanvas::GetExtentX() {
+    return scripted_or(on_call("Canvas", "GetExtentX"), RIPGetImageWidth(document_.image()));
+}
+LONG HostCanvas::GetExtentY() {
+    return scripted_or(on_call("Canvas", "GetExtentY"), RIPGetImageHeight(document_.image()));
+}
+
+int HostCanvas::SampleColor(CLR_COLORSPEC &colour, int *index, LONG x, LONG y, int mode, int a,
+                            int b) {
+    auto scripted = on_call("Canvas", "SampleColor", x, y, mode, a, b);
+    if (scripted && !scripted->value)
+        return 0;
+    RIMAGE *image = document_.image();
+    RRect whole;
+    RIPSetDevRect(&whole, RIPGetImageWidth(image), RIPGetImageHeight(image));
+    POINT at = {x, y};
+    if (!RIPRPtInRRect(&whole, &at))
+        return 0;
+    const LONG reach = mode == 1 ? 1 : mode == 2 ? 2 : 0; // 3 x 3, 5 x 5, else the pixel
+    auto sampled = average_colour(image, RECT{x - reach, y + reach, x + reach, y - reach});
+    if (!sampled)
+        return 0;
+    colour = *sampled;
+    if (index)
+        *index = -1; // the editor's images have no palette
+    return 1;
+}
+
+int HostCanvas::CopyPixels(RIMAGE *target, LONG x, LONG y, const RECT &rect, int a, int flags) {
+    auto scripted = on_call("Canvas", "CopyPixels", x, y, rect, a, flags);
+    if ((scripted && !scripted->value) || !target)
+        return 0;
+    RIMAGE *image = document_.image();
+    RRect whole, inside;
+    RIPSetDevRect(&whole, RIPGetImageWidth(image), RIPGetImageHeight(image));
+    if (RIPGetImageType(target) != RIPGetImageType(image) || RIPIsRRectEmpty(&rect) ||
+        !RIPIntersectRRect(&inside, &rect, &whole) || inside.left != rect.left ||
+        inside.top != rect.top || inside.right != rect.right || inside.bottom != rect.bottom)
+        return 0;
+    const LONG width = rect.right - rect.left + 1;
+    const LONG stride = (width * RIPGetBitsPerPixel(image) + 31) / 32 * 4;
+    std::vector<BYTE> row(static_cast<size_t>(stride));
+    for (LONG row_y = rect.bottom; row_y <= rect.top; ++row_y)
+        if (!RIPGetImageData(image, rect.left, row_y, width, 1, row.data()) ||
+            !RIPSetImageData(target, x, y + row_y - rect.bottom, width, 1, stride, row.data(), 0))
+            return 0;
+    return 1;
 }
 
 } // namespace tvx::hosts

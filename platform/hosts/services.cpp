@@ -2,11 +2,13 @@
 // editor. The path geometry it offers is simple and exact: nodes are added, moved and closed and
 // freehand strokes fitted; the other node commands are recorded.
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include <algorithm>
 
 #include "call_record.h"
+#include "colour_sampling.h"
 #include "editor_private.h"
 #include "hosts/tool.h"
 #include "mfc/afx.h"
@@ -551,6 +553,38 @@ int HostServices::GetPaletteFlags() {
 
 LONG_PTR HostServices::GetPaletteHandle() {
     return scripted_or(on_call("Services", "GetPaletteHandle"), LONG_PTR(0x180));
+}
+
+// A colour as the trace shows it: its two fields and its first three values.
+std::string colour_text(const CLR_COLORSPEC &c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%u/%u:%u,%u,%u", unsigned(c.kind), unsigned(c.model),
+                  unsigned(c.values[0]), unsigned(c.values[1]), unsigned(c.values[2]));
+    return text;
+}
+
+void HostServices::SetColor(int which, const CLR_COLORSPEC &colour) {
+    on_call("Services", "SetColor", which, colour_text(colour).c_str());
+    if (auto *editor = current_editor())
+        (which ? editor->paintColour : editor->paperColour) = colour;
+}
+
+void HostServices::SetFillColor(const CLR_COLORSPEC &colour) {
+    on_call("Services", "SetFillColor", colour_text(colour).c_str());
+    if (auto *editor = current_editor())
+        editor->fillColour = colour;
+}
+
+int HostServices::AverageImageColor(const RIMAGE *image, const RECT &rect, _tag_RS *rs,
+                                    CLR_COLORSPEC *colour, int a, int b) {
+    auto scripted = on_call("Services", "AverageImageColor", image, rect, rs, a, b);
+    if (scripted && !scripted->value)
+        return 0;
+    auto average = average_colour(image, rect);
+    if (!average || !colour)
+        return 0;
+    *colour = *average;
+    return 1;
 }
 
 void HostServices::SelectTool(int command, ITool *tool) {

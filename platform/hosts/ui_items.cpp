@@ -1,6 +1,7 @@
-// The bitmap editor's tool-box button and colour combo box.
+// The bitmap editor's tool-box button, radio text button and colour combo box.
 #include <initializer_list>
 
+#include "hosts/radio_text_button.inl"
 #include "hosts/ui_items.h"
 
 const char *WOrvaneToolBoxButton::GetKindName() const {
@@ -9,6 +10,17 @@ const char *WOrvaneToolBoxButton::GetKindName() const {
 
 WCmnUI_UIItem *WOrvaneToolBoxButton::__ConstructItem() {
     return new (std::nothrow) WOrvaneToolBoxButton;
+}
+
+const char *CBriselTBRadioTextButton::GetKindName() const {
+    return "radio text button";
+}
+
+int CBriselTBRadioTextButton::InitItem(const ToolBarItemRecord *info) {
+    if (!WCmnUI_UIItem_Radio::InitItem(info))
+        return 0;
+    value_ = info ? info->words[0] : 0;
+    return 1;
 }
 
 const char *CBriselColorSelectionCombo::GetKindName() const {

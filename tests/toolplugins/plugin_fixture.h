@@ -19,6 +19,10 @@ inline const char *nodix_module() {
     return NODIX_MODULE;
 }
 
+inline const char *tintpick_module() {
+    return TINTPICK_MODULE;
+}
+
 class EditorTest : public tvx::testing::PlatformTest {
 protected:
     void SetUp() override {
@@ -61,6 +65,25 @@ protected:
     ITavixCmn_Component *component() const { return nodix->component; }
 
     const tvx::hosts::LoadedComponent *nodix = nullptr;
+};
+
+// tintpick registered and loaded next to nodix, and given a document; the trace starts empty.
+class TintpickTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ASSERT_EQ(editor->registerPlugin(nodix_module()), S_OK);
+        ASSERT_EQ(editor->registerPlugin(tintpick_module()), S_OK);
+        ASSERT_EQ(editor->loadComponents(), 2);
+        tintpick = editor->findComponent("Tintpick");
+        ASSERT_NE(tintpick, nullptr);
+        ASSERT_TRUE(editor->newDocument(64, 48, 96.0));
+        editor->trace().clear();
+    }
+
+    ITavixCmn_Component *component() const { return tintpick->component; }
+
+    const tvx::hosts::LoadedComponent *tintpick = nullptr;
 };
 
 } // namespace toolplugins_test
