@@ -112,9 +112,7 @@ public:
             return FMOutlineBufferAppend(control1, kControlCode) &&
                    FMOutlineBufferAppend(control2, kControlCode) &&
                    FMOutlineBufferAppend(end, kCurveEndCode);
-        put(control1, kControlCode);
-        put(control2, kControlCode);
-        put(end, kCurveEndCode);
+        put_curve(control1, control2, end);
         return segment_done(end);
     }
     // Appends the line back to the contour's start unless the last point is the start.
@@ -135,6 +133,21 @@ private:
         points_[count_] = POINT{units_(p.x), units_(p.y)};
         types_[count_] = type;
         ++count_;
+    }
+    // Stores a curve's three nodes in the room there is: everything is read before the type
+    // bytes are written, as they could alias any of it.
+    void put_curve(FMNodePoint c1, FMNodePoint c2, FMNodePoint end) {
+        const FMStoredUnits units = units_;
+        const size_t at = count_;
+        POINT *points = points_ + at;
+        BYTE *types = types_ + at;
+        points[0] = POINT{units(c1.x), units(c1.y)};
+        points[1] = POINT{units(c2.x), units(c2.y)};
+        points[2] = POINT{units(end.x), units(end.y)};
+        count_ = at + 3;
+        types[0] = kControlCode;
+        types[1] = kControlCode;
+        types[2] = kCurveEndCode;
     }
     bool segment_done(FMNodePoint last) {
         lastWasMove_ = false;

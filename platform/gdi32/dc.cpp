@@ -121,7 +121,7 @@ TVX_EXPORT BOOL WINAPI DeleteDC(HDC hdc) {
     release_state(dc->state);
     for (const auto &saved : dc->saved)
         release_state(saved);
-    remove_object(hdc);
+    remove_dc(hdc);
     return TRUE;
 }
 

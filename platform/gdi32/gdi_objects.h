@@ -94,6 +94,9 @@ void count_selections(const DcState &state, int delta);
 
 // A fresh DC of a kind in its default state; null when DC creation is made to fail.
 HDC create_dc(DcKind kind);
+// Takes a DC out of the table under gdi_lock(), its selections already released; its handle is
+// never valid again, while the object's memory may serve a later DC.
+void remove_dc(HDC handle);
 
 // Device surface size of a DC in pixels.
 SIZE surface_size(const DcObject &dc);

@@ -105,7 +105,8 @@ FT_Vector two_thirds_toward(const FT_Vector &from, const FT_Vector &to) {
 // FreeType starts it; the closing line back to the start is implicit, a closing curve ends at
 // the start.
 // The control box of the outline's points comes back as the walk visits each point once.
-FT_BBox write_records(const FT_Outline &o, bool bezier, RecordWriter &w) {
+FT_BBox write_records(const FT_Outline &o, bool bezier, RecordWriter &writer) {
+    RecordWriter w = writer; // a copy of its own, which the records it writes cannot alias
     FT_BBox box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
     auto grow = [&box](const FT_Vector &p) {
         box.xMin = std::min(box.xMin, p.x);
@@ -138,7 +139,7 @@ FT_BBox write_records(const FT_Outline &o, bool bezier, RecordWriter &w) {
         FT_Vector current = start, conic{}, cubic[2];
         bool has_conic = false;
         int cubics = 0;
-        auto on_curve = [&](const FT_Vector &p) {
+        auto on_curve = [&](const FT_Vector &p) __attribute__((always_inline)) {
             if (has_conic) {
                 if (bezier) {
                     w.point(TT_PRIM_CSPLINE, two_thirds_toward(current, conic));
@@ -192,6 +193,7 @@ FT_BBox write_records(const FT_Outline &o, bool bezier, RecordWriter &w) {
         w.end_contour();
         first = last + 1;
     }
+    writer = w;
     return box;
 }
 

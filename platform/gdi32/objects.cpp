@@ -51,15 +51,17 @@ public:
         size_t i = index_of(handle);
         return i == kNowhere ? nullptr : &slots_[i].object;
     }
-    // The object leaves the table before it goes, so that its own clean-up finds the table whole.
-    void erase(uintptr_t handle) {
+    // The object leaves the table and goes to the caller, so that its own clean-up, when it
+    // goes, finds the table whole.
+    std::shared_ptr<GdiObject> erase(uintptr_t handle) {
         size_t i = index_of(handle);
         if (i == kNowhere)
-            return;
+            return nullptr;
         std::shared_ptr<GdiObject> gone = std::move(slots_[i].object);
         slots_[i].handle = 0;
         --live_;
         close_gap(i);
+        return gone;
     }
 
 private:
@@ -112,8 +114,40 @@ private:
     size_t live_ = 0;
 };
 
+// DC objects that DeleteDC let go of and nothing else held, kept for the next DC of their kind:
+// the next DC gets a fresh handle and a default state, and only the object's memory is reused.
+class SpareDcs {
+public:
+    void keep(std::shared_ptr<DcObject> dc) {
+        auto &spares = of(dc->kind);
+        if (spares.size() >= kKeptPerKind)
+            return;
+        dc->state = DcState{};
+        dc->saved.clear();
+        dc->realized.reset();
+        dc->path.reset();
+        dc->selections = 0;
+        spares.push_back(std::move(dc));
+    }
+    // A spare DC of `kind` in the state of a new one, or a new DC.
+    std::shared_ptr<DcObject> take(DcKind kind) {
+        auto &spares = of(kind);
+        if (spares.empty())
+            return std::make_shared<DcObject>(kind);
+        std::shared_ptr<DcObject> dc = std::move(spares.back());
+        spares.pop_back();
+        return dc;
+    }
+
+private:
+    static constexpr size_t kKeptPerKind = 4;
+    std::vector<std::shared_ptr<DcObject>> &of(DcKind kind) { return spares_[size_t(kind)]; }
+    std::vector<std::shared_ptr<DcObject>> spares_[3];
+};
+
 struct Table {
     HandleMap objects;
+    SpareDcs spare_dcs;
     uintptr_t next = 0x10000;
     HGDIOBJ stock_fonts[DEFAULT_GUI_FONT + 1] = {};
     HGDIOBJ stock_bitmap = nullptr;
@@ -210,25 +244,36 @@ void remove_object(HGDIOBJ handle) {
 }
 
 void count_selections(const DcState &state, int delta) {
-    for (HGDIOBJ h : {state.font, state.bitmap})
-        if (GdiObject *object = locked_object(h))
-            object->selections += delta;
+    const Table &t = table();
+    auto count = [&t, delta](HGDIOBJ h) {
+        if (const std::shared_ptr<GdiObject> *object = t.find(h))
+            (*object)->selections += delta;
+    };
+    count(state.font);
+    count(state.bitmap);
     for (HGDIOBJ h : raster_selections(state.raster))
-        if (GdiObject *object = locked_object(h))
-            object->selections += delta;
+        count(h);
 }
 
 HDC create_dc(DcKind kind) {
     if (TvxFaultShouldFail(TVX_FAULT_DC_CREATE))
         return nullptr;
     std::lock_guard guard(gdi_lock());
-    auto dc = std::make_shared<DcObject>(kind);
+    Table &t = table();
+    std::shared_ptr<DcObject> dc = t.spare_dcs.take(kind);
     dc->state.font = stock_font(SYSTEM_FONT);
     if (kind == DcKind::Memory)
-        dc->state.bitmap = table().stock_bitmap;
+        dc->state.bitmap = t.stock_bitmap;
     init_raster_state(dc->state.raster);
     count_selections(dc->state, +1);
-    return static_cast<HDC>(add_object(std::move(dc)));
+    return static_cast<HDC>(t.insert(std::move(dc)));
+}
+
+void remove_dc(HDC handle) {
+    Table &t = table();
+    std::shared_ptr<GdiObject> gone = t.objects.erase(reinterpret_cast<uintptr_t>(handle));
+    if (gone && DcObject::is(gone->type) && gone.use_count() == 1)
+        t.spare_dcs.keep(std::static_pointer_cast<DcObject>(std::move(gone)));
 }
 
 SIZE surface_size(const DcObject &dc) {

@@ -88,11 +88,16 @@ bool maps_within_range(const MATRIX &m) {
     return x < kLimit && y < kLimit; // false for a NaN or an infinite coefficient
 }
 
-// Each point through the affine map, both coordinates rounded at once by `round`.
+// Each point through the affine map, both coordinates computed side by side in one pair of
+// lanes (each lane's products and sums in the same order as written out: m11 x + m21 y + dx)
+// and rounded at once by `round`.
 template <class Round> void map_points(const MATRIX &m, POINT *points, int count, Round round) {
+    using Lanes = tvx::rounding_lanes::Doubles;
+    const Lanes byX = {m.m11, m.m12}, byY = {m.m21, m.m22}, shift = {m.dx, m.dy};
     for (int i = 0; i < count; ++i) {
         double x = points[i].x, y = points[i].y;
-        auto [rx, ry] = round(m.m11 * x + m.m21 * y + m.dx, m.m12 * x + m.m22 * y + m.dy);
+        Lanes mapped = Lanes{x, x} * byX + Lanes{y, y} * byY + shift;
+        auto [rx, ry] = round(mapped[0], mapped[1]);
         points[i] = {rx, ry};
     }
 }

@@ -122,6 +122,65 @@ TEST_F(DcTest, EveryScreenDcStartsInTheDefaultState) {
     EXPECT_TRUE(DeleteObject(font)); // releasing the DC let go of it
 }
 
+// A DC deleted with a changed state, a saved state and objects of its own selected: its handle is
+// dead, its objects are free, and the next DC of the same kind starts as a new one.
+TEST_F(DcTest, ADcMadeAfterOneIsDeletedStartsAfreshUnderANewHandle) {
+    for (const DcMaker &maker : kMakers) {
+        SCOPED_TRACE(maker.name);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            HDC old = maker.make();
+            ASSERT_NE(old, nullptr);
+            LOGFONTW lf = logfont(u"Spent");
+            HFONT font = CreateFontIndirectW(&lf);
+            HPEN pen = CreatePen(PS_SOLID, 3, RGB(1, 2, 3));
+            HRGN clip = CreateRectRgn(0, 0, 7, 9);
+            SelectObject(old, font);
+            SelectObject(old, pen);
+            SelectClipRgn(old, clip);
+            SetTextColor(old, RGB(9, 8, 7));
+            SetMapMode(old, MM_ANISOTROPIC);
+            SetWindowExtEx(old, 10, 20, nullptr);
+            EXPECT_EQ(SaveDC(old), 1);
+            SetGraphicsMode(old, GM_ADVANCED);
+            XFORM twice{2, 0, 0, 2, 5, 5};
+            SetWorldTransform(old, &twice);
+            EXPECT_TRUE(DeleteDC(old));
+
+            EXPECT_EQ(GetObjectType(old), 0u);
+            EXPECT_EQ(GetMapMode(old), 0);
+            EXPECT_FALSE(DeleteDC(old));
+            EXPECT_TRUE(DeleteObject(font)); // the deleted DC let go of them
+            EXPECT_TRUE(DeleteObject(pen));
+            DeleteObject(clip);
+
+            HDC fresh = maker.make();
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_NE(fresh, old);
+            EXPECT_EQ(GetObjectType(fresh), maker.type);
+            EXPECT_EQ(GetObjectType(old), 0u);
+            EXPECT_EQ(GetMapMode(fresh), MM_TEXT);
+            EXPECT_EQ(GetGraphicsMode(fresh), GM_COMPATIBLE);
+            SIZE ext{};
+            GetWindowExtEx(fresh, &ext);
+            EXPECT_EQ(ext.cx, 1);
+            EXPECT_EQ(ext.cy, 1);
+            XFORM x{};
+            ASSERT_TRUE(GetWorldTransform(fresh, &x));
+            EXPECT_EQ(x.eM11, 1);
+            EXPECT_EQ(x.eDx, 0);
+            EXPECT_EQ(GetTextColor(fresh), RGB(0, 0, 0));
+            EXPECT_EQ(GetCurrentObject(fresh, OBJ_FONT), GetStockObject(SYSTEM_FONT));
+            EXPECT_EQ(GetCurrentObject(fresh, OBJ_PEN), GetStockObject(BLACK_PEN));
+            RECT box{};
+            EXPECT_EQ(GetClipBox(fresh, &box), SIMPLEREGION);
+            EXPECT_EQ(box.right, maker.type == OBJ_MEMDC ? 1 : 1024); // the whole surface
+            EXPECT_FALSE(RestoreDC(fresh, -1));                       // nothing saved
+            EXPECT_TRUE(DeleteDC(fresh));
+        }
+    }
+}
+
 TEST_F(DcTest, SaveAndRestoreBringBackTheStateAndTheFont) {
     HDC dc = GetDC(nullptr);
     LOGFONTW lf = logfont(u"Saved");
