@@ -506,6 +506,31 @@ TEST_F(EyedropperCommands, TheToolItemIsDisabledWhileTheSwitchIsLocked) {
     EXPECT_EQ(open.checked, 1);
 }
 
+// While the switch is locked under another tool, the eyedropper's item keeps no check mark from
+// the time it was current.
+TEST_F(EyedropperCommands, TheToolItemLosesItsCheckMarkWhileLockedUnderAnotherTool) {
+    ASSERT_EQ(editor->updateCommand(kEyedropper).checked, 1);
+    ASSERT_EQ(editor->itemFor(kEyedropper)->GetChecked(), 1);
+    ASSERT_EQ(editor->executeCommand(34508), 0); // nodix's path tool
+    editor->toolSwitchLocked = true;
+    tvx::hosts::CommandState locked = editor->updateCommand(kEyedropper);
+    EXPECT_EQ(locked.result, 0);
+    EXPECT_FALSE(locked.enabled);
+    EXPECT_TRUE(locked.checkCalled);
+    EXPECT_EQ(locked.checked, 0);
+    EXPECT_EQ(editor->itemFor(kEyedropper)->GetChecked(), 0);
+}
+
+// The tool item's refresh puts the mode back to 0 on such a canvas as the mode items' do.
+TEST_F(EyedropperCommands, TheToolItemResetsTheModeOnACanvasOfKindSix) {
+    editor->canvasState()->imageKind = 6;
+    editor->settingsState().sampleMode = 1;
+    tvx::hosts::CommandState state = editor->updateCommand(kEyedropper);
+    EXPECT_EQ(state.result, 0);
+    EXPECT_EQ(state.checked, 1);
+    EXPECT_EQ(editor->settingsState().sampleMode, 0);
+}
+
 // On a canvas that samples single pixels only, a mode other than 0 goes back to 0 (the item
 // shows the mode read before), unless the canvas is locked.
 TEST_F(EyedropperCommands, ACanvasOfKindSixResetsTheModeToZero) {

@@ -116,6 +116,12 @@ int TintpickComponent::RunCommand(int command, LONG_PTR) {
     return 0;
 }
 
+int TintpickComponent::UpdateCommand(int command, CommandUpdateItem *item) {
+    if (!InUpdateRanges(command))
+        return 1;
+    return RefreshCommand(command, item);
+}
+
 int TintpickComponent::RefreshCommand(int command, CommandUpdateItem *item) {
     IBzlAppServices *services = LookUpServices();
     if (!item || !services)
@@ -129,6 +135,8 @@ int TintpickComponent::RefreshCommand(int command, CommandUpdateItem *item) {
     IBzlCanvas *canvas = canvas_of(view);
     if (settings && canvas && !canvas->IsLocked() && samples_one_pixel_only(canvas) && mode != 0)
         settings->SetSampleMode(0);
+    if (command == kEyedropperCommand)
+        return UpdateToolCommand(item);
     if (!is_mode_command(command))
         return 1;
     if (settings)

@@ -17,12 +17,16 @@ class TintpickComponent final : public toolframe::ToolComponent {
 public:
     TintpickComponent();
 
+    // Every command of the update ranges goes to RefreshCommand, the tool command included: its
+    // item loses its check mark and the mode is put back like the others' before it is set up.
+    int UpdateCommand(int command, CommandUpdateItem *item) override;
+
 protected:
     ITool *NewTool() override;
     void OnToolSelected(IBzlAppServices *services) override;
     // The sample modes 50000 to 50003 of the current tool's settings.
     int RunCommand(int command, LONG_PTR parameter) override;
-    // The sample-mode items, and the check marks of the host's other tools.
+    // The tool item, the sample-mode items, and the check marks of the host's other tools.
     int RefreshCommand(int command, CommandUpdateItem *item) override;
 };
 
