@@ -20,16 +20,33 @@ namespace {
 
 constexpr int kPublishCommand = 55360;
 
-// The file of a module found by name in the module folder; empty when it cannot be loaded.
-std::string module_path(const char *name) {
-    HMODULE module = LoadLibraryA(name);
-    if (!module)
-        return "";
-    char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
-    FreeLibrary(module);
-    return std::string(path, length);
-}
+// A module found by name in the module folder, loaded for as long as the holder lives. The step
+// holds the PDF servers while it registers and uses them: unloading the engine right after
+// reading its file name would unload the drawing libraries it links as well, and what those
+// allocate in their load-time initialisers and never free would be lost with them, only for the
+// host to load them all again.
+class HeldModule {
+public:
+    explicit HeldModule(const char *name) : module_(LoadLibraryA(name)) {}
+    ~HeldModule() {
+        if (module_)
+            FreeLibrary(module_);
+    }
+    HeldModule(const HeldModule &) = delete;
+    HeldModule &operator=(const HeldModule &) = delete;
+
+    // The module's file; empty when it could not be loaded.
+    std::string path() const {
+        if (!module_)
+            return "";
+        char path[MAX_PATH] = "";
+        DWORD length = GetModuleFileNameA(module_, path, MAX_PATH);
+        return std::string(path, length);
+    }
+
+private:
+    HMODULE module_;
+};
 
 // One of pdflane's HRESULT exports, as an installer calls it.
 HRESULT pdflane_export(const char *name) {
@@ -136,7 +153,8 @@ bool run_scripts(tvx::hosts::DrawingHost &host, const std::string &out) {
 }
 
 bool publish(const demo::Context &context) {
-    std::string engine = module_path("ovxpdf"), dialog = module_path("ovxpdfui");
+    HeldModule engineModule("ovxpdf"), dialogModule("ovxpdfui");
+    std::string engine = engineModule.path(), dialog = dialogModule.path();
     if (engine.empty() || dialog.empty() || !tvx::hosts::RegisterPdfServers(engine, dialog)) {
         std::printf("   could not register the PDF servers\n");
         return false;
