@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "fontbay/atm_binding.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/char_metrics.h"
 #include "fontbay/coverage_runs.h"
@@ -79,27 +80,48 @@ bool is_drawn(const FMAccessSlot &s, UINT code) {
     return (code & 0xFF) >= kFirstInkCode;
 }
 
-// The screen DC with the access's font selected, as long as the holder lives.
+// The access's font (through the type manager for its faces) selected into the screen DC, or
+// into a memory DC compatible with it in MM_TEXT, as long as the holder lives.
+enum class FontTarget { Screen, Memory };
 class ScreenFontDC {
 public:
-    explicit ScreenFontDC(const FMAccessSlot &s) : dc_(CgiGetDC(nullptr)) {
-        if (dc_ && s.font)
-            previous_ = SelectObject(dc_->hdc, s.font);
+    ScreenFontDC(const FMAccessSlot &s, FontTarget target) : dc_(CgiGetDC(nullptr)) {
+        if (dc_ && target == FontTarget::Memory) {
+            LPCGIDC memory = CgiCreateCompatibleDC(dc_);
+            CgiReleaseDC(nullptr, dc_);
+            dc_ = memory;
+            memory_ = true;
+            if (dc_)
+                CgiSetMapMode(dc_, MM_TEXT);
+        }
+        if (!dc_ || !s.font)
+            return;
+        if (s.kind == kKindAtm) {
+            if (!AtmSelectFont(dc_->hdc, s.font, &previous_))
+                previous_ = nullptr;
+        } else if (HGDIOBJ replaced = SelectObject(dc_->hdc, s.font); replaced != HGDI_ERROR) {
+            previous_ = replaced;
+        }
     }
     ~ScreenFontDC() {
         if (!dc_)
             return;
         if (previous_)
             SelectObject(dc_->hdc, previous_);
-        CgiReleaseDC(nullptr, dc_);
+        if (memory_)
+            CgiDeleteDC(dc_);
+        else
+            CgiReleaseDC(nullptr, dc_);
     }
     ScreenFontDC(const ScreenFontDC &) = delete;
     ScreenFontDC &operator=(const ScreenFontDC &) = delete;
     bool ready() const { return previous_ != nullptr; }
+    LPCGIDC get() const { return dc_; }
     HDC hdc() const { return dc_->hdc; }
 
 private:
     LPCGIDC dc_;
+    bool memory_ = false;
     HGDIOBJ previous_ = nullptr;
 };
 
@@ -186,7 +208,7 @@ bool platform_glyph_image(int slot, uint16_t code, bool grey, FMGlyphPayload *pa
         if (!gasp || !gasp->WantsGray(s.effectiveSize))
             return false;
     }
-    ScreenFontDC screen(s);
+    ScreenFontDC screen(s, FontTarget::Screen);
     if (!screen.ready())
         return false;
     MATRIX m = access_matrix(s, GlyphSpace::Device);
@@ -280,6 +302,124 @@ private:
     void *bytes_;
 };
 
+// A monochrome bitmap selected into a memory DC while the holder lives, deleted after.
+class SelectedBitmap {
+public:
+    SelectedBitmap(HDC dc, int width, int height)
+        : dc_(dc), bitmap_(CreateBitmap(width, height, 1, 1, nullptr)) {
+        if (!bitmap_)
+            return;
+        HGDIOBJ old = SelectObject(dc_, bitmap_);
+        previous_ = old == HGDI_ERROR ? nullptr : old;
+    }
+    ~SelectedBitmap() {
+        if (previous_)
+            SelectObject(dc_, previous_);
+        if (bitmap_)
+            DeleteObject(bitmap_);
+    }
+    SelectedBitmap(const SelectedBitmap &) = delete;
+    SelectedBitmap &operator=(const SelectedBitmap &) = delete;
+    bool ready() const { return previous_ != nullptr; }
+    HBITMAP get() const { return bitmap_; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+// The character as the platform's text output draws it at (0, 0) into a white monochrome bitmap
+// of width x height, inverted so that ink is 1, in the bitmap's rows (padded to 16 bits); empty
+// on failure. A code above 255 is drawn as its two bytes, lead byte first.
+std::vector<uint8_t> drawn_word_rows(const ScreenFontDC &dc, UINT character, int width,
+                                     int height) {
+    SelectedBitmap bitmap(dc.hdc(), width, height);
+    if (!bitmap.ready())
+        return {};
+    char text[2] = {};
+    int count = 0;
+    if (character > 0xFF)
+        text[count++] = char(character >> 8 & 0xFF);
+    text[count++] = char(character & 0xFF);
+    if (!CgiPatBlt(dc.get(), 0, 0, width, height, WHITENESS) ||
+        !CgiTextOut(dc.get(), 0, 0, text, count) ||
+        !CgiPatBlt(dc.get(), 0, 0, width, height, DSTINVERT))
+        return {};
+    std::vector<uint8_t> rows(FMMonoWordRowBytes(width) * size_t(height));
+    if (GetBitmapBits(bitmap.get(), LONG(rows.size()), rows.data()) != LONG(rows.size()))
+        return {};
+    return rows;
+}
+
+// Copies `height` rows of `width` pixels from rows `from` bytes apart into rows `to` bytes apart,
+// the bits past the width cleared.
+void copy_mono_rows(const uint8_t *source, size_t from, uint8_t *target, size_t to, int width,
+                    int height) {
+    size_t used = (size_t(width) + 7) / 8;
+    auto lastMask = uint8_t(0xFF << ((8 - width % 8) % 8));
+    for (int y = 0; y < height; ++y) {
+        uint8_t *row = target + size_t(y) * to;
+        std::memcpy(row, source + size_t(y) * from, used);
+        row[used - 1] &= lastMask;
+        std::memset(row + used, 0, to - used);
+    }
+}
+
+// Where the host's bitmap goes: the export's outputs.
+struct HostBitmapOut {
+    RECT *rectangle;
+    MEMHANDLE *block;
+    void **bits;
+    DWORD *size;
+
+    int give(LockedBlock &out, const RECT &r, size_t made) const {
+        *rectangle = r;
+        *bits = out.bytes();
+        *size = DWORD(made);
+        *block = out.release();
+        return 1;
+    }
+};
+
+// Whether the platform served the glyph as monochrome rows padded to 32 bits.
+bool serves(const PlatformGlyph &g) {
+    size_t rows = FMMonoRowBytes(int(g.metrics.gmBlackBoxX)) * size_t(g.metrics.gmBlackBoxY);
+    return !g.bytes.empty() && g.bytes.size() == rows;
+}
+
+// The platform's glyph bitmap as the host's, with word rows repacked in place.
+int give_platform_bitmap(const PlatformGlyph &g, BOOL wordRows, const HostBitmapOut &out) {
+    const GLYPHMETRICS &gm = g.metrics;
+    int width = int(gm.gmBlackBoxX), height = int(gm.gmBlackBoxY);
+    LockedBlock block{DWORD(g.bytes.size())};
+    if (!block.bytes())
+        return 0;
+    std::memcpy(block.bytes(), g.bytes.data(), g.bytes.size());
+    size_t made = wordRows ? FMRepackToWordRows(block.bytes(), width, height) : g.bytes.size();
+    POINT o = gm.gmptGlyphOrigin;
+    return out.give(block, {o.x, o.y, o.x + width, o.y - height}, made);
+}
+
+// The host's bitmap drawn by the platform's text output over the font's whole cell: maximum
+// character width x height, the baseline at the ascent.
+int give_drawn_bitmap(const ScreenFontDC &dc, UINT character, BOOL wordRows,
+                      const HostBitmapOut &out) {
+    TEXTMETRICA tm{};
+    if (!GetTextMetricsA(dc.hdc(), &tm) || tm.tmMaxCharWidth <= 0 || tm.tmHeight <= 0)
+        return 0;
+    int width = int(tm.tmMaxCharWidth), height = int(tm.tmHeight);
+    std::vector<uint8_t> rows = drawn_word_rows(dc, character, width, height);
+    if (rows.empty())
+        return 0;
+    size_t stride = wordRows ? FMMonoWordRowBytes(width) : FMMonoRowBytes(width);
+    LockedBlock block{DWORD(stride * size_t(height))};
+    if (!block.bytes())
+        return 0;
+    copy_mono_rows(rows.data(), FMMonoWordRowBytes(width), block.bytes(), stride, width, height);
+    return out.give(block, {0, tm.tmAscent, width, -tm.tmDescent}, stride * size_t(height));
+}
+
 UINT defined_code(int handle, const FMAccessSlot &s, UINT code) {
     return XFMIsCharDefined(handle, code) ? code : UINT(s.textMetrics.tmDefaultChar);
 }
@@ -322,36 +462,22 @@ TVX_EXPORT int WINAPI XFMGetFontBitmap(int handle, UINT code, RECT *rectangle, M
     const FMAccessSlot &s = FMSlotAt(slot);
     if (!is_drawn(s, code))
         return 1;
-    if (s.kind != kKindGdi)
-        return 0;
-    ScreenFontDC screen(s);
+    ScreenFontDC screen(s, FontTarget::Memory);
     if (!screen.ready())
         return 0;
-    MATRIX m = access_matrix(s, GlyphSpace::Host);
-    if (matrix)
-        UTLTransformMatrix(&m, matrix);
     UINT character = defined_code(handle, s, code);
-    auto glyph = platform_glyph(screen.hdc(), character, GGO_BITMAP | index_flag(s), mat2_of(m));
-    if (!glyph)
-        return 0;
-    if (glyph->bytes.empty())
-        return 1;
-    const GLYPHMETRICS &gm = glyph->metrics;
-    int width = int(gm.gmBlackBoxX), height = int(gm.gmBlackBoxY);
-    size_t rows = FMMonoRowBytes(width) * size_t(height);
-    if (glyph->bytes.size() != rows)
-        return 0;
-    LockedBlock out{DWORD(rows)};
-    if (!out.bytes())
-        return 0;
-    std::memcpy(out.bytes(), glyph->bytes.data(), rows);
-    size_t made = wordRows ? FMRepackToWordRows(out.bytes(), width, height) : rows;
-    *rectangle = {gm.gmptGlyphOrigin.x, gm.gmptGlyphOrigin.y, gm.gmptGlyphOrigin.x + width,
-                  gm.gmptGlyphOrigin.y - height};
-    *bits = out.bytes();
-    *size = DWORD(made);
-    *block = out.release();
-    return 1;
+    HostBitmapOut out{rectangle, block, bits, size};
+    // The newer platform draws the type manager's faces through GDI: they take the fallback.
+    if (s.kind == kKindGdi) {
+        MATRIX m = access_matrix(s, GlyphSpace::Host);
+        if (matrix)
+            UTLTransformMatrix(&m, matrix);
+        auto glyph =
+            platform_glyph(screen.hdc(), character, GGO_BITMAP | index_flag(s), mat2_of(m));
+        if (glyph && serves(*glyph))
+            return give_platform_bitmap(*glyph, wordRows, out);
+    }
+    return give_drawn_bitmap(screen, character, wordRows, out);
 }
 
 TVX_EXPORT int WINAPI XFMGetFontBitmapFromRas(int handle, UINT code, RECT *rectangle,

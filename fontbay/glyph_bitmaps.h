@@ -31,7 +31,10 @@ extern "C" {
 // A monochrome bitmap of one glyph in a block of the utility library (rows top first, 1 = ink,
 // rows padded to 32 bits, or 16 with `wordRows`), locked at `*bits`, `*size` bytes, and its
 // rectangle in glyph coordinates with y up. `matrix` (may be null) follows the access's own
-// transform. 1, also with an empty result for a code that is not drawn; 0 on failure.
+// transform. A glyph the platform's rasteriser does not serve (every face of the type manager,
+// and a GDI glyph it refuses or gives no ink for) is drawn by the platform's text output over
+// the font's cell instead, without the matrices: rectangle (0, ascent, maximum character width,
+// -descent). 1, also with an empty result for a code that is not drawn; 0 on failure.
 TVX_EXPORT int WINAPI XFMGetFontBitmap(int handle, UINT code, RECT *rectangle, MEMHANDLE *block,
                                        void **bits, DWORD *size, const MATRIX *matrix,
                                        BOOL wordRows);

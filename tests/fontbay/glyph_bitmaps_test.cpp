@@ -1,7 +1,9 @@
 // Glyph bitmaps of an access: the host's monochrome bitmap of one glyph against FreeType's own
 // monochrome render of the same outline (word rows, a caller's matrix, an escapement), and the
-// text-output image, made with grey levels switched off for the call, as the device sees it.
+// text-output image, made with grey levels switched off for the call, as the device sees it; and
+// the host's bitmaps of glyphs the platform's rasteriser does not serve, drawn over the cell.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../platform/gdi32/freetype_reference.h"
@@ -75,6 +77,18 @@ protected:
         EXPECT_GT(handle, 0) << c.name;
         opened.push_back(handle);
         return handle;
+    }
+    // Nimbus Sans installed and the font manager started afresh with it: its id, 0 on failure.
+    FMFontId nimbus_sans() {
+        if (!install_urw("NimbusSans-Regular"))
+            return 0;
+        reset_font_manager();
+        if (XFMInitFontManager() != 1)
+            return 0;
+        return FMFindFontId("Nimbus Sans", ANSI_CHARSET);
+    }
+    static std::string nimbus_sans_path() {
+        return std::string(kUrwFolder) + "NimbusSans-Regular.t1";
     }
 };
 
@@ -171,12 +185,9 @@ TEST_F(GlyphBitmaps, TextOutputImageIsTheDevicesViewAndGreyComesBack) {
 TEST_F(GlyphBitmaps, Type1TextOutputImageComesFromTheOwnConverterAsFreeTypeRendersIt) {
     // The platform makes no images of the type manager's faces: the own scan converter fills the
     // glyph's outline, which differs from FreeType's render only along the edges.
-    ASSERT_TRUE(install_urw("NimbusSans-Regular"));
-    reset_font_manager();
-    ASSERT_EQ(XFMInitFontManager(), 1);
-    FMFontId id = FMFindFontId("Nimbus Sans", ANSI_CHARSET);
+    FMFontId id = nimbus_sans();
     ASSERT_GT(id, 0);
-    gdi_test::FreeTypeFace reference(std::string(kUrwFolder) + "NimbusSans-Regular.t1", 40);
+    gdi_test::FreeTypeFace reference(nimbus_sans_path(), 40);
     ASSERT_TRUE(reference.ok());
     for (WORD code : {WORD('A'), WORD('g'), WORD('&')}) {
         LPCGIDC dc = CgiCreateCompatibleDC(nullptr);
@@ -206,6 +217,85 @@ TEST_F(GlyphBitmaps, Type1TextOutputImageComesFromTheOwnConverterAsFreeTypeRende
                                   [&](int x, int y) { return bit(bits, stride, x, y); }),
                   0)
             << code;
+    }
+}
+
+// Glyphs the platform's rasteriser does not serve: the type manager's faces (the newer platform
+// draws them through GDI) and a GDI glyph whose bitmap under the caller's matrix is beyond the
+// rasteriser's limit. The platform's text output draws them over the font's whole cell.
+struct FallbackCase {
+    const char *name;
+    bool type1; // Nimbus Sans; else the generated font
+    int size;
+    WORD code;
+    BOOL wordRows;
+    double stretch; // the caller's matrix stretches both ways by this
+};
+
+const FallbackCase kFallbackCases[] = {
+    {"Type 1 in 32-bit rows", true, 40, 'A', FALSE, 1},
+    {"Type 1 in word rows", true, 40, 'g', TRUE, 1},
+    {"Type 1 under a caller's matrix", true, 30, '&', FALSE, 3},
+    {"GDI glyph too large for the rasteriser, 32-bit rows", false, 200, 'A', FALSE, 300},
+    {"GDI glyph too large for the rasteriser, word rows", false, 200, 'V', TRUE, 300},
+};
+
+TEST_F(GlyphBitmaps, GlyphsThePlatformCannotServeAreDrawnOverTheFontsCell) {
+    FMFontId type1 = nimbus_sans();
+    ASSERT_GT(type1, 0);
+    FMFontId generated = FMFindFontId("Tvx Metric Sans", 0);
+    ASSERT_GT(generated, 0);
+    for (const FallbackCase &c : kFallbackCases) {
+        LPCGIDC dc = CgiCreateCompatibleDC(nullptr);
+        dcs.push_back(dc);
+        int handle =
+            XFMBeginFontAccess(dc, c.type1 ? type1 : generated, kRegular, c.size, nullptr, 0, 0);
+        ASSERT_GT(handle, 0) << c.name;
+        opened.push_back(handle);
+        const FMAccessSlot &s = *FMAccessFromHandle(handle);
+        ASSERT_EQ(s.kind, c.type1 ? kKindAtm : kKindGdi) << c.name;
+        MATRIX stretch{c.stretch, 0, 0, 0, c.stretch, 0};
+        RECT r{};
+        Block block;
+        void *bits = nullptr;
+        DWORD size = 0;
+        ASSERT_EQ(
+            XFMGetFontBitmap(handle, c.code, &r, &block.handle, &bits, &size, &stretch, c.wordRows),
+            1)
+            << c.name;
+        ASSERT_NE(block.handle, nullptr) << c.name;
+        const TEXTMETRICA &tm = s.textMetrics;
+        EXPECT_EQ(r.left, 0) << c.name;
+        EXPECT_EQ(r.top, tm.tmAscent) << c.name;
+        EXPECT_EQ(r.right, tm.tmMaxCharWidth) << c.name;
+        EXPECT_EQ(r.bottom, -tm.tmDescent) << c.name;
+        int width = r.right - r.left, height = r.top - r.bottom;
+        ASSERT_GT(width, 0) << c.name;
+        ASSERT_EQ(height, tm.tmHeight) << c.name;
+        size_t stride = c.wordRows ? FMMonoWordRowBytes(width) : FMMonoRowBytes(width);
+        EXPECT_EQ(size, stride * size_t(height)) << c.name;
+
+        // The glyph at its own size, origin at the cell's left and baseline at the ascent.
+        std::string path =
+            c.type1 ? std::string(kUrwFolder) + "NimbusSans-Regular.t1" : metric_font_path();
+        gdi_test::FreeTypeFace reference(path, c.size);
+        ASSERT_TRUE(reference.ok());
+        auto coverage =
+            freetype_coverage(reference, {{c.code, {0, tm.tmAscent}}}, width, height, false);
+        const auto *got = static_cast<const uint8_t *>(bits);
+        int inked = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < int(stride * 8); ++x) {
+                bool ink = bit(got, stride, x, y);
+                if (x >= width)
+                    ASSERT_FALSE(ink) << c.name << ": padding at " << x << "," << y;
+                inked += ink;
+            }
+        EXPECT_GT(inked, 4 * c.size) << c.name;
+        EXPECT_EQ(far_differences(coverage, width, height,
+                                  [&](int x, int y) { return bit(got, stride, x, y); }),
+                  0)
+            << c.name;
     }
 }
 
