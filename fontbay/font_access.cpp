@@ -181,21 +181,6 @@ void decide_output_paths(FMAccessSlot &s, const DeviceProbe &device) {
         s.flags &= ~kSlotAtmWithinLimits;
 }
 
-bool select_into(const FMAccessSlot &s, HGDIOBJ *previous) {
-    HGDIOBJ replaced = nullptr;
-    if (s.kind == kKindAtm) {
-        if (!AtmSelectFont(s.dc->hdc, s.font, &replaced))
-            return false;
-    } else {
-        replaced = SelectObject(s.dc->hdc, s.font);
-        if (!replaced || replaced == HGDI_ERROR)
-            return false;
-    }
-    if (previous)
-        *previous = replaced;
-    return true;
-}
-
 const PHYSFACEDATA *face_of_slot(const FMAccessSlot &s, PHYSTYPEFACE **typeface = nullptr) {
     return FMFaceFromId(s.fontId, typeface);
 }
@@ -326,6 +311,21 @@ void FMSubstituteDefault(FMFontId id) {
     FMFontId fallback = FMGlobals::the().defaultFont;
     face->linkId = id == fallback ? 0 : fallback;
     face->flags |= kFaceStoodIn;
+}
+
+bool FMSelectAccessFont(HDC dc, const FMAccessSlot &s, HGDIOBJ *previous) {
+    HGDIOBJ replaced = nullptr;
+    if (s.kind == kKindAtm) {
+        if (!AtmSelectFont(dc, s.font, &replaced))
+            return false;
+    } else {
+        replaced = SelectObject(dc, s.font);
+        if (!replaced || replaced == HGDI_ERROR)
+            return false;
+    }
+    if (previous)
+        *previous = replaced;
+    return true;
 }
 
 bool FMReadSlotMetrics(int slot) {
@@ -739,7 +739,7 @@ FMOpenFailure realise(const OpenRequest &r, PendingAccess &pending, CompanionAcc
     }
     if (!(s.flags & kSlotMetricsRead) && FMReadSlotMetrics(pending.index()))
         decide_output_paths(s, r.device);
-    if (!created && !select_into(s, &s.previousFont))
+    if (!created && !FMSelectAccessFont(s.dc->hdc, s, &s.previousFont))
         return FMOpenFailure::Font;
     return FMOpenFailure::None;
 }

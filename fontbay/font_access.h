@@ -41,6 +41,11 @@ int FMComputeTransformedSize(int size, const MATRIX *matrix, LPCGIDC dc, int *ro
 // for the default itself).
 void FMSubstituteDefault(FMFontId id);
 
+// Selects an access's font into a DC: through the type manager for its faces, else as a GDI
+// object. True with the object it replaced in `previous` (when given); false, with `previous`
+// untouched, when it could not be selected.
+bool FMSelectAccessFont(HDC dc, const FMAccessSlot &s, HGDIOBJ *previous);
+
 // Reads the text metrics of an open access's font when they are not read yet; true when they
 // are at hand.
 bool FMReadSlotMetrics(int slot);

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "fontbay/atm_binding.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/char_metrics.h"
 #include "fontbay/coverage_runs.h"
@@ -96,12 +95,7 @@ public:
         }
         if (!dc_ || !s.font)
             return;
-        if (s.kind == kKindAtm) {
-            if (!AtmSelectFont(dc_->hdc, s.font, &previous_))
-                previous_ = nullptr;
-        } else if (HGDIOBJ replaced = SelectObject(dc_->hdc, s.font); replaced != HGDI_ERROR) {
-            previous_ = replaced;
-        }
+        FMSelectAccessFont(dc_->hdc, s, &previous_);
     }
     ~ScreenFontDC() {
         if (!dc_)

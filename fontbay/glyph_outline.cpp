@@ -36,13 +36,10 @@ constexpr int kFineFactor = 16;
 // mapping; the DC's font and mapping are put back when it goes.
 class ScreenOutlineDC {
 public:
-    ScreenOutlineDC(const FMAccessSlot &s) : dc_(GetDC(nullptr)), kind_(s.kind) {
+    ScreenOutlineDC(const FMAccessSlot &s) : dc_(GetDC(nullptr)) {
         if (!dc_)
             return;
-        if (kind_ == kKindAtm)
-            selected_ = AtmSelectFont(dc_, s.font, &previous_);
-        else
-            selected_ = (previous_ = SelectObject(dc_, s.font)) != nullptr;
+        selected_ = FMSelectAccessFont(dc_, s, &previous_);
     }
     ~ScreenOutlineDC() {
         if (!dc_)
@@ -74,7 +71,6 @@ public:
 
 private:
     HDC dc_;
-    int kind_;
     HGDIOBJ previous_ = nullptr;
     bool selected_ = false;
     bool mapped_ = false;
@@ -181,8 +177,8 @@ std::optional<FMCachedOutline> FMCachedGlyphOutline(int handle, UINT character,
     FMGlyphPayload payload{};
     if (FMGlyphCacheFetch(slot, uint16_t(character), &payload, kind))
         return FMCachedOutline{size_t(payload.words[0]),
-                             reinterpret_cast<const POINT *>(payload.words[1]),
-                             reinterpret_cast<const BYTE *>(payload.words[2])};
+                               reinterpret_cast<const POINT *>(payload.words[1]),
+                               reinterpret_cast<const BYTE *>(payload.words[2])};
     auto nodes = FMOutlineForChar(handle, character, finePrecision);
     if (!nodes || nodes->size() > fontbay::kMaxOutlineNodes)
         return std::nullopt;
