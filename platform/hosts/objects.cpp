@@ -5,6 +5,7 @@
 #include "host_objects.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -407,15 +408,26 @@ void HostCanvas::ResetFeedback(int flags) {
 }
 namespace {
 
+// The bytes of one row of `width` pixels padded to 32 bits, worked out in 64 bits; 0 when the
+// row would not fit a LONG stride.
+LONG padded_stride(int64_t width, int bitsPerPixel) {
+    int64_t bytes = (width * bitsPerPixel + 31) / 32 * 4;
+    return bytes > 0 && bytes <= std::numeric_limits<LONG>::max() ? LONG(bytes) : 0;
+}
+
 // A new image of the document's pixels in an image rectangle, or null.
 RIMAGE *copy_pixels(const RIMAGE *from, const RECT &rect) {
-    LONG width = rect.right - rect.left + 1, height = rect.top - rect.bottom + 1;
-    if (!from || width <= 0 || height <= 0)
+    int64_t wide = int64_t(rect.right) - rect.left + 1, high = int64_t(rect.top) - rect.bottom + 1;
+    if (!from || wide <= 0 || high <= 0 || wide > std::numeric_limits<LONG>::max() ||
+        high > std::numeric_limits<LONG>::max())
+        return nullptr;
+    LONG width = LONG(wide), height = LONG(high);
+    LONG stride = padded_stride(width, RIPGetBitsPerPixel(from));
+    if (!stride)
         return nullptr;
     RIMAGE *copy = RIPCreateImageEx(RIPGetImageType(from), width, height, nullptr);
     if (!copy)
         return nullptr;
-    LONG stride = (width * RIPGetBitsPerPixel(from) + 31) / 32 * 4;
     std::vector<BYTE> row(static_cast<size_t>(stride));
     for (LONG y = 0; y < height; ++y) {
         if (RIPGetImageData(from, rect.left, rect.bottom + y, width, 1, row.data()))
@@ -726,7 +738,9 @@ int HostCanvas::CopyPixels(RIMAGE *target, LONG x, LONG y, const RECT &rect, int
         inside.top != rect.top || inside.right != rect.right || inside.bottom != rect.bottom)
         return 0;
     const LONG width = rect.right - rect.left + 1;
-    const LONG stride = (width * RIPGetBitsPerPixel(image) + 31) / 32 * 4;
+    const LONG stride = padded_stride(width, RIPGetBitsPerPixel(image));
+    if (!stride)
+        return 0;
     std::vector<BYTE> row(static_cast<size_t>(stride));
     for (LONG row_y = rect.bottom; row_y <= rect.top; ++row_y)
         if (!RIPGetImageData(image, rect.left, row_y, width, 1, row.data()) ||
