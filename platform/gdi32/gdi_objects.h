@@ -67,6 +67,16 @@ struct DcObject : GdiObject {
     std::vector<DcState> saved;
     std::shared_ptr<const RealizedFont> realized; // the selected font under the current state
     std::shared_ptr<PathRecord> path;             // the path bracket's figures, when any
+
+    // Back to the state of a DC just made, for reuse of the object under a new handle; every
+    // member above that a DC changes is reset here.
+    void reset() {
+        state = DcState{};
+        saved.clear();
+        realized.reset();
+        path.reset();
+        selections = 0;
+    }
 };
 
 // Adds an object to the table and gives its new handle.

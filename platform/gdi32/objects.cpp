@@ -122,11 +122,7 @@ public:
         auto &spares = of(dc->kind);
         if (spares.size() >= kKeptPerKind)
             return;
-        dc->state = DcState{};
-        dc->saved.clear();
-        dc->realized.reset();
-        dc->path.reset();
-        dc->selections = 0;
+        dc->reset();
         spares.push_back(std::move(dc));
     }
     // A spare DC of `kind` in the state of a new one, or a new DC.
