@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/dejavu_access.h"
 #include "bench/freetype_face.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/fontbay.h"
@@ -219,34 +220,13 @@ private:
 };
 
 struct MaskSetup {
-    MaskSetup() {
-        char tmpl[] = "/tmp/tvxbench-textmask-XXXXXX";
-        root = ::mkdtemp(tmpl) ? tmpl : "/tmp";
-        TvxSetRoot(root.c_str());
-        XFMInitFontManager();
-        canvas = std::make_unique<fontbay::testing::TextCanvas>(kMaskWidth, kMaskHeight);
-        FMFontId id = FMFindFontId("DejaVu Sans", 0);
-        MATRIX y_down{1, 0, 0, 0, -1, 0};
-        handle =
-            id > 0 ? XFMBeginFontAccess(canvas->dc(), id, 0x40, kMaskPixels, &y_down, 0, 0) : 0;
-        run = mask_run();
-    }
-    ~MaskSetup() {
-        if (handle)
-            XFMEndFontAccess(handle);
-        canvas.reset();
-        XFMShutdownFontManager();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    tvx_bench::DejaVuAccess access{kMaskWidth, kMaskHeight, kMaskPixels};
+    int handle = access.handle();
+    MaskRun run = mask_run();
     bool mask(Mask &m) {
         return XFMGetTextMask(handle, kMaskGlyphs, run.codes.data(), run.positions.data(),
                               m.get()) == 1;
     }
-    std::string root;
-    std::unique_ptr<fontbay::testing::TextCanvas> canvas;
-    int handle = 0;
-    MaskRun run;
 };
 
 void BM_TextMaskCold(benchmark::State &state) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dejavu_access.h"
 #include "bench/freetype_face.h"
 #include "fontbay/catalogue.h"
 #include "fontbay/fontbay.h"
@@ -47,29 +48,9 @@ Run make_run() {
 }
 
 struct Setup {
-    Setup() {
-        char tmpl[] = "/tmp/tvxbench-textout-XXXXXX";
-        root = ::mkdtemp(tmpl) ? tmpl : "/tmp";
-        TvxSetRoot(root.c_str());
-        XFMInitFontManager();
-        canvas = std::make_unique<fontbay::testing::TextCanvas>(kWidth, kHeight);
-        FMFontId id = FMFindFontId("DejaVu Sans", 0);
-        MATRIX y_down{1, 0, 0, 0, -1, 0};
-        handle = id > 0 ? XFMBeginFontAccess(canvas->dc(), id, 0x40, kPixels, &y_down, 0, 0) : 0;
-        run = make_run();
-    }
-    ~Setup() {
-        if (handle)
-            XFMEndFontAccess(handle);
-        canvas.reset();
-        XFMShutdownFontManager();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::string root;
-    std::unique_ptr<fontbay::testing::TextCanvas> canvas;
-    int handle = 0;
-    Run run;
+    tvx_bench::DejaVuAccess access{kWidth, kHeight, kPixels};
+    int handle = access.handle();
+    Run run = make_run();
 };
 
 // FreeType's side: a sized face and a 24-bit buffer of the canvas's size.
