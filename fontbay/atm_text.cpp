@@ -62,6 +62,8 @@ ATMFixed device_fixed(LONG v) {
 } // namespace
 
 int FMDrawTextAtm(int slot, int count, const WORD *codes, const POINT *positions, COLORREF colour) {
+    if (count <= 0)
+        return 1; // nothing to show; the start below is the first glyph's position
     const FMAccessSlot &s = FMSlotAt(slot);
     HDC dc = s.dc->hdc;
     UINT codePage = fontbay::FMCodePageOfCharset(s.textMetrics.tmCharSet);

@@ -336,7 +336,6 @@ bool ChannelDecayField(RecipeContext &c, ColourGenerator generate) {
 }
 
 int ColourFractal(RecipeContext &c, const Recipe &) { // 8
-    const Words &q = c.q;
     if (!ChannelDecayField(c, FractalGridColour))
         return 0;
     Br(c, 6);

@@ -248,7 +248,7 @@ void sort_results(PanoseEngine &engine, std::vector<Row> &rows) {
                            record_of(engine.missingList, b)->name) < 0;
     });
     for (uint16_t r = 0; r < n; ++r)
-        rows.push_back(Row{engine.order[r]});
+        rows.push_back(Row{engine.order[r], {}, {}});
 }
 
 void make_rows(ResultsState &state, PanoseEngine &engine) {

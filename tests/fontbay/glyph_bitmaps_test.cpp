@@ -113,11 +113,13 @@ TEST_F(GlyphBitmaps, HostBitmapsMatchFreeTypesMonochromeRender) {
         }
         ASSERT_NE(block.handle, nullptr) << c.name;
         ASSERT_GT(width, 0) << c.name;
-        if (c.width)
+        if (c.width) {
             ASSERT_EQ(width, c.width) << c.name << ": the size chosen for the width";
+        }
         size_t stride = c.wordRows ? FMMonoWordRowBytes(width) : FMMonoRowBytes(width);
-        if (c.rowBytes)
+        if (c.rowBytes) {
             EXPECT_EQ(stride, c.rowBytes) << c.name;
+        }
         EXPECT_EQ(size, stride * size_t(height)) << c.name;
 
         gdi_test::FreeTypeFace reference(metric_font_path(), c.size);
@@ -287,8 +289,9 @@ TEST_F(GlyphBitmaps, GlyphsThePlatformCannotServeAreDrawnOverTheFontsCell) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < int(stride * 8); ++x) {
                 bool ink = bit(got, stride, x, y);
-                if (x >= width)
+                if (x >= width) {
                     ASSERT_FALSE(ink) << c.name << ": padding at " << x << "," << y;
+                }
                 inked += ink;
             }
         EXPECT_GT(inked, 4 * c.size) << c.name;

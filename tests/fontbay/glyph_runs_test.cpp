@@ -247,8 +247,9 @@ TEST_F(GlyphRunsTest, GreyRunsBlendEachPixelByItsCoverage) {
                 }
             }
         EXPECT_GT(covered, 100) << c.name;
-        if (c.fill != Fill::Pattern)
+        if (c.fill != Fill::Pattern) {
             EXPECT_GT(partial, 50) << c.name;
+        }
         if (c.fill == Fill::Pattern) {
             std::set<COLORREF> shades;
             for (const auto &[cell, shade] : pattern)

@@ -155,10 +155,12 @@ TEST(ScanConverterTest, CurvesAreFlattenedCloseToTheCurve) {
             double from_edge = std::sqrt(dx * dx + dy * dy) - 6;
             bool ink = rows[size_t(y)][size_t(x)] == '#';
             inked += ink;
-            if (from_edge < -0.25)
+            if (from_edge < -0.25) {
                 EXPECT_TRUE(ink) << x << "," << y;
-            if (from_edge > 0.25)
+            }
+            if (from_edge > 0.25) {
                 EXPECT_FALSE(ink) << x << "," << y;
+            }
         }
     EXPECT_NEAR(inked, 113, 8) << "pi r squared";
 }

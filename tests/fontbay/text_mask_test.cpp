@@ -198,8 +198,9 @@ TEST_F(TextMaskTest, OwnConverterLiesWithinSixLevelsAPixelAndOneOnAverage) {
         Difference d = compare(mask, freetype_coverage(reference, run, 32, 24, false));
         EXPECT_GT(d.inked, 3) << c.name;
         EXPECT_LE(d.worst, 6) << c.name;
-        if (c.onAverage)
+        if (c.onAverage) {
             EXPECT_LE(d.mean, 1.0) << c.name;
+        }
         XFMEndFontAccess(h);
         opened.pop_back();
     }

@@ -323,7 +323,7 @@ TEST_F(TextOutputTest, HatchedBrushInksInsideTheGlyphsOnly) {
 
 // A 2 x 2 packed DIB of one colour.
 struct PackedDib {
-    BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24};
+    BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     uint8_t bits[2][8] = {};
     explicit PackedDib(uint8_t b, uint8_t g, uint8_t r) {
         for (auto &row : bits)

@@ -341,7 +341,6 @@ public:
     std::vector<BOOL> calls;
 };
 
-HostApp *theApp = nullptr;
 HWND theParent = nullptr;
 WTwnProtocol *busyProtocol = nullptr;
 int busyAnswer = -1;

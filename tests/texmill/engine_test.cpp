@@ -210,8 +210,9 @@ TEST_F(EngineTest, FailedLocksNeverLeaveAStaleOrLeakedHandle) {
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(TvxGlobalLockCount(h), 0u) << "#" << c.nth;
         EXPECT_EQ(new_blocks(), blocks) << "#" << c.nth;
-        if (c.nth == 1)
+        if (c.nth == 1) {
             EXPECT_EQ(block_bytes(h), before) << "a failed first lock touches nothing";
+        }
         GlobalFree(h);
     }
 }

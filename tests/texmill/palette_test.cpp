@@ -49,8 +49,9 @@ TEST(Palettes, StopPalettesPaintTheirSegmentsAndNameTheNextWord) {
             uint32_t k = 4 + (c.flag ? 3 : 6) * s;
             EXPECT_EQ(pal.entry(s * length)[2], uint8_t(words[k] * 255 / 100)) << c.id << " " << s;
         }
-        if (c.flag == 0)
+        if (c.flag == 0) {
             EXPECT_EQ(pal.e[255 * 3], 0xEE) << "four stops leave entry 255 unpainted";
+        }
     }
 }
 

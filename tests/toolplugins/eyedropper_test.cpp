@@ -488,8 +488,9 @@ TEST_F(EyedropperCommands, UpdateCommandChecksTheCurrentModeAndTheTool) {
         tvx::hosts::CommandState state = editor->updateCommand(c.command);
         EXPECT_EQ(state.result, c.result);
         EXPECT_EQ(state.checkCalled, c.checkCalled);
-        if (c.checkCalled)
+        if (c.checkCalled) {
             EXPECT_EQ(state.checked, c.checked);
+        }
     }
     EXPECT_EQ(editor->settingsState().sampleMode, 1);
 }

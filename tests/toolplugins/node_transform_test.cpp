@@ -32,8 +32,9 @@ protected:
         double a = degrees * std::acos(-1.0) / 180.0;
         double x = double(units.x) / kUnits - centrePixels.x;
         double y = double(units.y) / kUnits - centrePixels.y;
-        return POINT{std::lround(centrePixels.x + x * std::cos(a) - y * std::sin(a)) * kUnits,
-                     std::lround(centrePixels.y + x * std::sin(a) + y * std::cos(a)) * kUnits};
+        return POINT{
+            LONG(std::lround(centrePixels.x + x * std::cos(a) - y * std::sin(a)) * kUnits),
+            LONG(std::lround(centrePixels.y + x * std::sin(a) + y * std::cos(a)) * kUnits)};
     }
     void expectNodes(const std::vector<POINT> &expected, LONG tolerance = 0) {
         ASSERT_EQ(path().count(), int(expected.size()));

@@ -2,24 +2,13 @@
 // the drag run by the framework, a move-drop finished by the host.
 #include <cstdlib>
 
+#include "ghost_image.h"
 #include "hosts/tool_settings.h"
 #include "hosts/view.h"
 #include "mfc/afxole.h"
 #include "ovxrip/ovxrip.h"
 #include "pick_tool.h"
-#include "tvxutl/uimisc.h"
 #include "win32/winuser.h"
-
-namespace {
-
-constexpr int kFatalCode = 1000;
-constexpr int kCommandFlag = 2;
-
-void report_fatal(const char *unit, int line) {
-    UIMSG_FatalError(kFatalCode, unit, line, "Pickwell DLL", 1);
-}
-
-} // namespace
 
 void CPickwell::ReleaseDragObjects() {
     IBzlAppServices *s = services();
@@ -62,7 +51,7 @@ int CPickwell::RunDrag(const DragRoad &road) {
     ReleaseDragObjects();
     dropSource = s->CreateDropSource(view);
     if (!dropSource) {
-        report_fatal(road.unit, road.dropSourceLine);
+        pickwell::ReportFatal(road.unit, road.dropSourceLine);
         return finish();
     }
     POINT start = GetStartDevicePoint();
@@ -71,7 +60,7 @@ int CPickwell::RunDrag(const DragRoad &road) {
     RECT rect = {0, 0, 0, 0};
     RIMAGE *image = c ? road.takeImage(*c, rect) : nullptr;
     if (!image) {
-        report_fatal(road.unit, road.imageLine);
+        pickwell::ReportFatal(road.unit, road.imageLine);
         return finish();
     }
     POINT offset = {start.x - picked.left, picked.top - start.y};

@@ -20,10 +20,6 @@ constexpr int kFatalCode = 1000;
 constexpr int kLineScaleFailed = 4130;
 constexpr int kLineOutlineFailed = 4237;
 
-void report_fatal(int line) {
-    UIMSG_FatalError(kFatalCode, "Pickwell", line, "Pickwell DLL", 1);
-}
-
 // A memory DC compatible with `dc` that has `bitmap` selected while it lives.
 class SelectedBitmap {
 public:
@@ -65,6 +61,10 @@ private:
 
 } // namespace
 
+void ReportFatal(const char *unit, int line) {
+    UIMSG_FatalError(kFatalCode, unit, line, "Pickwell DLL", 1);
+}
+
 RIMAGE *ScaleGhostImage(IBzlAppServices *services, const CRasterizerContext *context,
                         RIMAGE *image) {
     if (!image || !services || services->IsActualSize(context))
@@ -75,7 +75,7 @@ RIMAGE *ScaleGhostImage(IBzlAppServices *services, const CRasterizerContext *con
         return image;
     RIMAGE *scaled = services->CreateImageLike(image, width, height);
     if (!scaled) {
-        report_fatal(kLineScaleFailed);
+        ReportFatal("Pickwell", kLineScaleFailed);
         return image;
     }
     RIPMemsetData(scaled, 0);
@@ -92,7 +92,7 @@ RIMAGE *OutlineGhostImage(IBzlAppServices *services, const CRasterizerContext *,
         if (edges)
             RIPEdgeDetectBWImage(image, edges, 0, POINT{0, 0}, kEdgeFlags);
         else
-            report_fatal(kLineOutlineFailed);
+            ReportFatal("Pickwell", kLineOutlineFailed);
     }
     if (destroyInput)
         RIPDestroyImage(image);

@@ -10,6 +10,9 @@ typedef struct _rimage RIMAGE;
 
 namespace pickwell {
 
+// Reports a fatal failure at `line` of the module's source `unit` in the host's message box.
+void ReportFatal(const char *unit, int line);
+
 // Where ghosts are drawn: the view's window and conversion context, and the host's services.
 struct GhostView {
     HWND window = nullptr;

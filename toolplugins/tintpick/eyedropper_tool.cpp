@@ -42,11 +42,6 @@ IBzlAppServices *services(CBzlCom *com) {
     return static_cast<IBzlAppServices *>(out);
 }
 
-IBzlCanvas *canvas_of(IBzlView *view) {
-    IBzlDocument *document = view ? view->GetDocument() : nullptr;
-    return document ? document->GetCanvas() : nullptr;
-}
-
 // A canvas in mode 2 with an image of type 3 or 6: no square cursor, and always the rectangle.
 bool is_special(IBzlCanvas *canvas) {
     if (!canvas || canvas->GetCanvasMode() != 2)
@@ -81,6 +76,11 @@ RECT rect_between(IBzlView *view, POINT from, POINT to) {
 
 } // namespace
 
+IBzlCanvas *TintpickCanvasOf(IBzlView *view) {
+    IBzlDocument *document = view ? view->GetDocument() : nullptr;
+    return document ? document->GetCanvas() : nullptr;
+}
+
 CTintpick::CTintpick() : com(new (std::nothrow) CBzlCom) {
     set_fields(sampleColor, kColourFields, kColourFields);
     set_fields(hoverColor, kColourFields, kColourFields);
@@ -105,7 +105,7 @@ namespace {
 // is used.
 int set_up_square_cursor(IBzlView *view, IToolSettings *settings) {
     int mode = sample_mode(settings);
-    if (!view || !settings || is_special(canvas_of(view)) || (mode != 1 && mode != 2))
+    if (!view || !settings || is_special(TintpickCanvasOf(view)) || (mode != 1 && mode != 2))
         return 0;
     settings->SetCursorShape(kSquareCursor);
     settings->SetCursorSize(mode == 1 ? 3 : 5);
@@ -148,7 +148,7 @@ int CTintpick::OnContextMenu(UINT flags, LONG position) {
 // ---- sampling
 
 int CTintpick::GetCurrentColor(CLR_COLORSPEC &colour) {
-    IBzlCanvas *canvas = canvas_of(view);
+    IBzlCanvas *canvas = TintpickCanvasOf(view);
     if (!canvas)
         return 0;
     POINT at = GetCurrentDevicePoint();
@@ -181,7 +181,7 @@ namespace {
 // canvas in the modes other than the rectangle.
 void sample_under_pointer(CTintpick &tool) {
     tool.colorValid = tool.GetCurrentColor(tool.sampleColor);
-    if (tool.view && tool.colorValid && !is_special(canvas_of(tool.view)) &&
+    if (tool.view && tool.colorValid && !is_special(TintpickCanvasOf(tool.view)) &&
         sample_mode(tool.toolSettings) != kRectangleMode)
         tool.UpdateColor();
 }
@@ -237,7 +237,7 @@ RIMAGE *make_image_like_active(IBzlAppServices *host, IBzlCanvas *canvas, LONG w
 
 void CTintpick::EndDrawTool() {
     CTool::EndDrawTool();
-    IBzlCanvas *canvas = canvas_of(view);
+    IBzlCanvas *canvas = TintpickCanvasOf(view);
     if (!canvas || rectCancelled)
         return;
     if (!is_special(canvas) && sample_mode(toolSettings) != kRectangleMode) {
@@ -282,7 +282,7 @@ int CTintpick::DrawToolUI(int code) {
     if (code == kPress)
         rectCancelled = 0;
     const bool rectangle =
-        !is_special(canvas_of(view)) && sample_mode(toolSettings) == kRectangleMode;
+        !is_special(TintpickCanvasOf(view)) && sample_mode(toolSettings) == kRectangleMode;
     if (!rectangle) {
         if (code == kPress || code == kRelease) {
             buttonDown = code == kPress ? 1 : 0;
@@ -321,7 +321,7 @@ int CTintpick::DrawToolUI(int code) {
 namespace {
 
 bool shows_rectangle(IBzlView *view, IToolSettings *settings) {
-    return view && !is_special(canvas_of(view)) && sample_mode(settings) == kRectangleMode;
+    return view && !is_special(TintpickCanvasOf(view)) && sample_mode(settings) == kRectangleMode;
 }
 
 // The rectangle from the start view point to the current one, on whole image pixels.

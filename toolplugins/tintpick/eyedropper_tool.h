@@ -9,6 +9,8 @@
 #include "hosts/tool.h"
 
 class CBzlCom;
+class IBzlCanvas;
+class IBzlView;
 
 class TVX_EXPORT_CLASS CTintpick : public CTool {
 public:
@@ -65,3 +67,6 @@ public:
     CBzlCom *com = nullptr;    // made by the constructor (null when that failed)
     int contextMenuOff = 0;    // the settings switched the tool's context menu off
 };
+
+// The canvas of the view's document; null without a view, document or canvas.
+IBzlCanvas *TintpickCanvasOf(IBzlView *view);

@@ -77,11 +77,6 @@ IToolSettings *current_settings(IBzlAppServices *services, IBzlView **view = nul
     return tool ? tool->GetToolSettingsInterface() : nullptr;
 }
 
-IBzlCanvas *canvas_of(IBzlView *view) {
-    IBzlDocument *document = view ? view->GetDocument() : nullptr;
-    return document ? document->GetCanvas() : nullptr;
-}
-
 // A canvas that samples only in the first mode: an image of kind 6, or mode 2 with type 6.
 bool samples_one_pixel_only(IBzlCanvas *canvas) {
     return canvas->GetImageKind(0) == 6 ||
@@ -132,7 +127,7 @@ int TintpickComponent::RefreshCommand(int command, CommandUpdateItem *item) {
     const bool eyedropperCurrent = settings && settings->GetToolCommand() == kEyedropperCommand;
     if (!eyedropperCurrent)
         item->SetCheck(0);
-    IBzlCanvas *canvas = canvas_of(view);
+    IBzlCanvas *canvas = TintpickCanvasOf(view);
     if (settings && canvas && !canvas->IsLocked() && samples_one_pixel_only(canvas) && mode != 0)
         settings->SetSampleMode(0);
     if (command == kEyedropperCommand)

@@ -287,9 +287,10 @@ TEST_F(DcTest, LongLivedHandlesAndShortLivedOnesAreFoundWhenTheyMeet) {
         }
         for (HGDIOBJ h : window)
             ASSERT_EQ(GetObjectType(h), DWORD(OBJ_BRUSH)) << "round " << round;
-        if (round % 100 == 0)
+        if (round % 100 == 0) {
             for (HGDIOBJ h : kept)
                 ASSERT_EQ(GetObjectType(h), DWORD(OBJ_PEN)) << "round " << round;
+        }
     }
     for (HGDIOBJ h : window)
         EXPECT_TRUE(DeleteObject(h));

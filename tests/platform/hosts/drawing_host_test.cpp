@@ -205,8 +205,9 @@ TEST_F(DrawingHostTest, ApplicationPropertiesHaveTheirTypes) {
             auto *source = reinterpret_cast<IDrawingWindowSource *>(value.llVal);
             EXPECT_EQ(source->GetParentWindow(), host->parentWindow);
         }
-        if (row.low == 0x26)
+        if (row.low == 0x26) {
             EXPECT_EQ(reinterpret_cast<uint32_t *>(value.llVal)[4], 5u);
+        }
         VariantClear(&value);
     }
 }

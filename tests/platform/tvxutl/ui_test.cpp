@@ -253,8 +253,9 @@ TEST_F(ListEntryDrawing, HighlightsTheLeadingCharacters) {
         else
             EXPECT_GT(hilitedColumns, 4 * c.recorded);
         EXPECT_EQ(at(kWidth - 1, 0), rgb(GetSysColor(COLOR_WINDOW)));
-        if (c.recorded == 4)
+        if (c.recorded == 4) {
             EXPECT_GT(hilitedColumns, previous);
+        }
         previous = hilitedColumns;
     }
 }

@@ -198,8 +198,9 @@ TEST_F(SaneImages, ReadErrorsOfTheDeviceBecomeTheStripsAnswer) {
         TW_UINT16 rc = 0;
         EXPECT_FALSE(app.transfer(source, &rc));
         EXPECT_EQ(rc, c.rc);
-        if (c.rc == TWRC_FAILURE)
+        if (c.rc == TWRC_FAILURE) {
             EXPECT_EQ(app.condition(&source), c.condition);
+        }
         EXPECT_EQ(app.end_transfer(source), 0);
         EXPECT_EQ(app.next_event(source), MSG_CLOSEDSREQ);
         EXPECT_EQ(app.disable(source), TWRC_SUCCESS);
