@@ -28,7 +28,7 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, const RECT *, COleDropSourc
     if (dropSource)
         dropSource->SetDragActive(g_stillDragging.load());
     DWORD effect = g_effect.load();
-    return effect & effects ? effect : DROPEFFECT_NONE;
+    return effect & effects; // only what the source offered
 }
 
 extern "C" {
