@@ -24,6 +24,7 @@ struct CompositeState {
     RECT clipDevice{}; // its device form; the origin of the fill image
     HPALETTE palette = nullptr;
     int paletteSize = 0;
+    RGBQUAD paletteColours[256] = {}; // the palette's entries as a colour table, 0 past its size
     uint8_t *lookup = nullptr;
     uint8_t voteStep = 1;
 };
@@ -143,6 +144,7 @@ void release_palette() {
     s.palette = nullptr;
     s.lookup = nullptr;
     s.paletteSize = 0;
+    std::memset(s.paletteColours, 0, sizeof s.paletteColours);
 }
 
 // ---- Pixels -----------------------------------------------------------------------------------
@@ -346,6 +348,27 @@ FMPackedImage capture_area(LPCGIDC dc, const RECT &cut) {
     return image;
 }
 
+// An 8-bit capture holds the target's own colour table, which is the palette's on a palette
+// display but not on a DIB section with a table of its own (a grey image, say). Blended pixels
+// are palette indices, so such a capture is first brought into the palette: each pixel becomes
+// the palette index nearest its colour and the table becomes the palette's. The write-back then
+// maps the colours onto the target's table.
+void adopt_palette(const FMPackedView &capture) {
+    const CompositeState &s = state();
+    if (capture.depth != 8 || !s.lookup || !capture.colours ||
+        std::memcmp(capture.colours, s.paletteColours, sizeof s.paletteColours) == 0)
+        return;
+    uint8_t map[256];
+    for (int i = 0; i < 256; ++i)
+        map[i] = uint8_t(palette_colour_index(capture.colours[i]));
+    for (int y = 0; y < capture.height; ++y) {
+        uint8_t *row = capture.row(y);
+        for (int x = 0; x < capture.width; ++x)
+            row[x] = map[row[x]];
+    }
+    std::memcpy(capture.colours, s.paletteColours, sizeof s.paletteColours);
+}
+
 int write_back(LPCGIDC dc, const RECT &cut, const FMPackedImage &image) {
     HPALETTE palette = state().palette;
     HPALETTE old = nullptr;
@@ -510,6 +533,7 @@ bool FMBuildPalette(LPCGIDC dc) {
     std::memset(lookup, 0, kLookupBytes);
     for (int i = 0; i < size; ++i) {
         const PALETTEENTRY &e = entries[size_t(i)];
+        s.paletteColours[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
         const uint8_t components[3] = {e.peRed, e.peGreen, e.peBlue};
         for (int c = 0; c < 3; ++c) {
             list_of(c)[2 * i] = components[c];
@@ -630,6 +654,7 @@ int FMBlitMask(LPCGIDC dc, int left, int top, int right, int bottom, const FMCov
     FMPackedImage capture = capture_area(dc, cut);
     if (!capture)
         return 0;
+    adopt_palette(capture.view());
     FillSource source;
     if (!source.prepare(capture.view()))
         return 0;

@@ -210,6 +210,9 @@ enum class Fill { Colour, Pattern, Image, Image8 };
 struct CompositeCase {
     int depth;
     Fill fill;
+    // At 8 bits: the target DIB section has a grey ramp as its colour table instead of the
+    // system palette's colours, as an 8-bit grey image has.
+    bool ownTable = false;
 };
 
 class CompositeTest : public RasterBackendTest,
@@ -278,11 +281,15 @@ TEST_P(CompositeTest, BlendsEachPixelByItsCoverage) {
         table = grey_system_palette(&systemColours);
     }
     const RGBQUAD *colours = palette ? table.data() : nullptr;
+    std::vector<RGBQUAD> ramp(256);
+    for (int i = 0; i < 256; ++i)
+        ramp[size_t(i)] = {BYTE(i), BYTE(i), BYTE(i), 0};
+    const RGBQUAD *deviceColours = c.ownTable ? ramp.data() : colours;
     const int bits = c.depth == 16 ? 5 : 8; // component bits of the device's pixels
     auto grey = [](int g) { return Rgb{g, g, g}; };
     auto reduce = [&](Rgb v) { return bits == 5 ? Rgb{v.r >> 3, v.g >> 3, v.b >> 3} : v; };
 
-    MemoryDc dc(c.depth, kWidth, kHeight, colours);
+    MemoryDc dc(c.depth, kWidth, kHeight, deviceColours);
     auto destination = [&](int x, int y) {
         if (palette)
             return grey(kGreys[(x + y) % 3]);
@@ -291,7 +298,7 @@ TEST_P(CompositeTest, BlendsEachPixelByItsCoverage) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             write_pixel(pixel_at(dc.bits(), kWidth, kHeight, c.depth, x, y), c.depth,
-                        destination(x, y), colours);
+                        destination(x, y), deviceColours);
 
     // The fill of each device pixel; false where the pass has none.
     std::function<bool(int, int, Rgb *)> fill;
@@ -320,14 +327,14 @@ TEST_P(CompositeTest, BlendsEachPixelByItsCoverage) {
         // The pattern starts at the DC's brush origin, not at the device's corner.
         SelectObject(dc.get()->hdc, brush);
         SetBrushOrgEx(dc.get()->hdc, 3, 5, nullptr);
-        reference = std::make_unique<MemoryDc>(c.depth, kWidth, kHeight, colours);
+        reference = std::make_unique<MemoryDc>(c.depth, kWidth, kHeight, deviceColours);
         SelectObject(reference->get()->hdc, brush);
         SetBrushOrgEx(reference->get()->hdc, 3, 5, nullptr);
         ASSERT_TRUE(PatBlt(reference->get()->hdc, 0, 0, kWidth, kHeight, PATCOPY));
         ok = FMBeginComposite(dc.get(), nullptr, nullptr, SRCCOPY, COLORREF(-1));
         fill = [&](int x, int y, Rgb *f) {
             *f = read_pixel(pixel_at(reference->bits(), kWidth, kHeight, c.depth, x, y), c.depth,
-                            colours);
+                            deviceColours);
             return true;
         };
         break;
@@ -380,8 +387,8 @@ TEST_P(CompositeTest, BlendsEachPixelByItsCoverage) {
                 else if (v < 15)
                     want = Rgb{blend(f.r, want.r, v), blend(f.g, want.g, v), blend(f.b, want.b, v)};
             }
-            Rgb got =
-                read_pixel(pixel_at(dc.bits(), kWidth, kHeight, c.depth, x, y), c.depth, colours);
+            Rgb got = read_pixel(pixel_at(dc.bits(), kWidth, kHeight, c.depth, x, y), c.depth,
+                                 deviceColours);
             ASSERT_EQ(got, want) << "pixel " << x << ", " << y;
         }
     if (brush)
@@ -394,19 +401,21 @@ TEST_P(CompositeTest, BlendsEachPixelByItsCoverage) {
 
 std::string case_name(const ::testing::TestParamInfo<CompositeCase> &info) {
     const char *fills[] = {"Colour", "Pattern", "Image", "Image8"};
-    return std::to_string(info.param.depth) + "bit" + fills[int(info.param.fill)];
+    return std::to_string(info.param.depth) + "bit" + fills[int(info.param.fill)] +
+           (info.param.ownTable ? "OwnTable" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DepthsAndFills, CompositeTest,
     ::testing::Values(CompositeCase{8, Fill::Colour}, CompositeCase{8, Fill::Pattern},
-                      CompositeCase{8, Fill::Image}, CompositeCase{16, Fill::Colour},
-                      CompositeCase{16, Fill::Pattern}, CompositeCase{16, Fill::Image},
-                      CompositeCase{16, Fill::Image8}, CompositeCase{24, Fill::Colour},
-                      CompositeCase{24, Fill::Pattern}, CompositeCase{24, Fill::Image},
-                      CompositeCase{24, Fill::Image8}, CompositeCase{32, Fill::Colour},
-                      CompositeCase{32, Fill::Pattern}, CompositeCase{32, Fill::Image},
-                      CompositeCase{32, Fill::Image8}),
+                      CompositeCase{8, Fill::Image}, CompositeCase{8, Fill::Colour, true},
+                      CompositeCase{8, Fill::Pattern, true}, CompositeCase{8, Fill::Image, true},
+                      CompositeCase{16, Fill::Colour}, CompositeCase{16, Fill::Pattern},
+                      CompositeCase{16, Fill::Image}, CompositeCase{16, Fill::Image8},
+                      CompositeCase{24, Fill::Colour}, CompositeCase{24, Fill::Pattern},
+                      CompositeCase{24, Fill::Image}, CompositeCase{24, Fill::Image8},
+                      CompositeCase{32, Fill::Colour}, CompositeCase{32, Fill::Pattern},
+                      CompositeCase{32, Fill::Image}, CompositeCase{32, Fill::Image8}),
     case_name);
 
 } // namespace
