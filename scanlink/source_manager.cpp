@@ -109,7 +109,8 @@ int WTwnSourceManager::LoadSourceManager(const char *path) {
     HMODULE loaded = path ? LoadLibraryA(path) : nullptr;
     if (!loaded)
         return kManagerNotLoaded;
-    auto found = reinterpret_cast<DSMENTRYPROC>(GetProcAddress(loaded, "DSM_Entry"));
+    auto found = reinterpret_cast<DSMENTRYPROC>(
+        reinterpret_cast<void (*)()>(GetProcAddress(loaded, "DSM_Entry")));
     if (!found) {
         FreeLibrary(loaded);
         return kManagerNotLoaded;

@@ -71,7 +71,8 @@ TEST(ScanlinkModule, InitializeTwainModuleAddsTheStringsToTheCallersChain) {
     HMODULE module = LoadLibraryA(SCANLINK_LIBRARY);
     ASSERT_NE(module, nullptr);
     using Initialize = CDynLinkLibrary *(*)();
-    auto initialize = reinterpret_cast<Initialize>(GetProcAddress(module, "InitializeTwainModule"));
+    auto initialize = reinterpret_cast<Initialize>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "InitializeTwainModule")));
     ASSERT_NE(initialize, nullptr);
     CDynLinkLibrary *library = initialize();
     ASSERT_NE(library, nullptr);
