@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "realized_font.h"
@@ -320,23 +321,38 @@ LastOutline &last_outline() {
     return last;
 }
 
+// The call with a buffer that follows a size query of the same glyph of the same live font:
+// the records kept by the query, copied out, without a share of the font; nullopt otherwise.
+std::optional<DWORD> remembered_records(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
+                                        DWORD size, LPVOID buffer, const MAT2 &matrix, bool ansi) {
+    std::lock_guard guard(gdi_lock());
+    auto *object = locked_as<DcObject>(dc);
+    if (!object)
+        return std::nullopt;
+    const std::shared_ptr<const RealizedFont> &font = realized_font(*object);
+    const LastOutline &last = last_outline();
+    if (!font || !font->outline() || !last.matches(font, character, ansi, format, matrix))
+        return std::nullopt;
+    *metrics = last.metrics;
+    if (size < last.size)
+        return GDI_ERROR;
+    if (last.size)
+        std::memcpy(buffer, last.bytes.get(), last.size);
+    return DWORD(last.size);
+}
+
 DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics, DWORD size,
                     LPVOID buffer, const MAT2 *matrix, bool ansi) {
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX | GGO_UNHINTED);
     if (!metrics || !matrix || kind > GGO_GRAY8_BITMAP)
         return GDI_ERROR;
+    if (buffer && size > 0)
+        if (std::optional<DWORD> copied =
+                remembered_records(dc, character, format, metrics, size, buffer, *matrix, ansi))
+            return *copied;
     auto font = realized_font(dc);
     if (!font || !font->outline())
         return GDI_ERROR;
-    if (buffer && size > 0 && last_outline().matches(font, character, ansi, format, *matrix)) {
-        const LastOutline &last = last_outline();
-        *metrics = last.metrics;
-        if (size < last.size)
-            return GDI_ERROR;
-        if (last.size)
-            std::memcpy(buffer, last.bytes.get(), last.size);
-        return DWORD(last.size);
-    }
     fonts::LockedFace face = fonts::FontStore::the().lock_face(*font->face().info);
     if (!face)
         return GDI_ERROR;
