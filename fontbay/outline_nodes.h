@@ -81,6 +81,11 @@ inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
     return FMNarrowUnits(fixed >= 0 ? (fixed + 0x8000) >> 16 : -((-fixed + 0x8000) >> 16));
 }
 
+// Marks the contours of a node list: the first and last node of every contour with at least two
+// distinct nodes get kNodeClosed, and joins whose direction turns by less than 15 degrees get
+// kNodeSmooth (others lose it); kNodeSpare is cleared on every node the pass looks at.
+void FMMarkNodes(const POINT *points, BYTE *types, size_t count);
+
 // Collects the nodes of one outline. Points arrive in the caller's units (16.16 values or whole
 // units) and are stored as `FMStoredUnits` gives them, while every comparison (a closed
 // contour, a repeated move) is made on the values as they arrived. Consecutive moves collapse
@@ -121,6 +126,13 @@ public:
     }
 
     size_t size() const { return count_; }
+    // Runs the marking pass over the nodes from `first` on, a contour just closed: its marks
+    // depend on its own nodes only, so they are those a pass over the finished list would give,
+    // and it is marked while its nodes are at hand.
+    void mark_from(size_t first) {
+        if (first < count_)
+            FMMarkNodes(points_ + first, types_ + first, count_ - first);
+    }
     // Room for `count` nodes, so that appending them allocates nothing; false without memory.
     bool reserve(size_t count);
     // The nodes as a list of their own, and the buffer emptied; nullopt without memory.
@@ -171,10 +183,5 @@ private:
     bool lastWasMove_ = false;
     FMNodePoint last_{-16000, -16000};
 };
-
-// Marks the contours of a node list: the first and last node of every contour with at least two
-// distinct nodes get kNodeClosed, and joins whose direction turns by less than 15 degrees get
-// kNodeSmooth (others lose it); kNodeSpare is cleared on every node the pass looks at.
-void FMMarkNodes(const POINT *points, BYTE *types, size_t count);
 
 } // namespace fontbay
