@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "fontbay/heap_array.h"
 #include "win32/types.h"
 
 namespace fontbay {
@@ -50,10 +51,11 @@ struct FMNodePoint {
     friend bool operator==(const FMNodePoint &, const FMNodePoint &) = default;
 };
 
-// A finished node list: n points and n node-type bytes.
+// A finished node list: n points and n node-type bytes, each array in a heap block that can be
+// handed over to an owner that frees it.
 struct FMCurveNodes {
-    std::vector<POINT> points;
-    std::vector<BYTE> types;
+    FMHeapArray<POINT> points;
+    FMHeapArray<BYTE> types;
     size_t size() const { return types.size(); }
     bool empty() const { return types.empty(); }
 };
