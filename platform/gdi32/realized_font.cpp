@@ -340,15 +340,16 @@ TEXTMETRICW enumeration_metrics(const GdiFace &face, BYTE charset) {
 const std::shared_ptr<const RealizedFont> &realized_font(DcObject &dc) {
     static const std::shared_ptr<const RealizedFont> none;
     TransformKey key = transform_key(dc.state);
-    if (dc.realized && dc.realized->matches(dc.state.font, key, current_catalog_generation()))
+    uint64_t generation = current_catalog_generation();
+    if (dc.realized && dc.realized->matches(dc.state.font, key, generation))
         return dc.realized;
     auto *font = locked_as<FontObject>(dc.state.font);
     if (!font)
         return none;
-    auto catalog = current_catalog();
     for (const auto &r : font->realized)
-        if (r->matches(dc.state.font, key, catalog->generation))
+        if (r->matches(dc.state.font, key, generation))
             return dc.realized = r;
+    auto catalog = current_catalog();
     auto made = RealizedFont::make(dc.state.font, font->logfont, catalog, key);
     if (!made)
         return none;
