@@ -87,6 +87,8 @@ inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
 // distinct nodes get kNodeClosed, and joins whose direction turns by less than 15 degrees get
 // kNodeSmooth (others lose it); kNodeSpare is cleared on every node the pass looks at.
 void FMMarkNodes(const POINT *points, BYTE *types, size_t count);
+// The same for a list known to hold one contour: no move follows its first node.
+void FMMarkContour(const POINT *points, BYTE *types, size_t count);
 
 // Collects the nodes of one outline. Points arrive in the caller's units (16.16 values or whole
 // units) and are stored as `FMStoredUnits` gives them, while every comparison (a closed
@@ -128,12 +130,12 @@ public:
     }
 
     size_t size() const { return count_; }
-    // Runs the marking pass over the nodes from `first` on, a contour just closed: its marks
-    // depend on its own nodes only, so they are those a pass over the finished list would give,
-    // and it is marked while its nodes are at hand.
+    // Runs the marking pass over the nodes from `first` on, a contour just closed (its move and
+    // no other): its marks depend on its own nodes only, so they are those a pass over the
+    // finished list would give, and it is marked while its nodes are at hand.
     void mark_from(size_t first) {
         if (first < count_)
-            FMMarkNodes(points_ + first, types_ + first, count_ - first);
+            FMMarkContour(points_ + first, types_ + first, count_ - first);
     }
     // Room for `count` nodes, so that appending them allocates nothing; false without memory.
     bool reserve(size_t count);
