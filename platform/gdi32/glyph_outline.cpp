@@ -279,13 +279,16 @@ struct LastOutline {
     std::unique_ptr<uint8_t[]> bytes;
     size_t capacity = 0, size = 0;
 
-    // The same live font: a weak pointer that shares the font's owner is not expired while `f`
-    // holds it.
+    // Records of this glyph in this form, of a font still alive.
+    bool holds(UINT c, bool a, UINT fmt, const MAT2 &m) const {
+        return character == c && ansi == a && format == fmt &&
+               std::memcmp(&matrix, &m, sizeof m) == 0 && !font.expired();
+    }
+    // The same of the same live font: a weak pointer that shares the font's owner is not
+    // expired while `f` holds it.
     bool matches(const std::shared_ptr<const RealizedFont> &f, UINT c, bool a, UINT fmt,
                  const MAT2 &m) const {
-        return character == c && ansi == a && format == fmt &&
-               std::memcmp(&matrix, &m, sizeof m) == 0 && f && !font.owner_before(f) &&
-               !f.owner_before(font);
+        return holds(c, a, fmt, m) && f && !font.owner_before(f) && !f.owner_before(font);
     }
     // Room for `n` bytes of records; the last records are forgotten. False without memory.
     bool make_room(size_t n) {
@@ -346,7 +349,7 @@ DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX | GGO_UNHINTED);
     if (!metrics || !matrix || kind > GGO_GRAY8_BITMAP)
         return GDI_ERROR;
-    if (buffer && size > 0)
+    if (buffer && size > 0 && last_outline().holds(character, ansi, format, *matrix))
         if (std::optional<DWORD> copied =
                 remembered_records(dc, character, format, metrics, size, buffer, *matrix, ansi))
             return *copied;
