@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "fontbay/heap_array.h"
 #include "win32/types.h"
