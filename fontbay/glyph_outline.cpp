@@ -182,15 +182,15 @@ std::optional<FMCachedOutline> FMCachedGlyphOutline(int handle, UINT character,
     auto nodes = FMOutlineForChar(handle, character, finePrecision);
     if (!nodes || nodes->size() > fontbay::kMaxOutlineNodes)
         return std::nullopt;
-    POINT *points = nullptr;
-    BYTE *types = nullptr;
-    if (!heap_copy(nodes->points.data(), nodes->types.data(), nodes->size(), &points, &types))
-        return std::nullopt;
-    payload.words[0] = nodes->size();
+    // The cache takes the node list's own blocks.
+    size_t count = nodes->size();
+    POINT *points = nodes->points.release();
+    BYTE *types = nodes->types.release();
+    payload.words[0] = count;
     payload.words[1] = reinterpret_cast<UINT_PTR>(points);
     payload.words[2] = reinterpret_cast<UINT_PTR>(types);
     FMGlyphCacheStore(slot, uint16_t(character), payload, kind);
-    return FMCachedOutline{nodes->size(), points, types};
+    return FMCachedOutline{count, points, types};
 }
 
 std::optional<FMCurveNodes> FMGetGlyphOutlineCore(int handle, UINT character, const MATRIX *output,
@@ -338,10 +338,11 @@ TVX_EXPORT int WINAPI XFMGetCharOutlineScaled(int handle, UINT character, POINT 
         return 0;
     MATRIX output = offset_of(FMSlotAt(slot), false);
     auto nodes = FMGetGlyphOutlineCore(handle, character, &output, false, false);
-    if (!nodes || nodes->size() > fontbay::kMaxOutlineNodes ||
-        !heap_copy(nodes->points.data(), nodes->types.data(), nodes->size(), points, types))
+    if (!nodes || nodes->size() > fontbay::kMaxOutlineNodes)
         return 0;
     *count = int(nodes->size());
+    *points = nodes->points.release();
+    *types = nodes->types.release();
     return 1;
 }
 

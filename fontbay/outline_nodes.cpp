@@ -160,6 +160,11 @@ void mark_contour(const POINT *points, BYTE *types, size_t first, size_t end) {
 
 } // namespace
 
+void FMMarkContour(const POINT *points, BYTE *types, size_t count) {
+    if (count > 0)
+        mark_contour(points, types, 0, count);
+}
+
 void FMMarkNodes(const POINT *points, BYTE *types, size_t count) {
     for (size_t first = 0; first < count;) {
         size_t end = first + 1;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
+#include "fontbay/heap_array.h"
 #include "win32/types.h"
 
 namespace fontbay {
@@ -50,10 +50,11 @@ struct FMNodePoint {
     friend bool operator==(const FMNodePoint &, const FMNodePoint &) = default;
 };
 
-// A finished node list: n points and n node-type bytes.
+// A finished node list: n points and n node-type bytes, each array in a heap block that can be
+// handed over to an owner that frees it.
 struct FMCurveNodes {
-    std::vector<POINT> points;
-    std::vector<BYTE> types;
+    FMHeapArray<POINT> points;
+    FMHeapArray<BYTE> types;
     size_t size() const { return types.size(); }
     bool empty() const { return types.empty(); }
 };
@@ -80,6 +81,13 @@ inline int32_t FMFixedToUnitsRoundingAway(int64_t fixed, bool finePrecision) {
         return FMNarrowUnits(fixed >> 12);
     return FMNarrowUnits(fixed >= 0 ? (fixed + 0x8000) >> 16 : -((-fixed + 0x8000) >> 16));
 }
+
+// Marks the contours of a node list: the first and last node of every contour with at least two
+// distinct nodes get kNodeClosed, and joins whose direction turns by less than 15 degrees get
+// kNodeSmooth (others lose it); kNodeSpare is cleared on every node the pass looks at.
+void FMMarkNodes(const POINT *points, BYTE *types, size_t count);
+// The same for a list known to hold one contour: no move follows its first node.
+void FMMarkContour(const POINT *points, BYTE *types, size_t count);
 
 // Collects the nodes of one outline. Points arrive in the caller's units (16.16 values or whole
 // units) and are stored as `FMStoredUnits` gives them, while every comparison (a closed
@@ -121,6 +129,13 @@ public:
     }
 
     size_t size() const { return count_; }
+    // Runs the marking pass over the nodes from `first` on, a contour just closed (its move and
+    // no other): its marks depend on its own nodes only, so they are those a pass over the
+    // finished list would give, and it is marked while its nodes are at hand.
+    void mark_from(size_t first) {
+        if (first < count_)
+            FMMarkContour(points_ + first, types_ + first, count_ - first);
+    }
     // Room for `count` nodes, so that appending them allocates nothing; false without memory.
     bool reserve(size_t count);
     // The nodes as a list of their own, and the buffer emptied; nullopt without memory.
@@ -171,10 +186,5 @@ private:
     bool lastWasMove_ = false;
     FMNodePoint last_{-16000, -16000};
 };
-
-// Marks the contours of a node list: the first and last node of every contour with at least two
-// distinct nodes get kNodeClosed, and joins whose direction turns by less than 15 degrees get
-// kNodeSmooth (others lose it); kNodeSpare is cleared on every node the pass looks at.
-void FMMarkNodes(const POINT *points, BYTE *types, size_t count);
 
 } // namespace fontbay

@@ -66,6 +66,7 @@ private:
         current_ = point_at(data_ + begin + 8);
         if (!buffer_.FMBeginContour(current_, kGdiMoveCode))
             return false;
+        size_t move = buffer_.size() - 1;
         size_t at = begin + kPolygonHeaderSize;
         while (at < end) {
             if (end - at < kCurveHeaderSize)
@@ -83,7 +84,10 @@ private:
             if (type == TT_PRIM_QSPLINE && !spline(points, count))
                 return false;
         }
-        return buffer_.FMCloseContour() && buffer_.size() <= kMaxOutlineNodes;
+        if (!buffer_.FMCloseContour() || buffer_.size() > kMaxOutlineNodes)
+            return false;
+        buffer_.mark_from(move);
+        return true;
     }
 
     bool lines(const uint8_t *points, WORD count) {
@@ -125,10 +129,7 @@ std::optional<FMCurveNodes> ParseTTPolygons(const void *buffer, size_t size, boo
     PolygonParser parser(static_cast<const uint8_t *>(buffer), size, finePrecision);
     if (!parser.parse())
         return std::nullopt;
-    auto nodes = parser.nodes().take();
-    if (nodes)
-        FMMarkNodes(nodes->points.data(), nodes->types.data(), nodes->size());
-    return nodes;
+    return parser.nodes().take();
 }
 
 } // namespace fontbay

@@ -214,42 +214,75 @@ std::vector<const GdiFamily *> Catalog::find(std::u16string_view name) const {
     return found;
 }
 
-std::shared_ptr<const Catalog> current_catalog() {
-    static std::shared_ptr<const Catalog> cached;
-    static uint64_t cached_set = 0, cached_virtual = 0;
-    static bool cached_type1 = false;
-    static uint64_t next_generation = 1;
-    // What the cached catalogue was checked against last: while neither the root nor the store
-    // moved on, nor the virtual fonts, it still holds without asking the store.
-    static uint32_t checked_root = 0;
-    static uint64_t checked_changes = 0;
+namespace {
 
+// The catalogue last built, what it was built from, and what it was checked against last: while
+// neither the root nor the store moved on, nor the virtual fonts, it still holds without asking
+// the store.
+struct CatalogCache {
+    std::shared_ptr<const Catalog> catalog;
+    uint64_t set = 0, virtual_generation = 0;
+    bool type1 = false;
+    uint64_t next_generation = 1;
+    uint32_t checked_root = 0;
+    uint64_t checked_changes = 0;
+};
+
+CatalogCache &catalog_cache() {
+    static CatalogCache cache;
+    return cache;
+}
+
+// Under gdi_lock(): the cached catalogue when nothing it depends on moved on since it was
+// checked against `root` and `changes`; null otherwise.
+const Catalog *unchanged_catalog(uint32_t root, uint64_t changes) {
+    const CatalogCache &c = catalog_cache();
+    auto &virtuals = virtual_fonts();
+    virtuals.sync();
+    if (c.catalog && c.checked_root == root && c.checked_changes == changes &&
+        c.virtual_generation == virtuals.generation)
+        return c.catalog.get();
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<const Catalog> current_catalog() {
     auto &store = fonts::FontStore::the();
     uint32_t root = TvxRootGeneration();
     uint64_t changes = store.changes();
+    CatalogCache &c = catalog_cache();
     {
         std::lock_guard guard(gdi_lock());
-        auto &virtuals = virtual_fonts();
-        virtuals.sync();
-        if (cached && checked_root == root && checked_changes == changes &&
-            cached_virtual == virtuals.generation)
-            return cached;
+        if (unchanged_catalog(root, changes))
+            return c.catalog;
     }
     auto set = store.current();
     bool type1 = store.type1_for_gdi();
     std::lock_guard guard(gdi_lock());
     auto &virtuals = virtual_fonts();
     virtuals.sync();
-    checked_root = root;
-    checked_changes = changes;
-    if (cached && cached_set == set->generation && cached_type1 == type1 &&
-        cached_virtual == virtuals.generation)
-        return cached;
-    cached = build(*set, type1, virtuals.fonts, next_generation++);
-    cached_set = set->generation;
-    cached_type1 = type1;
-    cached_virtual = virtuals.generation;
-    return cached;
+    c.checked_root = root;
+    c.checked_changes = changes;
+    if (c.catalog && c.set == set->generation && c.type1 == type1 &&
+        c.virtual_generation == virtuals.generation)
+        return c.catalog;
+    c.catalog = build(*set, type1, virtuals.fonts, c.next_generation++);
+    c.set = set->generation;
+    c.type1 = type1;
+    c.virtual_generation = virtuals.generation;
+    return c.catalog;
+}
+
+uint64_t current_catalog_generation() {
+    uint32_t root = TvxRootGeneration();
+    uint64_t changes = fonts::FontStore::the().changes();
+    {
+        std::lock_guard guard(gdi_lock());
+        if (const Catalog *unchanged = unchanged_catalog(root, changes))
+            return unchanged->generation;
+    }
+    return current_catalog()->generation;
 }
 
 } // namespace tvx::gdi

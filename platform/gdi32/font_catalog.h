@@ -63,5 +63,7 @@ struct Catalog {
 
 // The current catalogue (rebuilt on demand).
 std::shared_ptr<const Catalog> current_catalog();
+// The generation of the current catalogue, without a share of it when it needs no rebuilding.
+uint64_t current_catalog_generation();
 
 } // namespace tvx::gdi

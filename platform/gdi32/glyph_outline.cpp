@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "realized_font.h"
@@ -278,13 +279,16 @@ struct LastOutline {
     std::unique_ptr<uint8_t[]> bytes;
     size_t capacity = 0, size = 0;
 
-    // The same live font: a weak pointer that shares the font's owner is not expired while `f`
-    // holds it.
+    // Records of this glyph in this form, of a font still alive.
+    bool holds(UINT c, bool a, UINT fmt, const MAT2 &m) const {
+        return character == c && ansi == a && format == fmt &&
+               std::memcmp(&matrix, &m, sizeof m) == 0 && !font.expired();
+    }
+    // The same of the same live font: a weak pointer that shares the font's owner is not
+    // expired while `f` holds it.
     bool matches(const std::shared_ptr<const RealizedFont> &f, UINT c, bool a, UINT fmt,
                  const MAT2 &m) const {
-        return character == c && ansi == a && format == fmt &&
-               std::memcmp(&matrix, &m, sizeof m) == 0 && f && !font.owner_before(f) &&
-               !f.owner_before(font);
+        return holds(c, a, fmt, m) && f && !font.owner_before(f) && !f.owner_before(font);
     }
     // Room for `n` bytes of records; the last records are forgotten. False without memory.
     bool make_room(size_t n) {
@@ -320,23 +324,38 @@ LastOutline &last_outline() {
     return last;
 }
 
+// The call with a buffer that follows a size query of the same glyph of the same live font:
+// the records kept by the query, copied out, without a share of the font; nullopt otherwise.
+std::optional<DWORD> remembered_records(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics,
+                                        DWORD size, LPVOID buffer, const MAT2 &matrix, bool ansi) {
+    std::lock_guard guard(gdi_lock());
+    auto *object = locked_as<DcObject>(dc);
+    if (!object)
+        return std::nullopt;
+    const std::shared_ptr<const RealizedFont> &font = realized_font(*object);
+    const LastOutline &last = last_outline();
+    if (!font || !font->outline() || !last.matches(font, character, ansi, format, matrix))
+        return std::nullopt;
+    *metrics = last.metrics;
+    if (size < last.size)
+        return GDI_ERROR;
+    if (last.size)
+        std::memcpy(buffer, last.bytes.get(), last.size);
+    return DWORD(last.size);
+}
+
 DWORD glyph_outline(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics, DWORD size,
                     LPVOID buffer, const MAT2 *matrix, bool ansi) {
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX | GGO_UNHINTED);
     if (!metrics || !matrix || kind > GGO_GRAY8_BITMAP)
         return GDI_ERROR;
+    if (buffer && size > 0 && last_outline().holds(character, ansi, format, *matrix))
+        if (std::optional<DWORD> copied =
+                remembered_records(dc, character, format, metrics, size, buffer, *matrix, ansi))
+            return *copied;
     auto font = realized_font(dc);
     if (!font || !font->outline())
         return GDI_ERROR;
-    if (buffer && size > 0 && last_outline().matches(font, character, ansi, format, *matrix)) {
-        const LastOutline &last = last_outline();
-        *metrics = last.metrics;
-        if (size < last.size)
-            return GDI_ERROR;
-        if (last.size)
-            std::memcpy(buffer, last.bytes.get(), last.size);
-        return DWORD(last.size);
-    }
     fonts::LockedFace face = fonts::FontStore::the().lock_face(*font->face().info);
     if (!face)
         return GDI_ERROR;

@@ -337,20 +337,22 @@ TEXTMETRICW enumeration_metrics(const GdiFace &face, BYTE charset) {
     return tm;
 }
 
-std::shared_ptr<const RealizedFont> realized_font(DcObject &dc) {
-    auto catalog = current_catalog();
+const std::shared_ptr<const RealizedFont> &realized_font(DcObject &dc) {
+    static const std::shared_ptr<const RealizedFont> none;
     TransformKey key = transform_key(dc.state);
-    if (dc.realized && dc.realized->matches(dc.state.font, key, catalog->generation))
+    uint64_t generation = current_catalog_generation();
+    if (dc.realized && dc.realized->matches(dc.state.font, key, generation))
         return dc.realized;
     auto *font = locked_as<FontObject>(dc.state.font);
     if (!font)
-        return nullptr;
+        return none;
     for (const auto &r : font->realized)
-        if (r->matches(dc.state.font, key, catalog->generation))
+        if (r->matches(dc.state.font, key, generation))
             return dc.realized = r;
+    auto catalog = current_catalog();
     auto made = RealizedFont::make(dc.state.font, font->logfont, catalog, key);
     if (!made)
-        return nullptr;
+        return none;
     font->realized.insert(font->realized.begin(), made);
     if (font->realized.size() > kRealizationsPerFont)
         font->realized.pop_back();

@@ -85,8 +85,8 @@ private:
 };
 
 // The font selected into a DC, realised under its current state (made and cached on demand);
-// null when the font set is empty. Call under gdi_lock().
-std::shared_ptr<const RealizedFont> realized_font(DcObject &dc);
+// null when the font set is empty. Call under gdi_lock(); the reference holds while it is held.
+const std::shared_ptr<const RealizedFont> &realized_font(DcObject &dc);
 // The same for a DC handle (takes the lock).
 std::shared_ptr<const RealizedFont> realized_font(HDC dc);
 
