@@ -2,6 +2,7 @@
 #include "scrimig/command_changes.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace scrimig {
 namespace {
@@ -24,6 +25,15 @@ void FoldContinuations(std::string_view rest, std::string &text) {
     }
 }
 
+// The first and last W bytes of a text of W to 2W bytes, which between them cover it.
+template <size_t W> void CopyOverlapping(char *out, const char *from, size_t n) {
+    char head[W], tail[W];
+    std::memcpy(head, from, W);
+    std::memcpy(tail, from + n - W, W);
+    std::memcpy(out, head, W);
+    std::memcpy(out + n - W, tail, W);
+}
+
 // A comma lets the next argument start; its first non-blank character is its start.
 void FindArgumentStarts(std::string_view text, std::vector<size_t> &starts) {
     starts.clear();
@@ -36,6 +46,27 @@ void FindArgumentStarts(std::string_view text, std::vector<size_t> &starts) {
             mayStart = false;
         }
     }
+}
+
+// Copies `text` to `out` and returns its end. The parts of a line are mostly a few bytes
+// long: those up to 32 bytes are moved as two overlapping words, not through a call.
+char *CopyShortText(char *out, std::string_view text) {
+    const char *from = text.data();
+    const size_t n = text.size();
+    if (n > 32) {
+        std::memcpy(out, from, n);
+    } else if (n >= 16) {
+        CopyOverlapping<16>(out, from, n);
+    } else if (n >= 8) {
+        CopyOverlapping<8>(out, from, n);
+    } else if (n >= 4) {
+        CopyOverlapping<4>(out, from, n);
+    } else if (n > 0) {
+        out[0] = from[0];
+        out[n / 2] = from[n / 2];
+        out[n - 1] = from[n - 1];
+    }
+    return out + n;
 }
 
 } // namespace
@@ -91,9 +122,15 @@ std::string_view CommandChanges::GetArgRange(int first, int last) {
 }
 
 void CommandChanges::WriteLine(std::initializer_list<std::string_view> parts) {
+    size_t length = 1;
     for (std::string_view part : parts)
-        lineBuffer.append(part);
-    lineBuffer += '\n';
+        length += part.size();
+    const size_t start = lineBuffer.size();
+    lineBuffer.resize(start + length);
+    char *out = lineBuffer.data() + start;
+    for (std::string_view part : parts)
+        out = CopyShortText(out, part);
+    *out = '\n';
 }
 
 } // namespace scrimig
