@@ -7,7 +7,13 @@ std::vector<std::string> MemoryConverter::ConvertLines(const std::vector<std::st
     ResetFileState();
     output.clear();
     lineEnds.clear();
-    reports.clear();
+    // The records of the last conversion are written over, so that their texts keep their
+    // memory; those left over go at the end.
+    reportCount = 0;
+    struct DropLeftOver {
+        MemoryConverter &converter;
+        ~DropLeftOver() { converter.reports.resize(converter.reportCount); }
+    } dropLeftOver{*this};
     for (const std::string &text : lines)
         ConvertLineToOutput(text);
     WriteOutput(ConvertEndOfFile());
@@ -24,8 +30,20 @@ std::vector<std::string> MemoryConverter::ConvertLines(const std::vector<std::st
 
 void MemoryConverter::Report(ReportKind kind, int messageId, std::string_view first,
                              std::string_view second, std::string_view third) {
-    reports.push_back({kind, messageId, static_cast<int>(lineEnds.size()) + 1, std::string(first),
-                       std::string(second), std::string(third)});
+    const int lineNumber = static_cast<int>(lineEnds.size()) + 1;
+    if (reportCount == reports.size()) {
+        reports.push_back({kind, messageId, lineNumber, std::string(first), std::string(second),
+                           std::string(third)});
+    } else {
+        ReportRecord &record = reports[reportCount];
+        record.kind = kind;
+        record.messageId = messageId;
+        record.lineNumber = lineNumber;
+        record.first.assign(first);
+        record.second.assign(second);
+        record.third.assign(third);
+    }
+    ++reportCount;
 }
 
 void MemoryConverter::WriteOutput(std::string_view text) {
