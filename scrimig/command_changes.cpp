@@ -81,14 +81,20 @@ void CommandChanges::SplitLine(std::string_view text, std::string_view name) {
     if (position == std::string_view::npos) {
         prefix.clear();
         command.assign(name);
-        argumentText.clear();
+        argumentsStart = line.size();
+        argumentsFolded = false;
         argumentOffsets.clear();
         return;
     }
     prefix.assign(text.substr(0, position));
     command.assign(name);
-    FoldContinuations(text.substr(position + name.size()), argumentText);
-    FindArgumentStarts(argumentText, argumentOffsets);
+    // Most lines are not continued: their argument text is the rest of the line as it stands.
+    argumentsStart = position + name.size();
+    const std::string_view rest = std::string_view(line).substr(argumentsStart);
+    argumentsFolded = rest.find("\\\\") != std::string_view::npos;
+    if (argumentsFolded)
+        FoldContinuations(rest, foldedArguments);
+    FindArgumentStarts(ArgumentText(), argumentOffsets);
 }
 
 std::string_view CommandChanges::GetArgRange(int first, int last) {
@@ -97,7 +103,7 @@ std::string_view CommandChanges::GetArgRange(int first, int last) {
         Report(ReportKind::Error, msg::ArgumentOutOfBounds);
         throw SkipLine;
     }
-    std::string_view text = argumentText;
+    const std::string_view text = ArgumentText();
     const size_t start = first == 0 ? 0 : argumentOffsets[first - 1];
     if (last == 0)
         return count == 0 ? text : text.substr(0, argumentOffsets[0]);

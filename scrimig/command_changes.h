@@ -75,11 +75,19 @@ protected:
     // Appends the parts and a newline to the line buffer.
     void WriteLine(std::initializer_list<std::string_view> parts);
 
-    std::string lineBuffer;   // the text produced for the current input line
-    std::string line;         // the whole line passed to the split
-    std::string prefix;       // the text before the command name
-    std::string command;      // the command name as the fitting row spells it
-    std::string argumentText; // the rest of the line, continuations folded
+    std::string lineBuffer; // the text produced for the current input line
+    std::string line;       // the whole line passed to the split
+    std::string prefix;     // the text before the command name
+    std::string command;    // the command name as the fitting row spells it
+    // The argument text: the rest of the line from argumentsStart, or, when the line is
+    // continued, that rest with its continuations folded, in foldedArguments.
+    std::string_view ArgumentText() const {
+        return argumentsFolded ? std::string_view(foldedArguments)
+                               : std::string_view(line).substr(argumentsStart);
+    }
+    size_t argumentsStart = 0;
+    bool argumentsFolded = false;
+    std::string foldedArguments;
     // Offset in the argument text of the first character of each argument. It grows with
     // the line: rows that take any count see any number of arguments.
     std::vector<size_t> argumentOffsets;
