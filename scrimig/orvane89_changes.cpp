@@ -258,11 +258,10 @@ void Orvane89Changes::ProcessLine(std::string_view text) {
     // The replacements are reported as the line is read, before the marker or a released
     // fill goes out, so they carry the number of the first output line made for this input.
     // Most lines hold no old text: they are read where they stand.
-    std::string replaced;
     std::string_view current = text;
     if (MayHoldOldText(text)) {
-        replaced = ReplaceProgIds(text);
-        current = replaced;
+        ReplaceProgIdsInto(text, replacedLine);
+        current = replacedLine;
     }
     const CommandRule *rule = LookupCommand(current);
     WriteMarkerIfDue(current);
@@ -294,7 +293,13 @@ void Orvane89Changes::RunRule(const CommandRule &rule) {
 }
 
 std::string Orvane89Changes::ReplaceProgIds(std::string_view text) {
-    std::string replaced(text);
+    std::string replaced;
+    ReplaceProgIdsInto(text, replaced);
+    return replaced;
+}
+
+void Orvane89Changes::ReplaceProgIdsInto(std::string_view text, std::string &replaced) {
+    replaced.assign(text);
     HostPlaces places(replaced);
     for (const ProgIdReplacement &pair : ProgIdReplacements) {
         size_t at = places.Find(pair.old);
@@ -309,7 +314,6 @@ std::string Orvane89Changes::ReplaceProgIds(std::string_view text) {
         Report(ReportKind::Info, msg::Replaced, {matched, pair.old.size()}, pair.replacement);
         places = HostPlaces(replaced); // the text has changed
     }
-    return replaced;
 }
 
 // The marker goes before the first line that is not a REM line (an empty or blank line

@@ -72,6 +72,10 @@ protected:
     int capturedCount = 0;
 
 private:
+    std::string replacedLine; // the current line after ReplaceProgIds, when it had old texts
+
+    // ReplaceProgIds into `replaced`, whose memory serves again for the next line.
+    void ReplaceProgIdsInto(std::string_view text, std::string &replaced);
     void WriteMarkerIfDue(std::string_view line);
     void ReleaseHeldFill(const CommandRule *rule);
     void CaptureGradientLine(std::string_view line);
