@@ -1,8 +1,10 @@
 // Splitting a script line into prefix, command and arguments, and reading argument ranges.
 #include "scrimig/command_changes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace scrimig {
 namespace {
@@ -71,6 +73,16 @@ char *CopyShortText(char *out, std::string_view text) {
 
 } // namespace
 
+void LineBuffer::Grow(size_t length) {
+    // At least doubled, so that a line of many writes moves its text a few times only.
+    const size_t capacity = std::max({size_ + length, 2 * capacity_, size_t{256}});
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0)
+        std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
 void CommandChanges::SplitLine(std::string_view text, std::string_view name) {
     line.assign(text);
     // A name that starts the line after its blanks is found there; a name that starts with a
@@ -131,9 +143,7 @@ void CommandChanges::WriteLine(std::initializer_list<std::string_view> parts) {
     size_t length = 1;
     for (std::string_view part : parts)
         length += part.size();
-    const size_t start = lineBuffer.size();
-    lineBuffer.resize(start + length);
-    char *out = lineBuffer.data() + start;
+    char *out = lineBuffer.Extend(length);
     for (std::string_view part : parts)
         out = CopyShortText(out, part);
     *out = '\n';

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,31 @@ constexpr size_t FirstNonBlank(std::string_view text, size_t from = 0) {
         ++from;
     return from;
 }
+
+// The text the rules write for one input line. Its memory is kept from line to line, and a
+// write asks for its whole length at once and fills it in place.
+class LineBuffer {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    operator std::string_view() const { return {data_.get(), size_}; }
+    // The place of `length` more bytes at the end, for the caller to write.
+    char *Extend(size_t length) {
+        if (length > capacity_ - size_)
+            Grow(length);
+        char *at = data_.get() + size_;
+        size_ += length;
+        return at;
+    }
+
+private:
+    void Grow(size_t length);
+
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 class Orvane89Changes;
 using RuleOperation = void (Orvane89Changes::*)();
@@ -75,10 +101,10 @@ protected:
     // Appends the parts and a newline to the line buffer.
     void WriteLine(std::initializer_list<std::string_view> parts);
 
-    std::string lineBuffer; // the text produced for the current input line
-    std::string line;       // the whole line passed to the split
-    std::string prefix;     // the text before the command name
-    std::string command;    // the command name as the fitting row spells it
+    LineBuffer lineBuffer; // the text produced for the current input line
+    std::string line;      // the whole line passed to the split
+    std::string prefix;    // the text before the command name
+    std::string command;   // the command name as the fitting row spells it
     // The argument text: the rest of the line from argumentsStart, or, when the line is
     // continued, that rest with its continuations folded, in foldedArguments.
     std::string_view ArgumentText() const {

@@ -219,7 +219,9 @@ void Orvane89Changes::ResetFileState() {
 std::string Orvane89Changes::ConvertLine(std::string_view text) {
     lineBuffer.clear();
     ProcessLine(text);
-    return std::move(lineBuffer);
+    std::string lines(lineBuffer);
+    lineBuffer.clear();
+    return lines;
 }
 
 void Orvane89Changes::ConvertLineToOutput(std::string_view text) {
@@ -232,7 +234,9 @@ void Orvane89Changes::ConvertLineToOutput(std::string_view text) {
 std::string Orvane89Changes::ConvertEndOfFile() {
     lineBuffer.clear();
     ReleaseHeldFill(nullptr);
-    return std::move(lineBuffer);
+    std::string lines(lineBuffer);
+    lineBuffer.clear();
+    return lines;
 }
 
 void Orvane89Changes::PassLineThrough(std::string_view text) {
@@ -248,7 +252,7 @@ void Orvane89Changes::FlushLineBuffer() {
         return;
     // Emptied whatever the output does with the text, and keeping its memory for the next.
     struct EmptyAfter {
-        std::string &text;
+        LineBuffer &text;
         ~EmptyAfter() { text.clear(); }
     } emptyAfter{lineBuffer};
     WriteOutput(lineBuffer);
