@@ -147,6 +147,7 @@ void CommandChanges::WriteLine(std::initializer_list<std::string_view> parts) {
     for (std::string_view part : parts)
         out = CopyShortText(out, part);
     *out = '\n';
+    lineBuffer.NoteLineEnd();
 }
 
 } // namespace scrimig

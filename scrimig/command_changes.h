@@ -31,8 +31,15 @@ class LineBuffer {
 public:
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    void clear() { size_ = 0; }
+    void clear() {
+        size_ = 0;
+        lineEnds_.clear();
+    }
     operator std::string_view() const { return {data_.get(), size_}; }
+    // Notes that the text so far ends a line with its newline.
+    void NoteLineEnd() { lineEnds_.push_back(size_); }
+    // Where each noted line ends (after its newline), first to last.
+    const std::vector<size_t> &LineEnds() const { return lineEnds_; }
     // The place of `length` more bytes at the end, for the caller to write.
     char *Extend(size_t length) {
         if (length > capacity_ - size_)
@@ -48,6 +55,7 @@ private:
     std::unique_ptr<char[]> data_;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    std::vector<size_t> lineEnds_;
 };
 
 class Orvane89Changes;

@@ -47,8 +47,14 @@ void MemoryConverter::Report(ReportKind kind, int messageId, std::string_view fi
 }
 
 void MemoryConverter::WriteOutput(std::string_view text) {
-    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
-        lineEnds.push_back(output.size() + at);
+    if (const std::vector<size_t> *ends = LineEndsOf(text)) {
+        for (size_t end : *ends)
+            lineEnds.push_back(output.size() + end - 1);
+    } else {
+        for (size_t at = text.find('\n'); at != std::string_view::npos;
+             at = text.find('\n', at + 1))
+            lineEnds.push_back(output.size() + at);
+    }
     output.append(text);
 }
 

@@ -207,6 +207,7 @@ void Orvane89Changes::ResetFileState() {
     gradientCapture = 0;
     capturedCount = 0;
     // Nothing held in one file may end up in the next.
+    newlineInInput = false;
     heldFillWaiting = 0;
     heldText.clear();
     heldTextLineLength = 0;
@@ -240,11 +241,24 @@ std::string Orvane89Changes::ConvertEndOfFile() {
 }
 
 void Orvane89Changes::PassLineThrough(std::string_view text) {
+    NoteNewlines(text);
     lineBuffer.clear();
     WriteMarkerIfDue(text);
     ReleaseHeldFill(nullptr);
     WriteLine({text});
     FlushLineBuffer();
+}
+
+void Orvane89Changes::NoteNewlines(std::string_view text) {
+    if (!newlineInInput && text.find('\n') != std::string_view::npos)
+        newlineInInput = true;
+}
+
+const std::vector<size_t> *Orvane89Changes::LineEndsOf(std::string_view text) const {
+    const std::string_view buffer = lineBuffer;
+    if (newlineInInput || text.data() != buffer.data() || text.size() != buffer.size())
+        return nullptr;
+    return &lineBuffer.LineEnds();
 }
 
 void Orvane89Changes::FlushLineBuffer() {
@@ -262,6 +276,7 @@ void Orvane89Changes::ProcessLine(std::string_view text) {
     // The replacements are reported as the line is read, before the marker or a released
     // fill goes out, so they carry the number of the first output line made for this input.
     // Most lines hold no old text: they are read where they stand.
+    NoteNewlines(text);
     std::string_view current = text;
     if (MayHoldOldText(text)) {
         ReplaceProgIdsInto(text, replacedLine);
