@@ -36,18 +36,24 @@ template <size_t W> void CopyOverlapping(char *out, const char *from, size_t n) 
     std::memcpy(out + n - W, tail, W);
 }
 
-// A comma lets the next argument start; its first non-blank character is its start.
-void FindArgumentStarts(std::string_view text, std::vector<size_t> &starts) {
+// A comma lets the next argument start; its first non-blank character is its start. With
+// `stopAtPair`, a pair of backslashes ends the search and gives false: the text must be
+// folded first.
+bool FindArgumentStarts(std::string_view text, std::vector<size_t> &starts, bool stopAtPair) {
     starts.clear();
     bool mayStart = true;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ',') {
+        const char c = text[i];
+        if (c == ',') {
             mayStart = true;
-        } else if (mayStart && !IsBlank(text[i])) {
+        } else if (stopAtPair && c == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            return false;
+        } else if (mayStart && !IsBlank(c)) {
             starts.push_back(i);
             mayStart = false;
         }
     }
+    return true;
 }
 
 // Copies `text` to `out` and returns its end. The parts of a line are mostly a few bytes
@@ -84,29 +90,37 @@ void LineBuffer::Grow(size_t length) {
 }
 
 void CommandChanges::SplitLine(std::string_view text, std::string_view name) {
-    line.assign(text);
     // A name that starts the line after its blanks is found there; a name that starts with a
     // blank could start earlier.
     size_t position = FirstNonBlank(text);
     if (name.empty() || IsBlank(name[0]) || !text.substr(position).starts_with(name))
         position = text.find(name);
+    SplitAt(text, position, name);
+}
+
+void CommandChanges::SplitAt(std::string_view text, size_t position, std::string_view name) {
+    line.assign(text);
+    const std::string_view whole = line;
     if (position == std::string_view::npos) {
-        prefix.clear();
-        command.assign(name);
+        prefix = {};
+        commandText.assign(name);
+        command = commandText;
         argumentsStart = line.size();
         argumentsFolded = false;
         argumentOffsets.clear();
         return;
     }
-    prefix.assign(text.substr(0, position));
-    command.assign(name);
+    // The name stands in the line at `position`: the prefix and the command are read there.
+    prefix = whole.substr(0, position);
+    command = whole.substr(position, name.size());
     // Most lines are not continued: their argument text is the rest of the line as it stands.
     argumentsStart = position + name.size();
-    const std::string_view rest = std::string_view(line).substr(argumentsStart);
-    argumentsFolded = rest.find("\\\\") != std::string_view::npos;
-    if (argumentsFolded)
-        FoldContinuations(rest, foldedArguments);
-    FindArgumentStarts(ArgumentText(), argumentOffsets);
+    argumentsFolded = false;
+    if (FindArgumentStarts(ArgumentText(), argumentOffsets, true))
+        return;
+    argumentsFolded = true;
+    FoldContinuations(whole.substr(argumentsStart), foldedArguments);
+    FindArgumentStarts(ArgumentText(), argumentOffsets, false);
 }
 
 std::string_view CommandChanges::GetArgRange(int first, int last) {

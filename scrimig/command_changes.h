@@ -97,8 +97,8 @@ public:
     std::string_view Arg(int k) { return GetArgRange(k, k); }
 
     std::string GetLine() const { return line; }
-    std::string GetPrefix() const { return prefix; }
-    std::string GetCommand() const { return command; }
+    std::string GetPrefix() const { return std::string(prefix); }
+    std::string GetCommand() const { return std::string(command); }
     int ArgumentCount() const { return static_cast<int>(argumentOffsets.size()); }
 
     // The first table row that fits the line by name and argument count, or null. Every row
@@ -109,10 +109,10 @@ protected:
     // Appends the parts and a newline to the line buffer.
     void WriteLine(std::initializer_list<std::string_view> parts);
 
-    LineBuffer lineBuffer; // the text produced for the current input line
-    std::string line;      // the whole line passed to the split
-    std::string prefix;    // the text before the command name
-    std::string command;   // the command name as the fitting row spells it
+    LineBuffer lineBuffer;    // the text produced for the current input line
+    std::string line;         // the whole line passed to the split
+    std::string_view prefix;  // the text before the command name, in `line`
+    std::string_view command; // the command name as the fitting row spells it, in `line`
     // The argument text: the rest of the line from argumentsStart, or, when the line is
     // continued, that rest with its continuations folded, in foldedArguments.
     std::string_view ArgumentText() const {
@@ -125,6 +125,12 @@ protected:
     // Offset in the argument text of the first character of each argument. It grows with
     // the line: rows that take any count see any number of arguments.
     std::vector<size_t> argumentOffsets;
+
+private:
+    // Splits `text` after `name`, which stands at `position` (npos: nowhere in it).
+    void SplitAt(std::string_view text, size_t position, std::string_view name);
+
+    std::string commandText; // the command, for a name that is not in the line
 };
 
 } // namespace scrimig

@@ -213,11 +213,13 @@ private:
 } // namespace
 
 const CommandRule *CommandChanges::LookupCommand(std::string_view text) {
-    std::string_view statement = text.substr(FirstNonBlank(text));
+    const size_t start = FirstNonBlank(text);
+    std::string_view statement = text.substr(start);
     for (const IndexedRow &entry : CommandIndex::the().Candidates(statement)) {
         if (!statement.starts_with(entry.name))
             continue;
-        SplitLine(text, entry.name);
+        // Where SplitLine would find the name: no row's name starts with a blank.
+        SplitAt(text, start, entry.name);
         if (entry.row->count == -1 || entry.row->count == ArgumentCount())
             return entry.row;
     }
