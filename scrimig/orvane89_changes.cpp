@@ -110,22 +110,38 @@ constexpr bool IsHostEnd(char c) {
     return c == '.' || c == '\\';
 }
 
-// Whether a text may hold an old text: a host name stands right before a "." or a "\"
-// somewhere in it. Those bytes are rare in a line, so the text is read eight places at a
-// time for them and a host name is looked for only before them.
-bool MayHoldOldText(std::string_view text) {
-    size_t i = kHostLength;
+// What one pass over an input line finds out.
+struct LineFacts {
+    // A host name stands right before a "." or a "\" somewhere in it: it may hold an old text.
+    bool mayHoldOldText = false;
+    bool newline = false; // it holds a newline (it was continued)
+};
+
+// Those bytes are rare in a line, so the text is read eight places at a time for them and a
+// host name is looked for only before a "." or a "\".
+LineFacts ScanLine(std::string_view text) {
+    LineFacts facts;
+    auto hostEndsAt = [&](size_t at) {
+        return at >= kHostLength && HostAt(text, at - kHostLength);
+    };
+    size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         const uint64_t word = WordAt(text, i);
+        facts.newline = facts.newline || BytesEqualTo(word, '\n') != 0;
+        if (facts.mayHoldOldText)
+            continue;
         for (uint64_t ends = BytesEqualTo(word, '.') | BytesEqualTo(word, '\\'); ends;
              ends &= ends - 1)
-            if (HostAt(text, i + std::countr_zero(ends) / 8 - kHostLength))
-                return true;
+            if (hostEndsAt(i + std::countr_zero(ends) / 8)) {
+                facts.mayHoldOldText = true;
+                break;
+            }
     }
-    for (; i < text.size(); ++i)
-        if (IsHostEnd(text[i]) && HostAt(text, i - kHostLength))
-            return true;
-    return false;
+    for (; i < text.size(); ++i) {
+        facts.newline = facts.newline || text[i] == '\n';
+        facts.mayHoldOldText = facts.mayHoldOldText || (IsHostEnd(text[i]) && hostEndsAt(i));
+    }
+    return facts;
 }
 
 constexpr bool EveryOldTextStartsWithAHost() {
@@ -276,9 +292,10 @@ void Orvane89Changes::ProcessLine(std::string_view text) {
     // The replacements are reported as the line is read, before the marker or a released
     // fill goes out, so they carry the number of the first output line made for this input.
     // Most lines hold no old text: they are read where they stand.
-    NoteNewlines(text);
+    const LineFacts facts = ScanLine(text);
+    newlineInInput = newlineInInput || facts.newline;
     std::string_view current = text;
-    if (MayHoldOldText(text)) {
+    if (facts.mayHoldOldText) {
         ReplaceProgIdsInto(text, replacedLine);
         current = replacedLine;
     }
