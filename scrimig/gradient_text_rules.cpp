@@ -68,20 +68,20 @@ void Orvane89Changes::TextToolRule() {
 }
 
 void Orvane89Changes::WriteTextSetting(std::string_view key, std::string_view value, bool quoted) {
-    std::string_view quote = quoted ? "\"" : "";
-    WriteLine({prefix, ".TextSetting \"", key, "\", ", quote, value, quote});
+    WriteLine(
+        {prefix, ".TextSetting \"", key, quoted ? "\", \"" : "\", ", value, quoted ? "\"" : ""});
 }
 
 void Orvane89Changes::WriteHeldTextAppends(size_t limit) {
     ForEachTextPiece(heldText, [&](std::string_view piece) {
         if (piece == "CHR(13)") {
-            WriteLine({prefix, ".TextAppend", " ", "CHR(13)"});
+            WriteLine({prefix, ".TextAppend CHR(13)"});
             RefuseTextOutputBeyond(limit);
             return;
         }
         // The characters between the quotes of a string literal.
         for (size_t i = 1; i + 1 < piece.size(); ++i) {
-            WriteLine({prefix, ".TextAppend", " \"", piece.substr(i, 1), "\""});
+            WriteLine({prefix, ".TextAppend \"", piece.substr(i, 1), "\""});
             RefuseTextOutputBeyond(limit);
         }
     });
@@ -102,8 +102,10 @@ void Orvane89Changes::TextSettingsRule() {
     const bool bold = Arg(1) == "700";
     const bool heavier = Arg(2) == "TRUE";
     const bool underline = Arg(3) == "TRUE";
-    const std::string justify = std::to_string(int64_t{ReadInteger(Arg(4))} + 1);
-    const std::string lineSpacing = std::to_string(int64_t{ReadInteger(Arg(9))} * 10000);
+    IntegerDigits justifyDigits, spacingDigits;
+    const std::string_view justify = IntegerText(justifyDigits, int64_t{ReadInteger(Arg(4))} + 1);
+    const std::string_view lineSpacing =
+        IntegerText(spacingDigits, int64_t{ReadInteger(Arg(9))} * 10000);
 
     WriteTextSetting("TSWeight", bold ? "1" : "0", true);
     if (heavier)

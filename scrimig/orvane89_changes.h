@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scrimig/command_changes.h"
+#include "scrimig/script_numbers.h"
 
 namespace scrimig {
 
@@ -97,7 +98,7 @@ private:
     void ReportFixedDefault() { Report(ReportKind::Info, msg::FixedDefault, command); }
     void SplitColorGroups(int groups);
     void WriteWithTail(std::string_view name, int firstArgument, std::string_view tail);
-    std::string RotationText();
+    std::string_view RotationDegrees(IntegerDigits &digits);
     void WriteEndObject(bool withPrefix);
 
     // Rules of the release-10 marker and of the colour and fill commands.
