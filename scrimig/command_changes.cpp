@@ -95,11 +95,12 @@ void CommandChanges::SplitLine(std::string_view text, std::string_view name) {
     size_t position = FirstNonBlank(text);
     if (name.empty() || IsBlank(name[0]) || !text.substr(position).starts_with(name))
         position = text.find(name);
-    SplitAt(text, position, name);
+    ownedLine.assign(text);
+    SplitAt(ownedLine, position, name);
 }
 
 void CommandChanges::SplitAt(std::string_view text, size_t position, std::string_view name) {
-    line.assign(text);
+    line = text;
     const std::string_view whole = line;
     if (position == std::string_view::npos) {
         prefix = {};

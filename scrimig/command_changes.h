@@ -85,24 +85,27 @@ public:
     // Takes converted text (whole lines, each ended by a newline) to the output.
     virtual void WriteOutput(std::string_view text) = 0;
 
-    // Splits `line` after `name`, which must start the line after its leading blanks.
+    // Splits a copy of `line` after `name`, which must start the line after its leading
+    // blanks.
     void SplitLine(std::string_view line, std::string_view name);
 
     // Arguments first to last (1-based) as they stand in the argument text; first = 0 starts
     // at the beginning of the argument text, last = 0 gives the blanks before argument 1, and
     // last = the argument count runs to the end, trailing text included. The view stays
-    // valid until the next split. Out of range: reports error 26 and throws SkipLine.
+    // valid until the next split, and after a split of LookupCommand while its line lives.
+    // Out of range: reports error 26 and throws SkipLine.
     std::string_view GetArgRange(int first, int last);
     // Argument k alone: GetArgRange(k, k).
     std::string_view Arg(int k) { return GetArgRange(k, k); }
 
-    std::string GetLine() const { return line; }
+    std::string GetLine() const { return std::string(line); }
     std::string GetPrefix() const { return std::string(prefix); }
     std::string GetCommand() const { return std::string(command); }
     int ArgumentCount() const { return static_cast<int>(argumentOffsets.size()); }
 
     // The first table row that fits the line by name and argument count, or null. Every row
-    // that fits by name splits the line; with no row found the last split stays.
+    // that fits by name splits the line, read where it stands, not copied: the split's texts
+    // are those of `line` and live as long as it. With no row found the last split stays.
     const CommandRule *LookupCommand(std::string_view line);
 
 protected:
@@ -110,14 +113,13 @@ protected:
     void WriteLine(std::initializer_list<std::string_view> parts);
 
     LineBuffer lineBuffer;    // the text produced for the current input line
-    std::string line;         // the whole line passed to the split
+    std::string_view line;    // the whole line of the split: LookupCommand's, or ownedLine
     std::string_view prefix;  // the text before the command name, in `line`
     std::string_view command; // the command name as the fitting row spells it, in `line`
     // The argument text: the rest of the line from argumentsStart, or, when the line is
     // continued, that rest with its continuations folded, in foldedArguments.
     std::string_view ArgumentText() const {
-        return argumentsFolded ? std::string_view(foldedArguments)
-                               : std::string_view(line).substr(argumentsStart);
+        return argumentsFolded ? std::string_view(foldedArguments) : line.substr(argumentsStart);
     }
     size_t argumentsStart = 0;
     bool argumentsFolded = false;
@@ -130,6 +132,7 @@ private:
     // Splits `text` after `name`, which stands at `position` (npos: nowhere in it).
     void SplitAt(std::string_view text, size_t position, std::string_view name);
 
+    std::string ownedLine;   // the copy of the line that SplitLine splits
     std::string commandText; // the command, for a name that is not in the line
 };
 
