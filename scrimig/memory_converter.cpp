@@ -2,6 +2,17 @@
 #include "scrimig/memory_converter.h"
 
 namespace scrimig {
+namespace {
+
+// Most reports leave their last texts empty: those are emptied without a call.
+void AssignText(std::string &to, std::string_view from) {
+    if (from.empty())
+        to.clear();
+    else
+        to.assign(from);
+}
+
+} // namespace
 
 std::vector<std::string> MemoryConverter::ConvertLines(const std::vector<std::string> &lines) {
     ResetFileState();
@@ -39,9 +50,9 @@ void MemoryConverter::Report(ReportKind kind, int messageId, std::string_view fi
         record.kind = kind;
         record.messageId = messageId;
         record.lineNumber = lineNumber;
-        record.first.assign(first);
-        record.second.assign(second);
-        record.third.assign(third);
+        AssignText(record.first, first);
+        AssignText(record.second, second);
+        AssignText(record.third, third);
     }
     ++reportCount;
 }
