@@ -71,6 +71,21 @@ uint64_t FoldedWordAt(std::string_view text, size_t at) {
     return WordAt(text, at) | kEveryByte * 0x20;
 }
 
+// False when `text` cannot start with `upper` ignoring case: a word of each differs with bit
+// 5 of every byte set, which turns each letter, in either case, into its lower case and a
+// byte equal to another into one equal to it. Texts shorter than a word pass.
+bool MayStartIgnoringCase(std::string_view text, std::string_view upper) {
+    const size_t n = upper.size();
+    if (text.size() < n)
+        return false;
+    if (n < sizeof(uint64_t))
+        return true;
+    for (size_t k = 0; k + sizeof(uint64_t) <= n; k += sizeof(uint64_t))
+        if (FoldedWordAt(text, k) != FoldedWordAt(upper, k))
+            return false;
+    return FoldedWordAt(text, n - sizeof(uint64_t)) == FoldedWordAt(upper, n - sizeof(uint64_t));
+}
+
 // Both names go on with "R".
 static_assert(kHosts[0][1] == 'R' && kHosts[1][1] == 'R');
 
@@ -81,7 +96,31 @@ uint64_t HostStartsIn(std::string_view text, size_t at) {
     return (BytesEqualTo(first, 'o') | BytesEqualTo(first, 'b')) & BytesEqualTo(second, 'r');
 }
 
+// A host name's bytes with bit 5 set, the first lowest. Its bytes are letters, and a byte
+// with bit 5 set equals a letter's lower case only when it is that letter in either case:
+// a word so compared matches exactly where StartsIgnoringCase would.
+constexpr uint64_t FoldedHost(std::string_view host) {
+    uint64_t word = 0;
+    for (size_t k = host.size(); k-- > 0;)
+        word = word << 8 | (static_cast<unsigned char>(host[k]) | 0x20u);
+    return word;
+}
+
+constexpr bool IsLetters(std::string_view text) {
+    for (char c : text)
+        if (c < 'A' || c > 'Z')
+            return false;
+    return true;
+}
+static_assert(IsLetters(kHosts[0]) && IsLetters(kHosts[1]));
+
 bool HostAt(std::string_view text, size_t at) {
+    constexpr uint64_t kHostBytes = (uint64_t{1} << 8 * kHosts[0].size()) - 1;
+    static_assert(kHosts[0].size() == kHosts[1].size() && kHosts[0].size() < sizeof(uint64_t));
+    if (at + sizeof(uint64_t) <= text.size()) {
+        const uint64_t word = FoldedWordAt(text, at) & kHostBytes;
+        return word == FoldedHost(kHosts[0]) || word == FoldedHost(kHosts[1]);
+    }
     for (std::string_view host : kHosts)
         if (StartsIgnoringCase(text.substr(at), host))
             return true;
@@ -97,7 +136,8 @@ size_t FindHost(std::string_view text, size_t from) {
         for (uint64_t starts = HostStartsIn(text, i); starts; starts &= starts - 1)
             if (size_t at = i + std::countr_zero(starts) / 8; HostAt(text, at))
                 return at;
-    for (; i < text.size(); ++i)
+    // A name cannot start where fewer bytes than it has are left.
+    for (; i + kHosts[0].size() <= text.size(); ++i)
         if (HostAt(text, i))
             return i;
     return std::string_view::npos;
@@ -186,18 +226,24 @@ public:
     // text starts with a host name, so only the places of host names are tried.
     size_t Find(std::string_view upper) const {
         for (size_t i = 0; i < count_; ++i)
-            if (StartsIgnoringCase(text_.substr(kept_[i]), upper))
+            if (OldTextAt(kept_[i], upper))
                 return kept_[i];
         if (!more_)
             return std::string_view::npos;
         for (size_t at = FindHost(text_, kept_[kKept - 1] + 1); at != std::string_view::npos;
              at = FindHost(text_, at + 1))
-            if (StartsIgnoringCase(text_.substr(at), upper))
+            if (OldTextAt(at, upper))
                 return at;
         return std::string_view::npos;
     }
 
 private:
+    // The old texts of one host share their first bytes: a word-wise test rules most out.
+    bool OldTextAt(size_t at, std::string_view upper) const {
+        const std::string_view rest = text_.substr(at);
+        return MayStartIgnoringCase(rest, upper) && StartsIgnoringCase(rest, upper);
+    }
+
     static constexpr size_t kKept = 8;
 
     std::string_view text_;
