@@ -16,7 +16,7 @@ void Orvane89Changes::WriteWithTail(std::string_view name, int firstArgument,
 // The mask defaults follow the line's own arguments, separated by a comma.
 void Orvane89Changes::MaskDefaultsRule() {
     constexpr std::string_view defaults = " TRUE, TRUE, 0, 10, 10, 10, 10";
-    WriteLine({line, ArgumentCount() > 0 ? "," : "", defaults});
+    WriteLine({line, ArgumentCount() > 0 ? std::string_view(",") : std::string_view(), defaults});
     ReportFixedDefault();
 }
 

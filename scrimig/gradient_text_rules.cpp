@@ -68,8 +68,9 @@ void Orvane89Changes::TextToolRule() {
 }
 
 void Orvane89Changes::WriteTextSetting(std::string_view key, std::string_view value, bool quoted) {
-    WriteLine(
-        {prefix, ".TextSetting \"", key, quoted ? "\", \"" : "\", ", value, quoted ? "\"" : ""});
+    using namespace std::string_view_literals;
+    WriteLine({prefix, ".TextSetting \""sv, key, quoted ? "\", \""sv : "\", "sv, value,
+               quoted ? "\""sv : ""sv});
 }
 
 void Orvane89Changes::WriteHeldTextAppends(size_t limit) {
@@ -96,6 +97,7 @@ void Orvane89Changes::RefuseTextOutputBeyond(size_t limit) {
 }
 
 void Orvane89Changes::TextSettingsRule() {
+    using namespace std::string_view_literals;
     const size_t limit = lineBuffer.size() +
                          kTextOutputPerInputByte * (line.size() + heldTextLineLength) +
                          kTextOutputAllowance;
@@ -107,10 +109,10 @@ void Orvane89Changes::TextSettingsRule() {
     const std::string_view lineSpacing =
         IntegerText(spacingDigits, int64_t{ReadInteger(Arg(9))} * 10000);
 
-    WriteTextSetting("TSWeight", bold ? "1" : "0", true);
+    WriteTextSetting("TSWeight", bold ? "1"sv : "0"sv, true);
     if (heavier)
         WriteTextSetting("TSWeight", "128", true);
-    WriteTextSetting("TSUnderline", underline ? "1" : "0", true);
+    WriteTextSetting("TSUnderline", underline ? "1"sv : "0"sv, true);
     WriteTextSetting("Justify", justify, true);
     WriteTextSetting("Font", Arg(5), false);
     WriteTextSetting("TypeSize", Arg(6), true);
