@@ -1,7 +1,10 @@
 // Splitting a script line into prefix, command and arguments, and reading argument ranges.
 #include "scrimig/command_changes.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 namespace scrimig {
 namespace {
@@ -24,40 +27,101 @@ void FoldContinuations(std::string_view rest, std::string &text) {
     }
 }
 
-// A comma lets the next argument start; its first non-blank character is its start.
-void FindArgumentStarts(std::string_view text, std::vector<size_t> &starts) {
+// The first and last W bytes of a text of W to 2W bytes, which between them cover it.
+template <size_t W> void CopyOverlapping(char *out, const char *from, size_t n) {
+    char head[W], tail[W];
+    std::memcpy(head, from, W);
+    std::memcpy(tail, from + n - W, W);
+    std::memcpy(out, head, W);
+    std::memcpy(out + n - W, tail, W);
+}
+
+// A comma lets the next argument start; its first non-blank character is its start. With
+// `stopAtPair`, a pair of backslashes ends the search and gives false: the text must be
+// folded first.
+bool FindArgumentStarts(std::string_view text, std::vector<size_t> &starts, bool stopAtPair) {
     starts.clear();
     bool mayStart = true;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ',') {
+        const char c = text[i];
+        if (c == ',') {
             mayStart = true;
-        } else if (mayStart && !IsBlank(text[i])) {
+        } else if (stopAtPair && c == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            return false;
+        } else if (mayStart && !IsBlank(c)) {
             starts.push_back(i);
             mayStart = false;
         }
     }
+    return true;
+}
+
+// Copies `text` to `out` and returns its end. The parts of a line are mostly a few bytes
+// long: those up to 32 bytes are moved as two overlapping words, not through a call.
+char *CopyShortText(char *out, std::string_view text) {
+    const char *from = text.data();
+    const size_t n = text.size();
+    if (n > 32) {
+        std::memcpy(out, from, n);
+    } else if (n >= 16) {
+        CopyOverlapping<16>(out, from, n);
+    } else if (n >= 8) {
+        CopyOverlapping<8>(out, from, n);
+    } else if (n >= 4) {
+        CopyOverlapping<4>(out, from, n);
+    } else if (n > 0) {
+        out[0] = from[0];
+        out[n / 2] = from[n / 2];
+        out[n - 1] = from[n - 1];
+    }
+    return out + n;
 }
 
 } // namespace
 
+void LineBuffer::Grow(size_t length) {
+    // At least doubled, so that a line of many writes moves its text a few times only.
+    const size_t capacity = std::max({size_ + length, 2 * capacity_, size_t{256}});
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0)
+        std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
 void CommandChanges::SplitLine(std::string_view text, std::string_view name) {
-    line.assign(text);
     // A name that starts the line after its blanks is found there; a name that starts with a
     // blank could start earlier.
     size_t position = FirstNonBlank(text);
     if (name.empty() || IsBlank(name[0]) || !text.substr(position).starts_with(name))
         position = text.find(name);
+    ownedLine.assign(text);
+    SplitAt(ownedLine, position, name);
+}
+
+void CommandChanges::SplitAt(std::string_view text, size_t position, std::string_view name) {
+    line = text;
+    const std::string_view whole = line;
     if (position == std::string_view::npos) {
-        prefix.clear();
-        command.assign(name);
-        argumentText.clear();
+        prefix = {};
+        commandText.assign(name);
+        command = commandText;
+        argumentsStart = line.size();
+        argumentsFolded = false;
         argumentOffsets.clear();
         return;
     }
-    prefix.assign(text.substr(0, position));
-    command.assign(name);
-    FoldContinuations(text.substr(position + name.size()), argumentText);
-    FindArgumentStarts(argumentText, argumentOffsets);
+    // The name stands in the line at `position`: the prefix and the command are read there.
+    prefix = whole.substr(0, position);
+    command = whole.substr(position, name.size());
+    // Most lines are not continued: their argument text is the rest of the line as it stands.
+    argumentsStart = position + name.size();
+    argumentsFolded = false;
+    if (FindArgumentStarts(ArgumentText(), argumentOffsets, true))
+        return;
+    argumentsFolded = true;
+    FoldContinuations(whole.substr(argumentsStart), foldedArguments);
+    FindArgumentStarts(ArgumentText(), argumentOffsets, false);
 }
 
 std::string_view CommandChanges::GetArgRange(int first, int last) {
@@ -66,7 +130,7 @@ std::string_view CommandChanges::GetArgRange(int first, int last) {
         Report(ReportKind::Error, msg::ArgumentOutOfBounds);
         throw SkipLine;
     }
-    std::string_view text = argumentText;
+    const std::string_view text = ArgumentText();
     const size_t start = first == 0 ? 0 : argumentOffsets[first - 1];
     if (last == 0)
         return count == 0 ? text : text.substr(0, argumentOffsets[0]);
@@ -91,9 +155,14 @@ std::string_view CommandChanges::GetArgRange(int first, int last) {
 }
 
 void CommandChanges::WriteLine(std::initializer_list<std::string_view> parts) {
+    size_t length = 1;
     for (std::string_view part : parts)
-        lineBuffer.append(part);
-    lineBuffer += '\n';
+        length += part.size();
+    char *out = lineBuffer.Extend(length);
+    for (std::string_view part : parts)
+        out = CopyShortText(out, part);
+    *out = '\n';
+    lineBuffer.NoteLineEnd();
 }
 
 } // namespace scrimig

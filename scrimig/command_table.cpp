@@ -210,14 +210,35 @@ private:
     std::array<int16_t, kSlots> slots_;
 };
 
+// Whether `statement` starts with `name`, read eight bytes at a time: the names are 8 to 43
+// bytes long, and a call of memcmp per candidate would cost more than the comparison.
+bool StartsWithName(std::string_view statement, std::string_view name) {
+    const size_t n = name.size();
+    if (n < sizeof(uint64_t) || statement.size() < n)
+        return statement.starts_with(name);
+    auto wordsDiffer = [&](size_t at) {
+        uint64_t a, b;
+        std::memcpy(&a, statement.data() + at, sizeof a);
+        std::memcpy(&b, name.data() + at, sizeof b);
+        return a != b;
+    };
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= n; at += sizeof(uint64_t))
+        if (wordsDiffer(at))
+            return false;
+    return at == n || !wordsDiffer(n - sizeof(uint64_t));
+}
+
 } // namespace
 
 const CommandRule *CommandChanges::LookupCommand(std::string_view text) {
-    std::string_view statement = text.substr(FirstNonBlank(text));
+    const size_t start = FirstNonBlank(text);
+    std::string_view statement = text.substr(start);
     for (const IndexedRow &entry : CommandIndex::the().Candidates(statement)) {
-        if (!statement.starts_with(entry.name))
+        if (!StartsWithName(statement, entry.name))
             continue;
-        SplitLine(text, entry.name);
+        // Where SplitLine would find the name: no row's name starts with a blank.
+        SplitAt(text, start, entry.name);
         if (entry.row->count == -1 || entry.row->count == ArgumentCount())
             return entry.row;
     }

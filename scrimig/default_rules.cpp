@@ -16,7 +16,7 @@ void Orvane89Changes::WriteWithTail(std::string_view name, int firstArgument,
 // The mask defaults follow the line's own arguments, separated by a comma.
 void Orvane89Changes::MaskDefaultsRule() {
     constexpr std::string_view defaults = " TRUE, TRUE, 0, 10, 10, 10, 10";
-    WriteLine({line, ArgumentCount() > 0 ? "," : "", defaults});
+    WriteLine({line, ArgumentCount() > 0 ? std::string_view(",") : std::string_view(), defaults});
     ReportFixedDefault();
 }
 
@@ -32,9 +32,9 @@ void Orvane89Changes::RemoveObsoleteRule() {
 }
 
 // The angle argument in tenths of a degree becomes whole degrees from 0 to 359.
-std::string Orvane89Changes::RotationText() {
+std::string_view Orvane89Changes::RotationDegrees(IntegerDigits &digits) {
     int32_t tenths = ReadInteger(Arg(3));
-    return ", " + std::to_string((tenths / 10 + 360) % 360) + ", ";
+    return IntegerText(digits, (tenths / 10 + 360) % 360);
 }
 
 void Orvane89Changes::MagicWandRule() {
@@ -77,8 +77,9 @@ void Orvane89Changes::RepeatSettingsRule() {
 }
 
 void Orvane89Changes::MaskRotateRule() {
-    std::string angle = RotationText();
-    WriteLine({prefix, command, GetArgRange(0, 2), angle, Arg(4)});
+    IntegerDigits digits;
+    const std::string_view degrees = RotationDegrees(digits);
+    WriteLine({prefix, command, GetArgRange(0, 2), ", ", degrees, ", ", Arg(4)});
     ReportFixedDefault();
 }
 

@@ -68,20 +68,21 @@ void Orvane89Changes::TextToolRule() {
 }
 
 void Orvane89Changes::WriteTextSetting(std::string_view key, std::string_view value, bool quoted) {
-    std::string_view quote = quoted ? "\"" : "";
-    WriteLine({prefix, ".TextSetting \"", key, "\", ", quote, value, quote});
+    using namespace std::string_view_literals;
+    WriteLine({prefix, ".TextSetting \""sv, key, quoted ? "\", \""sv : "\", "sv, value,
+               quoted ? "\""sv : ""sv});
 }
 
 void Orvane89Changes::WriteHeldTextAppends(size_t limit) {
     ForEachTextPiece(heldText, [&](std::string_view piece) {
         if (piece == "CHR(13)") {
-            WriteLine({prefix, ".TextAppend", " ", "CHR(13)"});
+            WriteLine({prefix, ".TextAppend CHR(13)"});
             RefuseTextOutputBeyond(limit);
             return;
         }
         // The characters between the quotes of a string literal.
         for (size_t i = 1; i + 1 < piece.size(); ++i) {
-            WriteLine({prefix, ".TextAppend", " \"", piece.substr(i, 1), "\""});
+            WriteLine({prefix, ".TextAppend \"", piece.substr(i, 1), "\""});
             RefuseTextOutputBeyond(limit);
         }
     });
@@ -96,19 +97,22 @@ void Orvane89Changes::RefuseTextOutputBeyond(size_t limit) {
 }
 
 void Orvane89Changes::TextSettingsRule() {
+    using namespace std::string_view_literals;
     const size_t limit = lineBuffer.size() +
                          kTextOutputPerInputByte * (line.size() + heldTextLineLength) +
                          kTextOutputAllowance;
     const bool bold = Arg(1) == "700";
     const bool heavier = Arg(2) == "TRUE";
     const bool underline = Arg(3) == "TRUE";
-    const std::string justify = std::to_string(int64_t{ReadInteger(Arg(4))} + 1);
-    const std::string lineSpacing = std::to_string(int64_t{ReadInteger(Arg(9))} * 10000);
+    IntegerDigits justifyDigits, spacingDigits;
+    const std::string_view justify = IntegerText(justifyDigits, int64_t{ReadInteger(Arg(4))} + 1);
+    const std::string_view lineSpacing =
+        IntegerText(spacingDigits, int64_t{ReadInteger(Arg(9))} * 10000);
 
-    WriteTextSetting("TSWeight", bold ? "1" : "0", true);
+    WriteTextSetting("TSWeight", bold ? "1"sv : "0"sv, true);
     if (heavier)
         WriteTextSetting("TSWeight", "128", true);
-    WriteTextSetting("TSUnderline", underline ? "1" : "0", true);
+    WriteTextSetting("TSUnderline", underline ? "1"sv : "0"sv, true);
     WriteTextSetting("Justify", justify, true);
     WriteTextSetting("Font", Arg(5), false);
     WriteTextSetting("TypeSize", Arg(6), true);

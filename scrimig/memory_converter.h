@@ -40,6 +40,8 @@ private:
     // Where each newline of the output stands; the output line being produced is the next.
     std::vector<size_t> lineEnds;
     std::vector<ReportRecord> reports;
+    // The records in use: during ConvertLines those after them are the last conversion's.
+    size_t reportCount = 0;
 };
 
 } // namespace scrimig

@@ -93,10 +93,10 @@ void Orvane89Changes::DropShadowRule() {
     if (bitmapRelease7) {
         ShadowPlacement placement =
             PlaceShadow(ReadInteger(direction), ReadInteger(x), ReadInteger(y));
-        std::string placed = " 1, " + std::to_string(placement.angle) + ", " +
-                             std::to_string(placement.distance) + ", ";
-        WriteLine(
-            {prefix, command, placed, GetArgRange(4, 7), ", 0, 0, 0, ", GetArgRange(8, count)});
+        IntegerDigits angle, distance;
+        WriteLine({prefix, command, " 1, ", IntegerText(angle, placement.angle), ", ",
+                   IntegerText(distance, placement.distance), ", ", GetArgRange(4, 7),
+                   ", 0, 0, 0, ", GetArgRange(8, count)});
     } else {
         WriteLine({prefix, command, " ", GetArgRange(1, 8), ", ", Arg(10), ", 0, 1.0, ",
                    GetArgRange(11, count)});
@@ -106,9 +106,10 @@ void Orvane89Changes::DropShadowRule() {
 }
 
 void Orvane89Changes::ObjectRotateRule() {
-    std::string angle = RotationText();
+    IntegerDigits digits;
+    const std::string_view degrees = RotationDegrees(digits);
     if (bitmapRelease7)
-        WriteLine({prefix, command, GetArgRange(0, 2), angle, GetArgRange(4, 5)});
+        WriteLine({prefix, command, GetArgRange(0, 2), ", ", degrees, ", ", GetArgRange(4, 5)});
     else
         WriteLine({line});
     WriteEndObject(true);

@@ -71,6 +71,21 @@ uint64_t FoldedWordAt(std::string_view text, size_t at) {
     return WordAt(text, at) | kEveryByte * 0x20;
 }
 
+// False when `text` cannot start with `upper` ignoring case: a word of each differs with bit
+// 5 of every byte set, which turns each letter, in either case, into its lower case and a
+// byte equal to another into one equal to it. Texts shorter than a word pass.
+bool MayStartIgnoringCase(std::string_view text, std::string_view upper) {
+    const size_t n = upper.size();
+    if (text.size() < n)
+        return false;
+    if (n < sizeof(uint64_t))
+        return true;
+    for (size_t k = 0; k + sizeof(uint64_t) <= n; k += sizeof(uint64_t))
+        if (FoldedWordAt(text, k) != FoldedWordAt(upper, k))
+            return false;
+    return FoldedWordAt(text, n - sizeof(uint64_t)) == FoldedWordAt(upper, n - sizeof(uint64_t));
+}
+
 // Both names go on with "R".
 static_assert(kHosts[0][1] == 'R' && kHosts[1][1] == 'R');
 
@@ -81,7 +96,31 @@ uint64_t HostStartsIn(std::string_view text, size_t at) {
     return (BytesEqualTo(first, 'o') | BytesEqualTo(first, 'b')) & BytesEqualTo(second, 'r');
 }
 
+// A host name's bytes with bit 5 set, the first lowest. Its bytes are letters, and a byte
+// with bit 5 set equals a letter's lower case only when it is that letter in either case:
+// a word so compared matches exactly where StartsIgnoringCase would.
+constexpr uint64_t FoldedHost(std::string_view host) {
+    uint64_t word = 0;
+    for (size_t k = host.size(); k-- > 0;)
+        word = word << 8 | (static_cast<unsigned char>(host[k]) | 0x20u);
+    return word;
+}
+
+constexpr bool IsLetters(std::string_view text) {
+    for (char c : text)
+        if (c < 'A' || c > 'Z')
+            return false;
+    return true;
+}
+static_assert(IsLetters(kHosts[0]) && IsLetters(kHosts[1]));
+
 bool HostAt(std::string_view text, size_t at) {
+    constexpr uint64_t kHostBytes = (uint64_t{1} << 8 * kHosts[0].size()) - 1;
+    static_assert(kHosts[0].size() == kHosts[1].size() && kHosts[0].size() < sizeof(uint64_t));
+    if (at + sizeof(uint64_t) <= text.size()) {
+        const uint64_t word = FoldedWordAt(text, at) & kHostBytes;
+        return word == FoldedHost(kHosts[0]) || word == FoldedHost(kHosts[1]);
+    }
     for (std::string_view host : kHosts)
         if (StartsIgnoringCase(text.substr(at), host))
             return true;
@@ -97,7 +136,8 @@ size_t FindHost(std::string_view text, size_t from) {
         for (uint64_t starts = HostStartsIn(text, i); starts; starts &= starts - 1)
             if (size_t at = i + std::countr_zero(starts) / 8; HostAt(text, at))
                 return at;
-    for (; i < text.size(); ++i)
+    // A name cannot start where fewer bytes than it has are left.
+    for (; i + kHosts[0].size() <= text.size(); ++i)
         if (HostAt(text, i))
             return i;
     return std::string_view::npos;
@@ -110,22 +150,38 @@ constexpr bool IsHostEnd(char c) {
     return c == '.' || c == '\\';
 }
 
-// Whether a text may hold an old text: a host name stands right before a "." or a "\"
-// somewhere in it. Those bytes are rare in a line, so the text is read eight places at a
-// time for them and a host name is looked for only before them.
-bool MayHoldOldText(std::string_view text) {
-    size_t i = kHostLength;
+// What one pass over an input line finds out.
+struct LineFacts {
+    // A host name stands right before a "." or a "\" somewhere in it: it may hold an old text.
+    bool mayHoldOldText = false;
+    bool newline = false; // it holds a newline (it was continued)
+};
+
+// Those bytes are rare in a line, so the text is read eight places at a time for them and a
+// host name is looked for only before a "." or a "\".
+LineFacts ScanLine(std::string_view text) {
+    LineFacts facts;
+    auto hostEndsAt = [&](size_t at) {
+        return at >= kHostLength && HostAt(text, at - kHostLength);
+    };
+    size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         const uint64_t word = WordAt(text, i);
+        facts.newline = facts.newline || BytesEqualTo(word, '\n') != 0;
+        if (facts.mayHoldOldText)
+            continue;
         for (uint64_t ends = BytesEqualTo(word, '.') | BytesEqualTo(word, '\\'); ends;
              ends &= ends - 1)
-            if (HostAt(text, i + std::countr_zero(ends) / 8 - kHostLength))
-                return true;
+            if (hostEndsAt(i + std::countr_zero(ends) / 8)) {
+                facts.mayHoldOldText = true;
+                break;
+            }
     }
-    for (; i < text.size(); ++i)
-        if (IsHostEnd(text[i]) && HostAt(text, i - kHostLength))
-            return true;
-    return false;
+    for (; i < text.size(); ++i) {
+        facts.newline = facts.newline || text[i] == '\n';
+        facts.mayHoldOldText = facts.mayHoldOldText || (IsHostEnd(text[i]) && hostEndsAt(i));
+    }
+    return facts;
 }
 
 constexpr bool EveryOldTextStartsWithAHost() {
@@ -170,18 +226,24 @@ public:
     // text starts with a host name, so only the places of host names are tried.
     size_t Find(std::string_view upper) const {
         for (size_t i = 0; i < count_; ++i)
-            if (StartsIgnoringCase(text_.substr(kept_[i]), upper))
+            if (OldTextAt(kept_[i], upper))
                 return kept_[i];
         if (!more_)
             return std::string_view::npos;
         for (size_t at = FindHost(text_, kept_[kKept - 1] + 1); at != std::string_view::npos;
              at = FindHost(text_, at + 1))
-            if (StartsIgnoringCase(text_.substr(at), upper))
+            if (OldTextAt(at, upper))
                 return at;
         return std::string_view::npos;
     }
 
 private:
+    // The old texts of one host share their first bytes: a word-wise test rules most out.
+    bool OldTextAt(size_t at, std::string_view upper) const {
+        const std::string_view rest = text_.substr(at);
+        return MayStartIgnoringCase(rest, upper) && StartsIgnoringCase(rest, upper);
+    }
+
     static constexpr size_t kKept = 8;
 
     std::string_view text_;
@@ -207,6 +269,7 @@ void Orvane89Changes::ResetFileState() {
     gradientCapture = 0;
     capturedCount = 0;
     // Nothing held in one file may end up in the next.
+    newlineInInput = false;
     heldFillWaiting = 0;
     heldText.clear();
     heldTextLineLength = 0;
@@ -219,7 +282,9 @@ void Orvane89Changes::ResetFileState() {
 std::string Orvane89Changes::ConvertLine(std::string_view text) {
     lineBuffer.clear();
     ProcessLine(text);
-    return std::move(lineBuffer);
+    std::string lines(lineBuffer);
+    lineBuffer.clear();
+    return lines;
 }
 
 void Orvane89Changes::ConvertLineToOutput(std::string_view text) {
@@ -232,10 +297,13 @@ void Orvane89Changes::ConvertLineToOutput(std::string_view text) {
 std::string Orvane89Changes::ConvertEndOfFile() {
     lineBuffer.clear();
     ReleaseHeldFill(nullptr);
-    return std::move(lineBuffer);
+    std::string lines(lineBuffer);
+    lineBuffer.clear();
+    return lines;
 }
 
 void Orvane89Changes::PassLineThrough(std::string_view text) {
+    NoteNewlines(text);
     lineBuffer.clear();
     WriteMarkerIfDue(text);
     ReleaseHeldFill(nullptr);
@@ -243,12 +311,24 @@ void Orvane89Changes::PassLineThrough(std::string_view text) {
     FlushLineBuffer();
 }
 
+void Orvane89Changes::NoteNewlines(std::string_view text) {
+    if (!newlineInInput && text.find('\n') != std::string_view::npos)
+        newlineInInput = true;
+}
+
+const std::vector<size_t> *Orvane89Changes::LineEndsOf(std::string_view text) const {
+    const std::string_view buffer = lineBuffer;
+    if (newlineInInput || text.data() != buffer.data() || text.size() != buffer.size())
+        return nullptr;
+    return &lineBuffer.LineEnds();
+}
+
 void Orvane89Changes::FlushLineBuffer() {
     if (lineBuffer.empty())
         return;
     // Emptied whatever the output does with the text, and keeping its memory for the next.
     struct EmptyAfter {
-        std::string &text;
+        LineBuffer &text;
         ~EmptyAfter() { text.clear(); }
     } emptyAfter{lineBuffer};
     WriteOutput(lineBuffer);
@@ -258,11 +338,12 @@ void Orvane89Changes::ProcessLine(std::string_view text) {
     // The replacements are reported as the line is read, before the marker or a released
     // fill goes out, so they carry the number of the first output line made for this input.
     // Most lines hold no old text: they are read where they stand.
-    std::string replaced;
+    const LineFacts facts = ScanLine(text);
+    newlineInInput = newlineInInput || facts.newline;
     std::string_view current = text;
-    if (MayHoldOldText(text)) {
-        replaced = ReplaceProgIds(text);
-        current = replaced;
+    if (facts.mayHoldOldText) {
+        ReplaceProgIdsInto(text, replacedLine);
+        current = replacedLine;
     }
     const CommandRule *rule = LookupCommand(current);
     WriteMarkerIfDue(current);
@@ -294,7 +375,13 @@ void Orvane89Changes::RunRule(const CommandRule &rule) {
 }
 
 std::string Orvane89Changes::ReplaceProgIds(std::string_view text) {
-    std::string replaced(text);
+    std::string replaced;
+    ReplaceProgIdsInto(text, replaced);
+    return replaced;
+}
+
+void Orvane89Changes::ReplaceProgIdsInto(std::string_view text, std::string &replaced) {
+    replaced.assign(text);
     HostPlaces places(replaced);
     for (const ProgIdReplacement &pair : ProgIdReplacements) {
         size_t at = places.Find(pair.old);
@@ -309,7 +396,6 @@ std::string Orvane89Changes::ReplaceProgIds(std::string_view text) {
         Report(ReportKind::Info, msg::Replaced, {matched, pair.old.size()}, pair.replacement);
         places = HostPlaces(replaced); // the text has changed
     }
-    return replaced;
 }
 
 // The marker goes before the first line that is not a REM line (an empty or blank line

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scrimig/command_changes.h"
+#include "scrimig/script_numbers.h"
 
 namespace scrimig {
 
@@ -51,6 +53,11 @@ public:
     // Writes the held ".ApplyFountainFill" line and reports the colour calls made for it.
     void EmitHeldFountainFill();
 
+    // Where the lines of `text` end (after each newline), when `text` is the line buffer and
+    // no text that this file's lines are made of has held a newline of its own, so that each
+    // newline of the buffer ends a written line; null otherwise.
+    const std::vector<size_t> *LineEndsOf(std::string_view text) const;
+
     // Whether a colour group's text starts with a colour-model code (a variable or an
     // expression counts as one).
     static bool IsColorModelCode(std::string_view text);
@@ -72,6 +79,15 @@ protected:
     int capturedCount = 0;
 
 private:
+    // A line handed to the engine held a newline (a continued line): the newlines of the
+    // written text are then not only those that end lines. Cleared with the held texts, which
+    // are all made of this file's lines.
+    bool newlineInInput = false;
+    std::string replacedLine; // the current line after ReplaceProgIds, when it had old texts
+
+    // ReplaceProgIds into `replaced`, whose memory serves again for the next line.
+    void ReplaceProgIdsInto(std::string_view text, std::string &replaced);
+    void NoteNewlines(std::string_view text);
     void WriteMarkerIfDue(std::string_view line);
     void ReleaseHeldFill(const CommandRule *rule);
     void CaptureGradientLine(std::string_view line);
@@ -82,7 +98,7 @@ private:
     void ReportFixedDefault() { Report(ReportKind::Info, msg::FixedDefault, command); }
     void SplitColorGroups(int groups);
     void WriteWithTail(std::string_view name, int firstArgument, std::string_view tail);
-    std::string RotationText();
+    std::string_view RotationDegrees(IntegerDigits &digits);
     void WriteEndObject(bool withPrefix);
 
     // Rules of the release-10 marker and of the colour and fill commands.

@@ -144,4 +144,9 @@ int32_t TruncateNearWhole(double value) {
     return static_cast<int32_t>(rounded);
 }
 
+std::string_view IntegerText(IntegerDigits &digits, int64_t value) {
+    const char *end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return {digits.data(), static_cast<size_t>(end - digits.data())};
+}
+
 } // namespace scrimig

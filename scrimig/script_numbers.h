@@ -2,6 +2,7 @@
 // them, and decimals written the way it writes them, in the C locale whatever the process's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ double ReadDecimal(std::string_view text);
 // halfway test is made on the shortest decimal form that reads back as the same double, so
 // it is the decimal the script's author wrote that decides.
 std::string FormatFixed(double value, int width, int precision);
+
+// Room for the decimal digits and sign of any 64-bit integer.
+using IntegerDigits = std::array<char, 20>;
+
+// `value` in decimal digits, as std::to_string writes it, in `digits`.
+std::string_view IntegerText(IntegerDigits &digits, int64_t value);
 
 // Truncates toward zero after rounding to nine decimals, so that a result one unit of the
 // last place below a whole number (3 / 0.6 = 4.9999999999999991) counts as that number.

@@ -75,6 +75,24 @@ TEST_F(Engine, PreviousMarkerIsReplacedAndReported) {
               (ReportRecord{ReportKind::Info, msg::PreviouslyConverted, 1, "9.5", "", ""}));
 }
 
+TEST_F(Engine, EachConversionReportsOnlyItsOwnLines) {
+    // One converter, scripts with fewer reports each time: nothing of an earlier script's
+    // reports may remain, in number or in text.
+    Convert({"Set o = CreateObject(\"Orvane.Automation.9\")", ".ObjectFeather 2",
+             ".ConvertColor 5, 255, 0, 0, 0, 7, m, a, b, c"});
+    ASSERT_EQ(converter.Reports().size(), 4u);
+    Convert({"REM Updated to Orvane 10 format by CScrimig 9.5", "x"});
+    ASSERT_EQ(converter.Reports().size(), 1u);
+    EXPECT_EQ(converter.Reports()[0],
+              (ReportRecord{ReportKind::Info, msg::PreviouslyConverted, 1, "9.5", "", ""}));
+    Convert({"x"});
+    EXPECT_TRUE(converter.Reports().empty());
+    Convert({".ObjectFeather 2"});
+    ASSERT_EQ(converter.Reports().size(), 1u);
+    EXPECT_EQ(converter.Reports()[0],
+              (ReportRecord{ReportKind::Info, msg::FixedDefault, 2, ".ObjectFeather", "", ""}));
+}
+
 TEST_F(Engine, LowerCaseProgIdIsReplacedAndQuotedAsWritten) {
     Lines output = Convert({"Set o = CreateObject(\"orvane.automation.9\")"});
     EXPECT_EQ(output, (Lines{kMarker, "Set o = CreateObject(\"Orvane.Automation.10\")"}));

@@ -36,6 +36,21 @@ TEST(ScriptNumbers, ReadsIntegersWithSignAndSaturation) {
         EXPECT_EQ(ReadInteger(c.text), c.value) << c.text;
 }
 
+TEST(ScriptNumbers, WritesIntegersAsToStringDoes) {
+    const int64_t values[] = {0,
+                              7,
+                              -1,
+                              359,
+                              -280,
+                              20000,
+                              std::numeric_limits<int64_t>::max(),
+                              std::numeric_limits<int64_t>::min()};
+    for (int64_t value : values) {
+        IntegerDigits digits;
+        EXPECT_EQ(IntegerText(digits, value), std::to_string(value));
+    }
+}
+
 TEST(ScriptNumbers, ReadsDecimals) {
     struct Case {
         const char *text;
