@@ -33,7 +33,7 @@ std::vector<std::string> MemoryConverter::ConvertLines(const std::vector<std::st
     converted.reserve(lineEnds.size());
     size_t start = 0;
     for (size_t end : lineEnds) {
-        converted.emplace_back(output, start, end - start);
+        converted.emplace_back(output.data() + start, end - start);
         start = end + 1;
     }
     return converted;
