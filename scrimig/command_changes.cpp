@@ -36,24 +36,31 @@ template <size_t W> void CopyOverlapping(char *out, const char *from, size_t n) 
     std::memcpy(out + n - W, tail, W);
 }
 
-// A comma lets the next argument start; its first non-blank character is its start. With
-// `stopAtPair`, a pair of backslashes ends the search and gives false: the text must be
-// folded first.
+// A comma lets the next argument start; its first non-blank character is its start, and the
+// text up to the next comma is passed over in one go. With `stopAtPair`, a pair of
+// backslashes ends the search and gives false: the text must be folded first.
 bool FindArgumentStarts(std::string_view text, std::vector<size_t> &starts, bool stopAtPair) {
     starts.clear();
-    bool mayStart = true;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ',') {
-            mayStart = true;
-        } else if (stopAtPair && c == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+    const char *p = text.data();
+    const size_t n = text.size();
+    auto pairStartsAt = [&](size_t i) {
+        return p[i] == '\\' && stopAtPair && i + 1 < n && p[i + 1] == '\\';
+    };
+    size_t i = 0;
+    for (;;) {
+        // Before an argument: blanks and commas.
+        while (i < n && (IsBlank(p[i]) || p[i] == ','))
+            ++i;
+        if (i == n)
+            return true;
+        if (pairStartsAt(i))
             return false;
-        } else if (mayStart && !IsBlank(c)) {
-            starts.push_back(i);
-            mayStart = false;
-        }
+        starts.push_back(i);
+        // Inside it, up to its comma.
+        for (++i; i < n && p[i] != ','; ++i)
+            if (pairStartsAt(i))
+                return false;
     }
-    return true;
 }
 
 // Copies `text` to `out` and returns its end. The parts of a line are mostly a few bytes
