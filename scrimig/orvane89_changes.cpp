@@ -316,13 +316,6 @@ void Orvane89Changes::NoteNewlines(std::string_view text) {
         newlineInInput = true;
 }
 
-const std::vector<size_t> *Orvane89Changes::LineEndsOf(std::string_view text) const {
-    const std::string_view buffer = lineBuffer;
-    if (newlineInInput || text.data() != buffer.data() || text.size() != buffer.size())
-        return nullptr;
-    return &lineBuffer.LineEnds();
-}
-
 void Orvane89Changes::FlushLineBuffer() {
     if (lineBuffer.empty())
         return;
@@ -347,7 +340,8 @@ void Orvane89Changes::ProcessLine(std::string_view text) {
     }
     const CommandRule *rule = LookupCommand(current);
     WriteMarkerIfDue(current);
-    ReleaseHeldFill(rule);
+    if (heldFillPending || heldFillWaiting) // most lines have nothing held before them
+        ReleaseHeldFill(rule);
     if (skipCountdown != 0)
         --skipCountdown;
     // The ".Gradient" line consumes the capture; it is not a colour line of its own.

@@ -56,7 +56,12 @@ public:
     // Where the lines of `text` end (after each newline), when `text` is the line buffer and
     // no text that this file's lines are made of has held a newline of its own, so that each
     // newline of the buffer ends a written line; null otherwise.
-    const std::vector<size_t> *LineEndsOf(std::string_view text) const;
+    const std::vector<size_t> *LineEndsOf(std::string_view text) const {
+        const std::string_view buffer = lineBuffer;
+        if (newlineInInput || text.data() != buffer.data() || text.size() != buffer.size())
+            return nullptr;
+        return &lineBuffer.LineEnds();
+    }
 
     // Whether a colour group's text starts with a colour-model code (a variable or an
     // expression counts as one).
