@@ -15,6 +15,7 @@
 #include "fontbay/font_access.h"
 #include "fontbay/glyph_images.h"
 #include "fontbay/glyph_outline.h"
+#include "fontbay/panose/selected_font.h"
 #include "fontbay/scan_converter.h"
 #include "mfc/afxwin.h"
 #include "tvxutl/cgi.h"
@@ -296,40 +297,13 @@ private:
     void *bytes_;
 };
 
-// A monochrome bitmap selected into a memory DC while the holder lives, deleted after.
-class SelectedBitmap {
-public:
-    SelectedBitmap(HDC dc, int width, int height)
-        : dc_(dc), bitmap_(CreateBitmap(width, height, 1, 1, nullptr)) {
-        if (!bitmap_)
-            return;
-        HGDIOBJ old = SelectObject(dc_, bitmap_);
-        previous_ = old == HGDI_ERROR ? nullptr : old;
-    }
-    ~SelectedBitmap() {
-        if (previous_)
-            SelectObject(dc_, previous_);
-        if (bitmap_)
-            DeleteObject(bitmap_);
-    }
-    SelectedBitmap(const SelectedBitmap &) = delete;
-    SelectedBitmap &operator=(const SelectedBitmap &) = delete;
-    bool ready() const { return previous_ != nullptr; }
-    HBITMAP get() const { return bitmap_; }
-
-private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_ = nullptr;
-};
-
 // The character as the platform's text output draws it at (0, 0) into a white monochrome bitmap
 // of width x height, inverted so that ink is 1, in the bitmap's rows (padded to 16 bits); empty
 // on failure. A code above 255 is drawn as its two bytes, lead byte first.
 std::vector<uint8_t> drawn_word_rows(const ScreenFontDC &dc, UINT character, int width,
                                      int height) {
-    SelectedBitmap bitmap(dc.hdc(), width, height);
-    if (!bitmap.ready())
+    SelectedObject bitmap(dc.hdc(), CreateBitmap(width, height, 1, 1, nullptr));
+    if (!bitmap.selected())
         return {};
     char text[2] = {};
     int count = 0;
@@ -341,7 +315,8 @@ std::vector<uint8_t> drawn_word_rows(const ScreenFontDC &dc, UINT character, int
         !CgiPatBlt(dc.get(), 0, 0, width, height, DSTINVERT))
         return {};
     std::vector<uint8_t> rows(FMMonoWordRowBytes(width) * size_t(height));
-    if (GetBitmapBits(bitmap.get(), LONG(rows.size()), rows.data()) != LONG(rows.size()))
+    if (GetBitmapBits(static_cast<HBITMAP>(bitmap.get()), LONG(rows.size()), rows.data()) !=
+        LONG(rows.size()))
         return {};
     return rows;
 }

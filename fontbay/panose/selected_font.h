@@ -1,29 +1,38 @@
-// A font made from a LOGFONT and selected into a DC for the length of a scope: the DC gets its
-// previous font back and the font is deleted at the end.
+// GDI objects selected into a DC for the length of a scope: the DC gets its previous object back
+// and the object is deleted at the end.
 #pragma once
 
 #include "win32/gdi32.h"
 
-class SelectedFont {
+class SelectedObject {
 public:
-    SelectedFont(HDC dc, const LOGFONTA &logfont) : dc_(dc), font_(CreateFontIndirectA(&logfont)) {
-        if (font_)
-            previous_ = SelectObject(dc_, font_);
-        if (previous_ == HGDI_ERROR)
-            previous_ = nullptr;
+    // Takes `owned` (null when making it failed) and selects it into `dc`.
+    SelectedObject(HDC dc, HGDIOBJ owned) : dc_(dc), object_(owned) {
+        if (!object_)
+            return;
+        HGDIOBJ old = SelectObject(dc_, object_);
+        previous_ = old == HGDI_ERROR ? nullptr : old;
     }
-    ~SelectedFont() {
+    ~SelectedObject() {
         if (previous_)
             SelectObject(dc_, previous_);
-        if (font_)
-            DeleteObject(font_);
+        if (object_)
+            DeleteObject(object_);
     }
-    SelectedFont(const SelectedFont &) = delete;
-    SelectedFont &operator=(const SelectedFont &) = delete;
+    SelectedObject(const SelectedObject &) = delete;
+    SelectedObject &operator=(const SelectedObject &) = delete;
     bool selected() const { return previous_ != nullptr; }
+    HGDIOBJ get() const { return object_; }
 
 private:
     HDC dc_;
-    HFONT font_;
+    HGDIOBJ object_;
     HGDIOBJ previous_ = nullptr;
+};
+
+// A font made from a LOGFONT and selected.
+class SelectedFont : public SelectedObject {
+public:
+    SelectedFont(HDC dc, const LOGFONTA &logfont)
+        : SelectedObject(dc, CreateFontIndirectA(&logfont)) {}
 };
