@@ -36,6 +36,12 @@ public:
         lineEnds_.clear();
     }
     operator std::string_view() const { return {data_.get(), size_}; }
+    // The text as a string of its own; the buffer is emptied and keeps its memory.
+    std::string Take() {
+        std::string text(data_.get(), size_);
+        clear();
+        return text;
+    }
     // Notes that the text so far ends a line with its newline.
     void NoteLineEnd() { lineEnds_.push_back(size_); }
     // Where each noted line ends (after its newline), first to last.

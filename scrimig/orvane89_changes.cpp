@@ -282,9 +282,7 @@ void Orvane89Changes::ResetFileState() {
 std::string Orvane89Changes::ConvertLine(std::string_view text) {
     lineBuffer.clear();
     ProcessLine(text);
-    std::string lines(lineBuffer);
-    lineBuffer.clear();
-    return lines;
+    return lineBuffer.Take();
 }
 
 void Orvane89Changes::ConvertLineToOutput(std::string_view text) {
@@ -297,9 +295,7 @@ void Orvane89Changes::ConvertLineToOutput(std::string_view text) {
 std::string Orvane89Changes::ConvertEndOfFile() {
     lineBuffer.clear();
     ReleaseHeldFill(nullptr);
-    std::string lines(lineBuffer);
-    lineBuffer.clear();
-    return lines;
+    return lineBuffer.Take();
 }
 
 void Orvane89Changes::PassLineThrough(std::string_view text) {
